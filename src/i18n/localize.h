@@ -1,0 +1,40 @@
+#pragma once
+// String lookup in the current language and the language libraries beside the program.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+class Dialogs;
+class LanguageLibrary;
+
+// The text of a string id in the current language: the loaded language library's text when it has
+// one (at most 1199 characters), else the built-in English text, else "".
+std::string mymyLoadString(long id);
+
+std::string LanguageCodeFromLCID(std::uint32_t lcid);
+std::string LanguageNameFromLCID(std::uint32_t lcid);
+std::string LanguageNameFromCode(const std::string& code);
+std::uint32_t LCIDFromLanguageCode(const std::string& code);
+
+// Program-wide language state; nothing of it is kept between runs.
+struct LanguageState {
+    std::uint32_t lngLanguageID = 0;                    // 0: not chosen yet
+    std::shared_ptr<LanguageLibrary> hLanguageModule;  // null: none loaded
+    std::vector<std::string> strLanguages;              // codes found, in folder order
+    std::string programFolder;                          // where language libraries are looked for
+    std::string programFileName;                        // "Tessary"
+    Dialogs* dialogs = nullptr;                         // for the lookup's own failure reports
+};
+LanguageState& languageState();
+// Back to the start state (tests).
+void resetLanguageState();
+
+// Chooses and loads the library of lngLanguageID (the user's default language when none is
+// chosen) and lists the available libraries into strLanguages.
+void InitalizeLanguages();
+
+}  // namespace tessary

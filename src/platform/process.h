@@ -1,0 +1,55 @@
+#pragma once
+// Starting other programs: always from an argument vector, never through a shell, never waited for.
+
+#include <string>
+#include <vector>
+
+namespace tessary {
+
+enum class WindowStyle { Normal, Hidden, MinimizedWithFocus };
+
+struct StartRequest {
+    std::vector<std::string> argv;  // argv[0] is the program, looked up on PATH when it has no "/"
+    std::string workingFolder;      // empty: the current folder
+    WindowStyle style = WindowStyle::Normal;
+};
+
+class ProcessLauncher {
+public:
+    using Handle = long;  // 0: not started
+    virtual ~ProcessLauncher() = default;
+    // Starts the program and returns at once. 0 (and `error` set) when it could not be started.
+    virtual Handle start(const StartRequest& request, std::string* error = nullptr) = 0;
+    // Asks a started program to end (a terminate request); false when it is gone.
+    virtual bool requestClose(Handle handle) = 0;
+};
+
+// The platform's launcher (posix_spawn on Linux; finished children are reaped, never waited for).
+class SystemProcessLauncher : public ProcessLauncher {
+public:
+    Handle start(const StartRequest& request, std::string* error = nullptr) override;
+    bool requestClose(Handle handle) override;
+};
+
+// Records requests instead of starting anything.
+class RecordingProcessLauncher : public ProcessLauncher {
+public:
+    Handle start(const StartRequest& request, std::string* = nullptr) override {
+        started.push_back(request);
+        return failNext ? 0 : static_cast<Handle>(started.size());
+    }
+    bool requestClose(Handle handle) override {
+        closed.push_back(handle);
+        return true;
+    }
+    std::vector<StartRequest> started;
+    std::vector<Handle> closed;
+    bool failNext = false;
+};
+
+// The separator between the entries of a Java class path (":" on Linux, ";" on Windows).
+const char* classPathSeparator();
+// The command that shows a document with the desktop's own program ("xdg-open" on Linux).
+std::vector<std::string> desktopOpenCommand(const std::string& path);
+
+}  // namespace tessary
