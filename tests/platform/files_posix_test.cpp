@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+#include "platform/checksum.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace tessary {
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/tessary-files-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+    }
+    void TearDown() override {
+        [[maybe_unused]] int rc = std::system(("rm -rf '" + dir + "'").c_str());
+    }
+    std::string path(const std::string& name) const { return dir + "/" + name; }
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream(path(name), std::ios::binary) << bytes;
+    }
+    std::string get(const std::string& name) const {
+        std::string bytes;
+        EXPECT_TRUE(readBytes(path(name), bytes).ok) << name;
+        return bytes;
+    }
+    std::string dir;
+};
+
+using Files = TempFolder;
+
+TEST_F(Files, NamesTheSystemGivesAreFoundWithoutRegardToCase) {
+    put("Macros_MenuAlternate_Custom.cdh", "x");
+    ::mkdir(path("Backup").c_str(), 0755);
+    struct Case {
+        const char* asked;
+        bool file;
+        bool folder;
+    } cases[] = {
+        {"Macros_MenuAlternate_Custom.cdh", true, false},
+        {"MACROS_MENUALTERNATE_CUSTOM.CDH", true, false},
+        {"macros_menualternate_custom.cdh", true, false},
+        {"Macros_MenuAlternate_Custom2.cdh", false, false},
+        {"backup", false, true},
+        {"BACKUP/", false, true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(fileExists(path(c.asked)), c.file) << c.asked;
+        EXPECT_EQ(folderExists(path(c.asked)), c.folder) << c.asked;
+    }
+    EXPECT_EQ(resolvePath(path("MACROS_menualternate_CUSTOM.cdh")),
+              path("Macros_MenuAlternate_Custom.cdh"));
+}
+
+TEST_F(Files, ExactNameWinsOverACaseVariant) {
+    put("a.txt", "lower");
+    put("A.txt", "upper");
+    EXPECT_EQ(get("A.txt"), "upper");
+    EXPECT_EQ(get("a.txt"), "lower");
+}
+
+TEST_F(Files, ListingGivesRegularFilesInEnumerationOrder) {
+    for (const char* n : {"c.cde", "a.cdh", "B.cde"}) {
+        put(n, n);
+    }
+    ::mkdir(path("sub").c_str(), 0755);
+    auto names = listFolder(dir);
+    ASSERT_EQ(names.size(), 3u);
+    // The same order as a second enumeration: listing never sorts.
+    EXPECT_EQ(names, listFolder(dir));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "sub"), 0);
+}
+
+TEST_F(Files, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
+    put("s.cdh", "old");
+    ::chmod(path("s.cdh").c_str(), 0640);
+    ASSERT_TRUE(replaceFile(path("s.cdh"), "new bytes\r\n").ok);
+    EXPECT_EQ(get("s.cdh"), "new bytes\r\n");
+    struct stat st {};
+    ::stat(path("s.cdh").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(listFolder(dir), std::vector<std::string>{"s.cdh"});
+}
+
+TEST_F(Files, ReplaceRefusesAReadOnlyFileAndKeepsIt) {
+    put("s.cdh", "old");
+    ::chmod(path("s.cdh").c_str(), 0444);
+    WriteResult r = replaceFile(path("s.cdh"), "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(get("s.cdh"), "old");
+    EXPECT_EQ(listFolder(dir), std::vector<std::string>{"s.cdh"});
+}
+
+TEST_F(Files, ReplaceIntoAMissingFolderFails) {
+    WriteResult r = replaceFile(path("nowhere/s.cdh"), "x");
+    EXPECT_FALSE(r.ok);
+}
+
+TEST_F(Files, CopyOverwritesAndCreatesFolders) {
+    put("from.cdh", "v2");
+    put("to.cdh", "v1");
+    EXPECT_TRUE(copyFile(path("from.cdh"), path("to.cdh")).ok);
+    EXPECT_EQ(get("to.cdh"), "v2");
+    EXPECT_FALSE(copyFile(path("missing.cdh"), path("to.cdh")).ok);
+    EXPECT_TRUE(createFolder(path("Backup")).ok);
+    EXPECT_TRUE(createFolder(path("Backup")).ok);
+    EXPECT_TRUE(folderExists(path("Backup")));
+    EXPECT_TRUE(deleteFile(path("to.cdh")).ok);
+    EXPECT_FALSE(fileExists(path("to.cdh")));
+    EXPECT_TRUE(deleteFile(path("to.cdh")).ok);
+}
+
+TEST(TextCodec, SingleByteAndUtf16RoundTrip) {
+    const std::string cp1252 = "Gr\xfc\xdf \x80 \x93quoted\x94";
+    const std::string utf8 = singleByteToUtf8(cp1252);
+    EXPECT_EQ(utf8, "Grüß € “quoted”");
+    EXPECT_EQ(utf8ToSingleByte(utf8), cp1252);
+    EXPECT_EQ(utf8ToSingleByte("日本"), "??");
+    const std::string wide = utf8ToUtf16LeWithBom("Aé€😀");
+    EXPECT_EQ(wide, std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 12));
+    EXPECT_EQ(utf16LeToUtf8(wide), "Aé€😀");
+}
+
+TEST(FilePaths, JoinAndSplit) {
+    EXPECT_EQ(joinPath("/srv/x", "a.cdh"), "/srv/x/a.cdh");
+    EXPECT_EQ(joinPath("/srv/x/", "a.cdh"), "/srv/x/a.cdh");
+    EXPECT_EQ(fileNamePart("/srv/x/a.cdh"), "a.cdh");
+    EXPECT_EQ(folderPart("/srv/x/a.cdh"), "/srv/x");
+    EXPECT_FALSE(programFolder().empty());
+    EXPECT_FALSE(programFileName().empty());
+    EXPECT_EQ(programFileName().find('.'), std::string::npos);
+}
+
+using Processes = TempFolder;
+
+TEST_F(Processes, StartsFromAnArgumentVectorInTheWorkingFolderWithoutAShell) {
+    // An argument full of shell syntax must arrive as one literal argument.
+    const std::string tricky = "a b; touch '" + path("injected") + "' $(id) \"q\"";
+    SystemProcessLauncher launcher;
+    std::string error;
+    auto handle = launcher.start(
+        {{"/bin/sh", "-c", "printf '%s' \"$1\" > out.txt; pwd > pwd.txt", "sh", tricky}, dir,
+         WindowStyle::Hidden},
+        &error);
+    ASSERT_GT(handle, 0) << error;
+    for (int i = 0; i < 200 && !fileExists(path("pwd.txt")); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(get("out.txt"), tricky);
+    EXPECT_EQ(get("pwd.txt"), dir + "\n");
+    EXPECT_FALSE(fileExists(path("injected")));
+}
+
+TEST_F(Processes, AProgramThatCannotStartIsReported) {
+    SystemProcessLauncher launcher;
+    std::string error;
+    EXPECT_EQ(launcher.start({{path("no-such-program")}, "", WindowStyle::Normal}, &error), 0);
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Normal}), 0);
+}
+
+TEST_F(Processes, CloseRequestEndsTheProgram) {
+    SystemProcessLauncher launcher;
+    auto handle = launcher.start({{"sleep", "30"}, "", WindowStyle::Normal});
+    ASSERT_GT(handle, 0);
+    EXPECT_TRUE(launcher.requestClose(handle));
+    bool gone = false;
+    for (int i = 0; i < 300 && !gone; ++i) {
+        gone = ::kill(static_cast<pid_t>(handle), 0) != 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(gone);
+}
+
+using Checksum = TempFolder;
+
+TEST_F(Checksum, DependsOnTheTextNotOnCheckSumLinesOrLineEnds) {
+    const std::string a = "[MACROS]\r\nMENU_NEW= \"1\"\r\n#CRC 17\r\n";
+    const std::string restamped = "[MACROS]\nMENU_NEW= \"1\"\n   #crc -99";
+    const std::string changed = "[MACROS]\r\nMENU_NEW= \"7\"\r\n#CRC 17\r\n";
+    auto v = FileScriptChecksum::compute(1, a);
+    EXPECT_NE(v, 0);
+    EXPECT_EQ(FileScriptChecksum::compute(123456, a), v);
+    EXPECT_EQ(FileScriptChecksum::compute(1, restamped), v);
+    EXPECT_NE(FileScriptChecksum::compute(1, changed), v);
+    put("s.cdh", a);
+    FileScriptChecksum component;
+    EXPECT_EQ(component.checksum(5, path("s.cdh")), v);
+    EXPECT_EQ(component.checksum(5, path("missing.cdh")), 0);
+    EXPECT_NE(FileScriptChecksum::compute(0, ""), 0);
+}
+
+}  // namespace
+}  // namespace tessary
