@@ -12,9 +12,10 @@ namespace tessary {
 
 enum class Hive : std::uint32_t { LocalMachine = 0x80000002u };
 
-inline constexpr int kRegTypeString = 1;  // REG_SZ
-inline constexpr int kRegTypeBinary = 3;  // REG_BINARY
-inline constexpr int kRegTypeDword = 4;   // REG_DWORD
+inline constexpr int kRegTypeString = 1;        // REG_SZ
+inline constexpr int kRegTypeExpandString = 2;  // REG_EXPAND_SZ
+inline constexpr int kRegTypeBinary = 3;        // REG_BINARY
+inline constexpr int kRegTypeDword = 4;         // REG_DWORD
 
 using Bytes = std::vector<std::uint8_t>;
 // The value of a query: text (UTF-8), a DWORD, or raw bytes.
@@ -42,7 +43,9 @@ public:
 
     bool bRegKeyExists(Hive hive, const std::string& key) const;
     // Type 1 string, 3 raw bytes, 4 DWORD; any other type raises Failure 1001 "Unsupported value
-    // type". A missing key or value, or a value of another type, gives the default.
+    // type" (but a missing key gives the default first, as the key is opened before the type is
+    // looked at). A missing value, or a value of another type, gives the default. A string of 1024
+    // characters or more does not fit the query's buffer and also gives the default.
     RegValue vRegQueryValue(Hive hive, const std::string& key, const std::string& name, int type,
                             const RegValue& defaultValue) const;
 
@@ -57,7 +60,8 @@ private:
 };
 
 // Linux: the keys of a registry export file (.reg, "REGEDIT4" or "Windows Registry Editor Version
-// 5.00" in UTF-16LE). A missing or unreadable file is an empty registry.
+// 5.00" in UTF-16LE). A missing or unreadable file, or one without either header, is an empty
+// registry; malformed lines are skipped. The file is read once, when it is opened.
 class RegFileRegistry : public RegistryBackend {
 public:
     static std::shared_ptr<RegFileRegistry> fromFile(const std::string& path);
