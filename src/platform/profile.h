@@ -1,7 +1,23 @@
 #pragma once
 // Private-profile (INI) files, byte for byte as the server's own system reads and writes them.
 // Content is bytes in the server's single-byte code page: never transcoded.
+//
+// Reading: section and key names compare without regard to (ASCII) letter case; only the first
+// section of a name is searched and its first matching key wins. A line whose first non-blank is
+// "[" and that holds a "]" is a section header, its name the text up to the first "]"; a line whose
+// first non-blank is ";" is a comment ("#" lines are not); any other line with "=" is a key line.
+// Blanks and tabs around names and values are removed, then one pair of matching enclosing quotes
+// (double or single) when two or more characters remain. Lines end at CR, LF or CR LF.
+//
+// Writing edits the text in place. The first matching key line becomes "<name>=<value>", where the
+// name is the key as it is spelled in the file without the blanks around it, and the value is
+// exactly as given; that line keeps its own line end and every other byte stays. A new key goes
+// right after the last key line of its section, or right after the header when the section has no
+// key line; a missing section goes at the end of the file. New lines end with the file's own line
+// end (the first one in the file; CR LF when there is none), and a line that a new line follows
+// gets a line end first when it lacks one.
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -21,12 +37,15 @@ public:
     explicit ProfileText(std::string bytes) : m_bytes(std::move(bytes)) {}
 
     // Like GetPrivateProfileString with a buffer of `bufferSize` characters: at most
-    // bufferSize - 1 characters; the default (cut the same way) when the section or key is missing.
+    // bufferSize - 1 characters. When the section or key is missing: the default without its
+    // trailing blanks, cut the same way. The names given lose their surrounding blanks and tabs.
     std::string get(const std::string& section, const std::string& key,
                     const std::string& defaultValue, std::size_t bufferSize) const;
     // Whether the key exists in the first section of that name.
     bool has(const std::string& section, const std::string& key) const;
-    // Like WritePrivateProfileString on this content. Refuses names or values with CR or LF.
+    // Like WritePrivateProfileString on this content. Refused (ok false, content unchanged): CR,
+    // LF or NUL in a name or value, a section name holding "]", a key name holding "=" or
+    // beginning with "[" or ";" — lines that would not read back as the key that was written.
     WriteResult set(const std::string& section, const std::string& key, const std::string& value);
 
     const std::string& bytes() const { return m_bytes; }
@@ -35,22 +54,26 @@ private:
     std::string m_bytes;
 };
 
-// Reads the file at each call, so a change on disk is seen at once. Missing file: the default.
+// Reads the file at each call, so a change on disk is seen at once. Unreadable or missing file:
+// the default, as ProfileText::get gives it.
 std::string readProfileString(const std::string& section, const std::string& key,
                               const std::string& defaultValue, const std::string& path,
                               std::size_t bufferSize);
 
-// One value written to the file, replacing it crash-safely; a missing file is created.
+// One value written to the file, replacing it crash-safely; a missing file is created. A file that
+// exists but cannot be read, or is read-only, is refused and left as it was.
 WriteResult writeProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path);
 
 // Many writes to one file, replaced once by commit(): the bytes are the same as writing them one by
-// one with writeProfileString.
+// one with writeProfileString. The file is read at the first set().
 class ProfileEditSession {
 public:
     explicit ProfileEditSession(std::string path);
+    // A refused set changes nothing and the others still apply, as with single writes. When the
+    // file cannot be read, every set and the commit report that.
     WriteResult set(const std::string& section, const std::string& key, const std::string& value);
-    WriteResult commit();  // nothing is written when no set() was made
+    WriteResult commit();  // nothing is written when no set() was applied
     const std::string& path() const { return m_path; }
 
 private:
@@ -58,7 +81,7 @@ private:
     ProfileText m_text;
     bool m_loaded = false;
     bool m_dirty = false;
-    WriteResult m_firstError;
+    WriteResult m_loadResult;
 };
 
 // One value of a script: buffer of 128, size 127, so at most 126 characters; "" when missing.

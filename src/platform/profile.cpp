@@ -1,0 +1,285 @@
+#include "platform/profile.h"
+
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && isBlank(s[b])) {
+        ++b;
+    }
+    while (e > b && isBlank(s[e - 1])) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+// One line of the text: [begin, end) is its content, [end, next) its line end (empty on a last
+// line without one).
+struct Line {
+    enum class Kind { Other, Section, Key };
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+    Kind kind = Kind::Other;
+    std::string_view name;   // section or key name, trimmed
+    std::string_view value;  // key value, trimmed, quotes still on
+};
+
+Line parseLine(std::string_view text, std::size_t begin) {
+    Line line;
+    line.begin = begin;
+    std::size_t end = begin;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
+        ++end;
+    }
+    line.end = end;
+    line.next = end;
+    if (end < text.size()) {
+        line.next = (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ? end + 2
+                                                                                          : end + 1;
+    }
+    std::string_view content = trimmed(text.substr(begin, end - begin));
+    if (content.empty() || content.front() == ';') {
+        return line;
+    }
+    if (content.front() == '[') {
+        std::size_t close = content.find(']');
+        if (close != std::string_view::npos) {
+            line.kind = Line::Kind::Section;
+            line.name = trimmed(content.substr(1, close - 1));
+            return line;
+        }
+        // Without "]" the line is no header; it may still be a key line.
+    }
+    std::size_t eq = content.find('=');
+    if (eq != std::string_view::npos) {
+        line.kind = Line::Kind::Key;
+        line.name = trimmed(content.substr(0, eq));
+        line.value = trimmed(content.substr(eq + 1));
+    }
+    return line;
+}
+
+// Where a key is, or would go, in the first section of a name.
+struct Location {
+    bool sectionFound = false;
+    bool keyFound = false;
+    Line keyLine;      // the matching key line, when found
+    Line insertAfter;  // the last key line of the section, else its header
+};
+
+Location locate(std::string_view text, std::string_view section, std::string_view key) {
+    Location loc;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        Line line = parseLine(text, pos);
+        pos = line.next;
+        if (!loc.sectionFound) {
+            if (line.kind == Line::Kind::Section && equalsIgnoreCase(line.name, section)) {
+                loc.sectionFound = true;
+                loc.insertAfter = line;
+            }
+            continue;
+        }
+        if (line.kind == Line::Kind::Section) {
+            break;
+        }
+        if (line.kind == Line::Kind::Key) {
+            if (equalsIgnoreCase(line.name, key)) {
+                loc.keyFound = true;
+                loc.keyLine = line;
+                return loc;
+            }
+            loc.insertAfter = line;
+        }
+    }
+    return loc;
+}
+
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+std::string cut(std::string_view s, std::size_t bufferSize) {
+    if (bufferSize == 0) {
+        return {};
+    }
+    return std::string(s.substr(0, bufferSize - 1));
+}
+
+std::string lineEndOf(std::string_view text) {
+    std::size_t at = text.find_first_of("\r\n");
+    if (at == std::string_view::npos) {
+        return "\r\n";
+    }
+    if (text[at] == '\n') {
+        return "\n";
+    }
+    return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
+}
+
+bool hasAny(std::string_view s, std::string_view chars) {
+    return s.find_first_of(chars) != std::string_view::npos;
+}
+
+// Why a write would not read back as the key written, or would add lines; empty when it is fine.
+std::string refusal(std::string_view section, std::string_view key, std::string_view value) {
+    static constexpr std::string_view breaks("\r\n\0", 3);
+    if (hasAny(section, breaks) || hasAny(key, breaks) || hasAny(value, breaks)) {
+        return "a name or value holds a line break or NUL character";
+    }
+    if (section.find(']') != std::string_view::npos) {
+        return "the section name holds \"]\"";
+    }
+    if (key.find('=') != std::string_view::npos) {
+        return "the key name holds \"=\"";
+    }
+    if (!key.empty() && (key.front() == '[' || key.front() == ';')) {
+        return "the key name begins with \"[\" or \";\"";
+    }
+    return {};
+}
+
+// The file's bytes for a write: empty when it does not exist yet.
+WriteResult loadForWrite(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (!fileExists(path)) {
+        return {};
+    }
+    return readBytes(path, bytes);
+}
+
+}  // namespace
+
+std::string ProfileText::get(const std::string& section, const std::string& key,
+                             const std::string& defaultValue, std::size_t bufferSize) const {
+    Location loc = locate(m_bytes, trimmed(section), trimmed(key));
+    if (loc.keyFound) {
+        return cut(withoutQuotes(loc.keyLine.value), bufferSize);
+    }
+    // The system drops the trailing blanks of the default.
+    std::string_view def = defaultValue;
+    while (!def.empty() && def.back() == ' ') {
+        def.remove_suffix(1);
+    }
+    return cut(def, bufferSize);
+}
+
+bool ProfileText::has(const std::string& section, const std::string& key) const {
+    return locate(m_bytes, trimmed(section), trimmed(key)).keyFound;
+}
+
+WriteResult ProfileText::set(const std::string& sectionName, const std::string& keyName,
+                             const std::string& value) {
+    std::string_view section = trimmed(sectionName);
+    std::string_view key = trimmed(keyName);
+    if (std::string why = refusal(section, key, value); !why.empty()) {
+        return {false, why};
+    }
+    Location loc = locate(m_bytes, section, key);
+    if (loc.keyFound) {
+        std::string line = std::string(loc.keyLine.name) + "=" + value;
+        m_bytes.replace(loc.keyLine.begin, loc.keyLine.end - loc.keyLine.begin, line);
+        return {};
+    }
+    const std::string eol = lineEndOf(m_bytes);
+    std::string keyLine = std::string(key) + "=" + value + eol;
+    if (loc.sectionFound) {
+        const Line& after = loc.insertAfter;
+        if (after.next == after.end) {
+            keyLine.insert(0, eol);  // the last line of the file, without a line end
+        }
+        m_bytes.insert(after.next, keyLine);
+        return {};
+    }
+    if (!m_bytes.empty() && m_bytes.back() != '\r' && m_bytes.back() != '\n') {
+        m_bytes += eol;
+    }
+    m_bytes += "[" + std::string(section) + "]" + eol + keyLine;
+    return {};
+}
+
+std::string readProfileString(const std::string& section, const std::string& key,
+                              const std::string& defaultValue, const std::string& path,
+                              std::size_t bufferSize) {
+    std::string bytes;
+    if (!readBytes(path, bytes)) {
+        bytes.clear();
+    }
+    return ProfileText(std::move(bytes)).get(section, key, defaultValue, bufferSize);
+}
+
+WriteResult writeProfileString(const std::string& section, const std::string& key,
+                               const std::string& value, const std::string& path) {
+    std::string bytes;
+    if (WriteResult r = loadForWrite(path, bytes); !r) {
+        return r;
+    }
+    ProfileText text(std::move(bytes));
+    if (WriteResult r = text.set(section, key, value); !r) {
+        return r;
+    }
+    return replaceFile(path, text.bytes());
+}
+
+ProfileEditSession::ProfileEditSession(std::string path) : m_path(std::move(path)) {}
+
+WriteResult ProfileEditSession::set(const std::string& section, const std::string& key,
+                                    const std::string& value) {
+    if (!m_loaded) {
+        std::string bytes;
+        m_loadResult = loadForWrite(m_path, bytes);
+        m_text = ProfileText(std::move(bytes));
+        m_loaded = true;
+    }
+    if (!m_loadResult) {
+        return m_loadResult;
+    }
+    WriteResult r = m_text.set(section, key, value);
+    if (r) {
+        m_dirty = true;
+    }
+    return r;
+}
+
+WriteResult ProfileEditSession::commit() {
+    if (!m_loadResult) {
+        return m_loadResult;
+    }
+    if (!m_dirty) {
+        return {};
+    }
+    WriteResult r = replaceFile(m_path, m_text.bytes());
+    if (r) {
+        m_dirty = false;
+    }
+    return r;
+}
+
+std::string strReadIniValue(const std::string& section, const std::string& key,
+                            const std::string& file) {
+    return readProfileString(section, key, "", file, 127);
+}
+
+std::string strReadIniValue(const std::string& section, const std::string& key,
+                            const ProfileText& file) {
+    return file.get(section, key, "", 127);
+}
+
+}  // namespace tessary

@@ -1,0 +1,207 @@
+#include "platform/profile.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace tessary {
+namespace {
+
+struct ReadCase {
+    const char* what;
+    std::string bytes;
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    std::size_t bufferSize;
+    std::string expected;
+};
+
+TEST(ProfileRead, FollowsTheSystemReader) {
+    const ReadCase cases[] = {
+        {"names without case", "[Macros]\r\nMenu_New= \"1\"\r\n", "MACROS", "menu_NEW", "d", 127,
+         "1"},
+        {"first section only", "[MACROS]\r\nA=1\r\n[OTHER]\r\nB=x\r\n[macros]\r\nA=2\r\nB=3\r\n",
+         "MACROS", "B", "d", 127, "d"},
+        {"first section, first key", "[MACROS]\r\nA=1\r\nA=2\r\n[MACROS]\r\nA=3\r\n", "MACROS", "A",
+         "d", 127, "1"},
+        {"section ends at the first ]", "[MAC]ROS]\r\nA=1\r\n", "MAC", "A", "d", 127, "1"},
+        {"text after ] ignored", "[MACROS] ; the menu\r\nA=1\r\n", "MACROS", "A", "d", 127, "1"},
+        {"blanks around a section name", "  \t[ MACROS\t]\r\nA=1\r\n", "MACROS", "A", "d", 127,
+         "1"},
+        {"unclosed [ is no header", "[MACROS]\r\n[OTHER\r\nA=1\r\n", "MACROS", "A", "d", 127, "1"},
+        {"; comment", "[MACROS]\r\n;A=1\r\n  ; A=2\r\nA=3\r\n", "MACROS", "A", "d", 127, "3"},
+        {"# is no comment", "[MACROS]\r\n#CRC=5\r\n", "MACROS", "#CRC", "d", 127, "5"},
+        {"# line holds a key", "[MACROS]\r\n# A=1\r\nA=2\r\n", "MACROS", "# A", "d", 127, "1"},
+        {"no comment at line end", "[MACROS]\r\nA=1 ; one\r\n", "MACROS", "A", "d", 127, "1 ; one"},
+        {"line without = is no key", "[MACROS]\r\nA\r\nA=2\r\n", "MACROS", "A", "d", 127, "2"},
+        {"value up to line end, = kept", "[MACROS]\r\nA==b=c\r\n", "MACROS", "A", "d", 127, "=b=c"},
+        {"blanks and tabs trimmed", "[MACROS]\r\n \tA \t= \t7 \t\r\n", "MACROS", "A", "d", 127,
+         "7"},
+        {"double quotes, inner blanks kept", "[MACROS]\r\nA= \" 7 \" \r\n", "MACROS", "A", "d", 127,
+         " 7 "},
+        {"single quotes", "[MACROS]\r\nA='x'\r\n", "MACROS", "A", "d", 127, "x"},
+        {"one pair only", "[MACROS]\r\nA=\"\"x\"\"\r\n", "MACROS", "A", "d", 127, "\"x\""},
+        {"quotes that do not match", "[MACROS]\r\nA=\"x'\r\n", "MACROS", "A", "d", 127, "\"x'"},
+        {"a lone quote", "[MACROS]\r\nA=\"\r\n", "MACROS", "A", "d", 127, "\""},
+        {"two quotes give empty", "[MACROS]\r\nA= \"\"\r\n", "MACROS", "A", "d", 127, ""},
+        {"k= gives empty, not the default", "[MACROS]\r\nA=\r\n", "MACROS", "A", "d", 127, ""},
+        {"blanks only give empty", "[MACROS]\r\nA=   \r\n", "MACROS", "A", "d", 127, ""},
+        {"missing key gives the default", "[MACROS]\r\nA=1\r\n", "MACROS", "B", "dflt", 127,
+         "dflt"},
+        {"missing section", "[OTHER]\r\nA=1\r\n", "MACROS", "A", "dflt", 127, "dflt"},
+        {"empty text", "", "MACROS", "A", "dflt", 127, "dflt"},
+        {"key before any section", "A=1\r\n[MACROS]\r\n", "MACROS", "A", "d", 127, "d"},
+        {"trailing blanks of the default dropped", "", "MACROS", "A", " d  ", 127, " d"},
+        {"buffer cuts the value", "[MACROS]\r\nA=abcdef\r\n", "MACROS", "A", "d", 4, "abc"},
+        {"buffer cuts after the quotes go", "[MACROS]\r\nA=\"abcdef\"\r\n", "MACROS", "A", "d", 4,
+         "abc"},
+        {"buffer cuts the default", "", "MACROS", "A", "default", 3, "de"},
+        {"buffer of one", "[MACROS]\r\nA=abc\r\n", "MACROS", "A", "d", 1, ""},
+        {"buffer of none", "[MACROS]\r\nA=abc\r\n", "MACROS", "A", "d", 0, ""},
+        {"LF line ends", "[MACROS]\nA=1\nB=2\n", "MACROS", "B", "d", 127, "2"},
+        {"lone CR line ends", "[MACROS]\rA=1\rB=2", "MACROS", "B", "d", 127, "2"},
+        {"mixed line ends", "[MACROS]\r\nA=1\rB=2\nC=3", "MACROS", "B", "d", 127, "2"},
+        {"CR ends a value", "[MACROS]\r\nA=1\rB=2\r\n", "MACROS", "A", "d", 127, "1"},
+        {"no final line end", "[MACROS]\r\nA=last", "MACROS", "A", "d", 127, "last"},
+        {"names given with blanks", "[MACROS]\r\nA=1\r\n", " MACROS ", "\tA ", "d", 127, "1"},
+        {"bytes above 127 kept", "[MACROS]\r\nA=\xe9t\xe9\r\n", "MACROS", "A", "d", 127,
+         "\xe9t\xe9"},
+    };
+    for (const auto& c : cases) {
+        ProfileText text(c.bytes);
+        EXPECT_EQ(text.get(c.section, c.key, c.defaultValue, c.bufferSize), c.expected) << c.what;
+    }
+}
+
+TEST(ProfileRead, HasSeesOnlyTheFirstSection) {
+    ProfileText text("[MACROS]\r\nA=\r\n[OTHER]\r\n[MACROS]\r\nB=1\r\n");
+    EXPECT_TRUE(text.has("macros", "a"));
+    EXPECT_FALSE(text.has("MACROS", "B"));
+    EXPECT_FALSE(text.has("NONE", "A"));
+}
+
+TEST(ProfileRead, ScriptValueIsCutTo126Characters) {
+    const std::string value(200, 'v');
+    ProfileText text("[MACROS]\r\nLONG=" + value + "\r\nQUOTED= \"" + value + "\"\r\n");
+    EXPECT_EQ(strReadIniValue("MACROS", "LONG", text), value.substr(0, 126));
+    EXPECT_EQ(strReadIniValue("MACROS", "QUOTED", text), value.substr(0, 126));
+    EXPECT_EQ(strReadIniValue("MACROS", "MISSING", text), "");
+}
+
+struct WriteCase {
+    const char* what;
+    std::string before;
+    const char* section;
+    const char* key;
+    const char* value;
+    std::string after;
+};
+
+TEST(ProfileWrite, EditsInPlace) {
+    const WriteCase cases[] = {
+        {"replace, CR LF", "; head\r\n[MACROS]\r\nA= \"1\"\r\nB= \"2\"\r\n\r\n", "MACROS", "A",
+         " \"7\"", "; head\r\n[MACROS]\r\nA= \"7\"\r\nB= \"2\"\r\n\r\n"},
+        {"replace, LF", "[MACROS]\nA=1\nB=2\n", "MACROS", "B", "9", "[MACROS]\nA=1\nB=9\n"},
+        {"replace, lone CR", "[MACROS]\rA=1\rB=2\r", "MACROS", "A", "9", "[MACROS]\rA=9\rB=2\r"},
+        {"replace keeps that line's own end", "[MACROS]\r\nA=1\nB=2\r\n", "MACROS", "A", "9",
+         "[MACROS]\r\nA=9\nB=2\r\n"},
+        {"replace, no final line end", "[MACROS]\r\nA=1", "MACROS", "A", "22", "[MACROS]\r\nA=22"},
+        {"replace keeps the file's spelling", "[macros]\r\n  Menu_New  =  \"1\"  \r\n", "MACROS",
+         "MENU_NEW", " \"3\"", "[macros]\r\nMenu_New= \"3\"\r\n"},
+        {"value written exactly as given", "[MACROS]\r\nA=1\r\n", "MACROS", "A", "  'x' ; y ",
+         "[MACROS]\r\nA=  'x' ; y \r\n"},
+        {"empty value", "[MACROS]\r\nA=1\r\n", "MACROS", "A", "", "[MACROS]\r\nA=\r\n"},
+        {"other sections, comments and #CRC untouched",
+         "#CRC 123\r\n[OTHER]\r\nA=o\r\n[MACROS]\r\n; A=c\r\nA=1\r\n[LAST]\r\nA=l\r\n", "MACROS",
+         "A", "2", "#CRC 123\r\n[OTHER]\r\nA=o\r\n[MACROS]\r\n; A=c\r\nA=2\r\n[LAST]\r\nA=l\r\n"},
+        {"duplicate section: only the first edited", "[MACROS]\r\nA=1\r\n[MACROS]\r\nA=1\r\n",
+         "MACROS", "A", "2", "[MACROS]\r\nA=2\r\n[MACROS]\r\nA=1\r\n"},
+        {"duplicate key: only the first edited", "[MACROS]\r\nA=1\r\nA=1\r\n", "MACROS", "a", "2",
+         "[MACROS]\r\nA=2\r\nA=1\r\n"},
+        {"add after the last key line", "[MACROS]\r\nA=1\r\nB=2\r\n; tail\r\n\r\n[NEXT]\r\n",
+         "MACROS", "C", "3", "[MACROS]\r\nA=1\r\nB=2\r\nC=3\r\n; tail\r\n\r\n[NEXT]\r\n"},
+        {"add before a #CRC line without =", "[MACROS]\r\nA=1\r\n#CRC 5\r\n", "MACROS", "B", "2",
+         "[MACROS]\r\nA=1\r\nB=2\r\n#CRC 5\r\n"},
+        {"add to the first of duplicate sections", "[MACROS]\r\nA=1\r\n[MACROS]\r\nB=1\r\n",
+         "MACROS", "B", "2", "[MACROS]\r\nA=1\r\nB=2\r\n[MACROS]\r\nB=1\r\n"},
+        {"add right after a header without keys", "[MACROS]\r\n; only\r\n\r\n[X]\r\nK=1\r\n",
+         "MACROS", "K", "2", "[MACROS]\r\nK=2\r\n; only\r\n\r\n[X]\r\nK=1\r\n"},
+        {"add with the file's line end", "[MACROS]\nA=1\r\n", "MACROS", "B", "2",
+         "[MACROS]\nA=1\r\nB=2\n"},
+        {"add after a last line without end", "[MACROS]\r\nA=1", "MACROS", "B", "2",
+         "[MACROS]\r\nA=1\r\nB=2\r\n"},
+        {"add after a last header without end", "[MACROS]", "MACROS", "B", "2",
+         "[MACROS]\r\nB=2\r\n"},
+        {"add, LF file without end", "x\n[MACROS]", "MACROS", "B", "2", "x\n[MACROS]\nB=2\n"},
+        {"missing section at the end", "[OTHER]\r\nA=1\r\n\r\n", "MACROS", "A", "2",
+         "[OTHER]\r\nA=1\r\n\r\n[MACROS]\r\nA=2\r\n"},
+        {"missing section, no final line end", "[OTHER]\nA=1", "MACROS", "A", "2",
+         "[OTHER]\nA=1\n[MACROS]\nA=2\n"},
+        {"missing section, lone CR file", "[OTHER]\rA=1\r", "MACROS", "A", "2",
+         "[OTHER]\rA=1\r[MACROS]\rA=2\r"},
+        {"empty text", "", "MACROS", "A", "2", "[MACROS]\r\nA=2\r\n"},
+        {"text without any line end", "; note", "MACROS", "A", "2",
+         "; note\r\n[MACROS]\r\nA=2\r\n"},
+        {"names given with blanks", "[MACROS]\r\nA=1\r\n", " MACROS\t", " A ", "2",
+         "[MACROS]\r\nA=2\r\n"},
+        {"new names written trimmed", "", " MACROS ", " A ", "2", "[MACROS]\r\nA=2\r\n"},
+    };
+    for (const auto& c : cases) {
+        ProfileText text(c.before);
+        WriteResult r = text.set(c.section, c.key, c.value);
+        EXPECT_TRUE(r.ok) << c.what << ": " << r.error;
+        EXPECT_EQ(text.bytes(), c.after) << c.what;
+    }
+}
+
+TEST(ProfileWrite, RefusesWhatWouldNotReadBack) {
+    const std::string before = "[MACROS]\r\nA=1\r\n";
+    struct Case {
+        const char* what;
+        std::string section;
+        std::string key;
+        std::string value;
+    } cases[] = {
+        {"CR in value", "MACROS", "A", "1\r[X]"},
+        {"LF in value", "MACROS", "A", "1\nB=2"},
+        {"CR LF in key", "MACROS", "A\r\nB", "1"},
+        {"LF in section", "MAC\nROS", "A", "1"},
+        {"NUL in value", "MACROS", "A", std::string("1\0", 2)},
+        {"] in section", "MAC]X", "A", "1"},
+        {"= in key", "MACROS", "A=B", "1"},
+        {"key like a header", "MACROS", "[B", "1"},
+        {"key like a comment", "MACROS", ";B", "1"},
+    };
+    for (const auto& c : cases) {
+        ProfileText text(before);
+        WriteResult r = text.set(c.section, c.key, c.value);
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        EXPECT_EQ(text.bytes(), before) << c.what;
+    }
+}
+
+TEST(ProfileWrite, WhatIsWrittenReadsBack) {
+    ProfileText text("; script\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n#CRC 1\r\n");
+    const struct {
+        const char* key;
+        const char* value;
+        const char* reads;
+    } writes[] = {
+        {"MENU_NEW", " \"7\"", "7"},
+        {"ORDINAL_MENU_NEW", " 3", "3"},
+        {"MENU_EMPTY", " \"\"", ""},
+        {"MENU_NEW", "\"  x  \"", "  x  "},
+    };
+    for (const auto& w : writes) {
+        ASSERT_TRUE(text.set("MACROS", w.key, w.value).ok) << w.key;
+        EXPECT_EQ(text.get("MACROS", w.key, "d", 127), w.reads) << w.key;
+    }
+    EXPECT_EQ(text.bytes(),
+              "; script\r\n[MACROS]\r\nMENU_NEW=\"  x  \"\r\nORDINAL_MENU_NEW= 3\r\n"
+              "MENU_EMPTY= \"\"\r\n#CRC 1\r\n");
+}
+
+}  // namespace
+}  // namespace tessary
