@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@ struct RegFileRegistry::Store {
         Bytes bytes;
     };
     using Values = std::map<std::string, Value>;  // by folded value name
-    // By folded key path ("" is the hive itself). Every ancestor of a listed key is present too,
-    // as the registry has no key without its parents.
-    std::map<std::string, Values> keys{{std::string(), Values()}};
+    // A key holds its subkeys, so a listed key brings its parents with it, as in the registry.
+    struct Key {
+        Values values;
+        std::map<std::string, std::unique_ptr<Key>> subkeys;  // by folded name
+    };
+    Key hive;
 };
 
 namespace {
@@ -70,16 +74,54 @@ std::string foldCase(std::string_view s) {
     return out;
 }
 
-// "SOFTWARE\Meridane\" and "software\meridane" name the same key. A path with an empty part
-// (leading or doubled "\") names no key.
-std::optional<std::string> keyPathFor(std::string_view path) {
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8) {
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+// The registry's own limits: a key name has at most 255 characters, the tree at most 512 levels.
+constexpr std::size_t kMaxKeyNameChars = 255;
+constexpr std::size_t kMaxKeyDepth = 512;
+
+// The folded names along a key path: "SOFTWARE\Meridane\" and "software\meridane" name the
+// same key. A path with an empty part (leading or doubled "\") or beyond the limits names no key.
+std::optional<std::vector<std::string>> keyPathFor(std::string_view path) {
     while (!path.empty() && path.back() == '\\') {
         path.remove_suffix(1);
     }
-    if (!path.empty() && (path.front() == '\\' || path.find("\\\\") != std::string_view::npos)) {
-        return std::nullopt;
+    std::vector<std::string> names;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('\\');
+        const std::string_view name = path.substr(0, slash);
+        if (name.empty() || characterCount(name) > kMaxKeyNameChars ||
+            names.size() == kMaxKeyDepth) {
+            return std::nullopt;
+        }
+        names.push_back(foldCase(name));
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
     }
-    return foldCase(path);
+    return names;
+}
+
+const Store::Key* findKey(const Store& store, const std::string& path) {
+    const auto names = keyPathFor(path);
+    if (!names) {
+        return nullptr;
+    }
+    const Store::Key* key = &store.hive;
+    for (const auto& name : *names) {
+        const auto sub = key->subkeys.find(name);
+        if (sub == key->subkeys.end()) {
+            return nullptr;
+        }
+        key = sub->second.get();
+    }
+    return key;
 }
 
 int hexDigit(char c) {
@@ -213,24 +255,32 @@ private:
         }
     }
 
-    Store::Values& addKey(const std::string& key) {
-        for (std::size_t slash = key.find('\\'); slash != std::string::npos;
-             slash = key.find('\\', slash + 1)) {
-            m_store.keys.try_emplace(key.substr(0, slash));
+    Store::Values& addKey(const std::vector<std::string>& names) {
+        Store::Key* key = &m_store.hive;
+        for (const auto& name : names) {
+            auto& sub = key->subkeys[name];
+            if (!sub) {
+                sub = std::make_unique<Store::Key>();
+            }
+            key = sub.get();
         }
-        return m_store.keys[key];
+        return key->values;
     }
 
-    void removeTree(const std::string& key) {
-        if (key.empty()) {
+    // Deletes the key with everything below it.
+    void removeTree(const std::vector<std::string>& names) {
+        if (names.empty()) {
             return;  // a hive cannot be deleted
         }
-        m_store.keys.erase(key);
-        const std::string prefix = key + '\\';
-        auto it = m_store.keys.lower_bound(prefix);
-        while (it != m_store.keys.end() && it->first.compare(0, prefix.size(), prefix) == 0) {
-            it = m_store.keys.erase(it);
+        Store::Key* parent = &m_store.hive;
+        for (std::size_t i = 0; i + 1 < names.size(); ++i) {
+            const auto sub = parent->subkeys.find(names[i]);
+            if (sub == parent->subkeys.end()) {
+                return;
+            }
+            parent = sub->second.get();
         }
+        parent->subkeys.erase(names.back());
     }
 
     void valueLine(const std::vector<std::string_view>& lines, std::size_t& index) {
@@ -426,8 +476,7 @@ bool RegFileRegistry::keyExists(Hive hive, const std::string& key) const {
     if (hive != Hive::LocalMachine) {
         return false;
     }
-    const auto path = keyPathFor(key);
-    return path && m_store->keys.count(*path) != 0;
+    return findKey(*m_store, key) != nullptr;
 }
 
 std::optional<RegistryBackend::Data> RegFileRegistry::query(Hive hive, const std::string& key,
@@ -435,16 +484,12 @@ std::optional<RegistryBackend::Data> RegFileRegistry::query(Hive hive, const std
     if (hive != Hive::LocalMachine) {
         return std::nullopt;
     }
-    const auto path = keyPathFor(key);
-    if (!path) {
+    const Store::Key* k = findKey(*m_store, key);
+    if (k == nullptr) {
         return std::nullopt;
     }
-    const auto k = m_store->keys.find(*path);
-    if (k == m_store->keys.end()) {
-        return std::nullopt;
-    }
-    const auto v = k->second.find(foldCase(name));
-    if (v == k->second.end()) {
+    const auto v = k->values.find(foldCase(name));
+    if (v == k->values.end()) {
         return std::nullopt;
     }
     return Data{v->second.type, v->second.bytes};

@@ -247,6 +247,38 @@ TEST(RegFileRegistry, KeysExistWithTheirParents) {
     }
 }
 
+// A key name has at most 255 characters and the tree at most 512 levels; a key line beyond
+// either is refused, as the registry refuses to create such a key.
+TEST(RegFileRegistry, KeysWithinTheRegistryLimits) {
+    auto path = [](std::size_t levels) {
+        std::string p = "L";
+        for (std::size_t i = 1; i < levels; ++i) {
+            p += "\\L";
+        }
+        return p;
+    };
+    struct Case {
+        const char* label;
+        std::string key;
+        bool exists;
+    } cases[] = {
+        {"name of 255 characters", repeated('n', 255), true},
+        {"name of 255 characters, not bytes", repeated("\xC3\xA9", 255), true},
+        {"name of 256 characters", repeated('n', 256), false},
+        {"512 levels", path(512), true},
+        {"513 levels", path(513), false},
+    };
+    for (const auto& c : cases) {
+        const auto registry = RegFileRegistry::fromBytes(
+            exportFile(Form::Utf8, "[HKLM\\" + c.key + "]\r\n\"v\"=\"x\"\r\n"));
+        EXPECT_EQ(registry->keyExists(Hive::LocalMachine, c.key), c.exists) << c.label;
+        EXPECT_EQ(registry->query(Hive::LocalMachine, c.key, "v").has_value(), c.exists) << c.label;
+        // Nothing of a refused line is kept, not even its parents.
+        EXPECT_EQ(registry->keyExists(Hive::LocalMachine, "L"), c.exists && c.key[0] == 'L')
+            << c.label;
+    }
+}
+
 TEST(RegistryAPI, UnsupportedTypeFailsOnceTheKeyOpens) {
     const RegistryAPI api = apiFor(
         exportFile(Form::Unicode, "[HKLM\\A]\r\n\"p\"=hex(2):41,00,00,00\r\n\"s\"=\"x\"\r\n"));
