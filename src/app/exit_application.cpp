@@ -1,0 +1,25 @@
+#include "app/exit_application.h"
+
+#include "app/form_context.h"
+#include "i18n/localize.h"
+
+namespace tessary {
+
+namespace {
+constexpr long kPendingChangesOnExit = 1169;
+}
+
+bool ExitApplication(FormContext& ctx) {
+    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kPendingChangesOnExit))) {
+        return false;
+    }
+    try {
+        ctx.lifetime.closeHelpWindow();
+    } catch (...) {
+        // The program ends all the same.
+    }
+    ctx.lifetime.endProgram();
+    return true;
+}
+
+}  // namespace tessary

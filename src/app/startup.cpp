@@ -1,0 +1,151 @@
+#include "app/startup.h"
+
+#include "app/exit_application.h"
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "i18n/localize.h"
+#include "i18n/string_table.h"
+#include "keymap/loaders.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kUnsupportedHost = 1151;  // from the built-in table, whatever the language
+constexpr long kNoInstallPath = 1013;    // "Cannot find Commserver install path."
+constexpr long kCannotFind = 1012;       // "Cannot find "
+constexpr long kFileIsNecessary = 1152;  // "This file is necessary for the custom mapping ..."
+constexpr const char* kXmlKeyMapName = "XMLKeyMap.XML";
+
+}  // namespace
+
+void autoInitEditorState(FormContext& ctx) {
+    HostEnvironment& host = ctx.host;
+    ctx.editor.setTabOffered(kSetupTab, host.bIsVersionGreaterThanOrEqualTo(4, 3, 0, 15));
+    ctx.editor.setMenuOffered(OfferedMenu::ResetToInternal,
+                              host.bIsVersionGreaterThanOrEqualTo(4, 2, 0, 1));
+    LoadKeyMapInfo(ctx);
+}
+
+bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "Form_Load");
+    HostEnvironment& host = ctx.host;
+    KeyMapEditor& editor = ctx.editor;
+
+    report.run([&] { host.setHostVersion(host.getVersion()); });
+
+    bool supported = true;
+    report.run([&] {
+        supported =
+            host.hostVersion().IsSarvik || host.bIsVersionGreaterThanOrEqualTo(4, 0, 4, 101);
+    });
+    if (!supported) {
+        ctx.dialogs.inform(builtinText(kUnsupportedHost));
+        if (ExitApplication(ctx)) {
+            return false;
+        }
+    }
+
+    report.run([&] {
+        if (frmMainAutoInit) {
+            frmMainAutoInit();
+        } else {
+            autoInitEditorState(ctx);
+        }
+    });
+
+    report.run([&] {
+        editor.setMenuOffered(
+            OfferedMenu::WalletCard,
+            host.bIsVersionGreaterThanOrEqualTo(4, 2, 0, 1) || host.hostVersion().IsSarvik);
+    });
+    report.run([&] { editor.setXmlKeyMapPath(joinPath(ctx.programFolder, kXmlKeyMapName)); });
+    host.setLegacyHost(true);
+    report.run([&] { editor.setSelectedConversation(1); });
+
+    report.run([&] {
+        if (host.hostVersion().IsSarvik) {
+            editor.setMenuOffered(OfferedMenu::SelectKeyMap, false);
+            editor.setTabOffered(kSetupTab, false);
+            editor.setTabOffered(kGlobalsTab, false);
+        } else if (host.bIsVersionGreaterThanOrEqualTo(4, 2, 0, 20)) {
+            editor.setMenuOffered(OfferedMenu::SelectKeyMap, true);
+            host.setLegacyHost(false);
+        } else {
+            editor.setMenuOffered(OfferedMenu::SelectKeyMap, false);
+        }
+    });
+
+    if (!LoadScriptPaths(ctx)) {
+        return false;
+    }
+    LoadKeyMapInfo(ctx);
+    // Loading ticks the setup boxes through their state change, which marks changes; the key
+    // map starts clean all the same.
+    editor.setPendingChanges(false);
+    return true;
+}
+
+bool LoadScriptPaths(FormContext& ctx) {
+    const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "LoadScriptPaths",
+                                                         Owner::form("frmMain"));
+    KeyMapEditor& editor = ctx.editor;
+    ScriptSet scripts;
+    editor.setScriptSet(scripts);
+
+    std::string install;
+    report.run([&] { install = ctx.host.strGetInstallPath(); });
+    if (install.empty()) {
+        ctx.dialogs.inform(mymyLoadString(kNoInstallPath));
+        if (ExitApplication(ctx)) {
+            return false;
+        }
+    }
+
+    std::string folder;
+    report.run([&] { folder = ctx.host.strGetScriptPath(); });
+    const ConversationScriptNames& names = conversationScriptNames(editor.selectedConversation());
+
+    // Each script must exist. When the user stays (only possible with changes pending), the path
+    // is kept as it is.
+    auto locate = [&](const char* name, std::string ScriptSet::*member) {
+        const std::string path = folder + name;
+        if (!fileExists(path)) {
+            ctx.dialogs.inform(mymyLoadString(kCannotFind) + path + "\r\n" +
+                               mymyLoadString(kFileIsNecessary));
+            if (ExitApplication(ctx)) {
+                return false;
+            }
+            scripts.*member = path;
+        } else {
+            // The name as it is on disk, found as the host finds it (letter case ignored).
+            const std::string resolved = resolvePath(path);
+            scripts.*member = resolved.empty() ? path : resolved;
+        }
+        editor.setScriptSet(scripts);
+        return true;
+    };
+
+    if (!locate(names.menu, &ScriptSet::menuScript)) {
+        return false;
+    }
+    if (!locate(names.message, &ScriptSet::messageScript)) {
+        return false;
+    }
+    if (editor.tabOffered(kSetupTab) && !locate(names.setup, &ScriptSet::setupScript)) {
+        return false;
+    }
+    return true;
+}
+
+void LoadKeyMapInfo(FormContext& ctx) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadKeyMapInfo");
+    report.run([&] { LoadMainMenuKeyMapInfo(ctx); });
+    report.run([&] { LoadVCRKeyMapInfo(ctx, ""); });
+    report.run([&] { LoadAfterMessageKeyMapInfo(ctx, ""); });
+    report.run([&] { LoadGlobalsKeyMapInfo(ctx); });
+    report.run([&] { LoadSetupInfo(ctx); });
+}
+
+}  // namespace tessary

@@ -1,0 +1,69 @@
+#pragma once
+// Every telephone action the program knows: its script token, the string ids of its short name
+// and of its long description, and on which hosts a loader offers it.
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tessary {
+
+class Dialogs;
+class HostEnvironment;
+struct FormContext;
+
+// Which conversation state an action belongs to. Playback actions are one set of names used by
+// grids 1 to 3 with the prefixes "HEADER_", "BODY_" and "FOOTER_".
+enum class KeyMenu { MainMenu, Globals, Playback, AfterMessage };
+
+// Where a loader takes a row's Order from.
+enum class OrderSource {
+    Stored,       // the script key "ORDINAL_" + token
+    NeverVoiced,  // always "99999", whatever the script holds
+    None,         // no order key: empty
+};
+
+// A host version from which an action is offered; all zero: every host.
+struct Since {
+    std::int16_t major, minor, release, build;
+};
+
+struct CatalogueEntry {
+    KeyMenu menu;
+    const char* token;       // playback actions: the name without its prefix
+    long actionText;         // on hosts from 4.2.0.37 on; 0: no loader makes a row of it
+    long actionTextBefore;   // on older hosts
+    long description;        // from 4.2.0.37 on
+    long note;               // 0: none
+    long descriptionBefore;  // below 4.2.0.37
+    long noteBefore;
+    OrderSource order;
+    Since offeredFrom;
+    bool notWithDomino;  // offered only when the message store is not the Domino one
+};
+
+// The whole catalogue; within one menu, rows are in the order the loaders add them.
+std::span<const CatalogueEntry> actionCatalogue();
+
+// Grids 1, 2 and 3: "HEADER_", "BODY_", "FOOTER_"; "" for other grids.
+const char* playbackPrefix(int gridIndex);
+inline constexpr const char* kOrdinalPrefix = "ORDINAL_";
+// The threshold of the newer action texts and descriptions.
+inline constexpr Since kNewerTextsFrom{4, 2, 0, 37};
+
+// Whether a loader adds a row for the entry on this host.
+bool isOffered(const CatalogueEntry& entry, const HostEnvironment& host);
+// The string id of the row's Action text on this host.
+long actionTextId(const CatalogueEntry& entry, const HostEnvironment& host);
+
+// The catalogue entry of a grid token (case counts; playback names with any of their prefixes);
+// nullptr when unknown.
+const CatalogueEntry* findCatalogueEntry(const std::string& token);
+
+// The long description of an action token with its note on a new line; string 1063 followed by
+// the token when the token is unknown. Failures are reported as the main window reports them.
+std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
+                             const std::string& token);
+std::string FetchDescription(const FormContext& ctx, const std::string& token);
+
+}  // namespace tessary

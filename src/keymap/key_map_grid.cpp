@@ -1,0 +1,211 @@
+#include "keymap/key_map_grid.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/failure.h"
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kSubscriptOutOfRange = 9;
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// Optional sign, digits with at most one decimal point, optional exponent; blanks around allowed.
+bool parseNumber(const std::string& text, double& value) {
+    std::size_t i = 0;
+    std::size_t end = text.size();
+    while (i < end && isBlank(text[i])) {
+        ++i;
+    }
+    while (end > i && isBlank(text[end - 1])) {
+        --end;
+    }
+    const std::string body = text.substr(i, end - i);
+    std::size_t p = 0;
+    if (p < body.size() && (body[p] == '+' || body[p] == '-')) {
+        ++p;
+    }
+    bool digits = false;
+    bool point = false;
+    for (; p < body.size(); ++p) {
+        const char c = body[p];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            digits = true;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) {
+        return false;
+    }
+    if (p < body.size() && (body[p] == 'e' || body[p] == 'E')) {
+        std::size_t q = p + 1;
+        if (q < body.size() && (body[q] == '+' || body[q] == '-')) {
+            ++q;
+        }
+        const std::size_t firstExponentDigit = q;
+        while (q < body.size() && std::isdigit(static_cast<unsigned char>(body[q]))) {
+            ++q;
+        }
+        if (q == firstExponentDigit) {
+            return false;
+        }
+        p = q;
+    }
+    if (p != body.size()) {
+        return false;
+    }
+    value = std::strtod(body.c_str(), nullptr);
+    return true;
+}
+
+}  // namespace
+
+bool isNumericText(const std::string& text) {
+    double ignored = 0;
+    return parseNumber(text, ignored);
+}
+
+bool orderLess(const std::string& a, const std::string& b) {
+    double x = 0;
+    double y = 0;
+    if (parseNumber(a, x) && parseNumber(b, y)) {
+        return x < y;
+    }
+    return a < b;
+}
+
+KeyMapGrid::KeyMapGrid() {
+    KeyMapRow header;
+    for (Column c : {Column::Action, Column::KeyAssignment, Column::ActionToken, Column::Order}) {
+        header.cell(c) = kDesignHeaders[static_cast<int>(c)];
+    }
+    m_rows.push_back(std::move(header));
+}
+
+void KeyMapGrid::checkRow(int r) const {
+    if (r < 0 || r >= rows()) {
+        throw Failure(kSubscriptOutOfRange, "Subscript out of range");
+    }
+}
+
+void KeyMapGrid::setRows(int count) {
+    if (count < 1) {
+        count = 1;
+    }
+    m_rows.resize(static_cast<std::size_t>(count));
+    if (m_current >= count) {
+        m_current = count - 1;
+        changed(Change::CurrentRow);
+    }
+    changed(Change::Content);
+}
+
+const KeyMapRow& KeyMapGrid::row(int r) const {
+    checkRow(r);
+    return m_rows[static_cast<std::size_t>(r)];
+}
+
+void KeyMapGrid::setText(int r, Column column, std::string value) {
+    checkRow(r);
+    m_rows[static_cast<std::size_t>(r)].cell(column) = std::move(value);
+    changed(Change::Content);
+}
+
+void KeyMapGrid::appendRow(KeyMapRow row) {
+    m_rows.push_back(std::move(row));
+    changed(Change::Content);
+}
+
+std::vector<KeyMapRow> KeyMapGrid::dataRows() const {
+    return {m_rows.begin() + 1, m_rows.end()};
+}
+
+void KeyMapGrid::setCurrentRow(int r) {
+    checkRow(r);
+    if (r != m_current) {
+        m_current = r;
+        changed(Change::CurrentRow);
+    }
+}
+
+void KeyMapGrid::setRedraw(bool on) {
+    const bool wasOff = !m_redraw;
+    m_redraw = on;
+    if (on && wasOff) {
+        if (m_contentPending) {
+            m_contentPending = false;
+            if (m_hook) {
+                m_hook(Change::Content);
+            }
+        }
+        if (m_rowPending) {
+            m_rowPending = false;
+            if (m_hook) {
+                m_hook(Change::CurrentRow);
+            }
+        }
+    }
+}
+
+void KeyMapGrid::sortByOrder() {
+    // An insertion sort: stable, and safe whatever the cells hold (mixed number and text cells
+    // need not be consistently ordered, which a library sort may not survive). Grids are short.
+    for (std::size_t i = 2; i < m_rows.size(); ++i) {
+        KeyMapRow moving = std::move(m_rows[i]);
+        std::size_t j = i;
+        while (j > 1 && orderLess(moving.Order, m_rows[j - 1].Order)) {
+            m_rows[j] = std::move(m_rows[j - 1]);
+            --j;
+        }
+        m_rows[j] = std::move(moving);
+    }
+    changed(Change::Content);
+}
+
+void KeyMapGrid::moveRow(int from, int to) {
+    checkRow(from);
+    checkRow(to);
+    if (from < 1 || to < 1) {
+        throw Failure(kSubscriptOutOfRange, "Subscript out of range");
+    }
+    if (from == to) {
+        return;
+    }
+    KeyMapRow moving = std::move(m_rows[static_cast<std::size_t>(from)]);
+    m_rows.erase(m_rows.begin() + from);
+    m_rows.insert(m_rows.begin() + to, std::move(moving));
+    changed(Change::Content);
+}
+
+int KeyMapGrid::findRow(const std::string& token, bool ignoreCase) const {
+    auto same = [&](const std::string& cell) {
+        return ignoreCase ? equalsIgnoreCase(cell, token) : cell == token;
+    };
+    for (int r = 1; r < rows(); ++r) {
+        if (same(m_rows[static_cast<std::size_t>(r)].ActionToken)) {
+            return r;
+        }
+    }
+    return -1;
+}
+
+void KeyMapGrid::changed(Change change) {
+    if (!m_redraw) {
+        (change == Change::Content ? m_contentPending : m_rowPending) = true;
+        return;
+    }
+    if (m_hook) {
+        m_hook(change);
+    }
+}
+
+}  // namespace tessary

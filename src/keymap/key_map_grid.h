@@ -1,0 +1,67 @@
+#pragma once
+// One key map grid as data: a fixed header row 0 and data rows 1 .. rows() - 1, addressed by
+// column key; a current row; a drawing switch; sort, row move and find by token.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "keymap/key_map_row.h"
+
+namespace tessary {
+
+// An Order cell that reads as a number ("10", " 20 ", "-3", "2.5"); empty text is not one.
+bool isNumericText(const std::string& text);
+// The grid's sort order of two Order cells: numbers compare as numbers, anything else as text.
+bool orderLess(const std::string& a, const std::string& b);
+
+class KeyMapGrid {
+public:
+    enum class Change { Content, CurrentRow };
+    using ChangeHook = std::function<void(Change)>;
+
+    KeyMapGrid();
+
+    int rows() const { return static_cast<int>(m_rows.size()); }  // the header row included
+    int dataRowCount() const { return rows() - 1; }
+    // At least 1 (the header row). Added rows are empty; the current row stays within the grid.
+    void setRows(int count);
+
+    // Row 0 is the header. A row outside the grid is a Failure (9, "Subscript out of range").
+    const KeyMapRow& row(int r) const;
+    const std::string& text(int r, Column column) const { return row(r).cell(column); }
+    void setText(int r, Column column, std::string value);
+    void appendRow(KeyMapRow row);
+    // Rows 1 .. rows() - 1.
+    std::vector<KeyMapRow> dataRows() const;
+
+    int currentRow() const { return m_current; }
+    void setCurrentRow(int r);
+
+    // While drawing is off, changes are announced once, when it is switched on again.
+    bool redraw() const { return m_redraw; }
+    void setRedraw(bool on);
+
+    // Stable sort of the data rows by Order (orderLess).
+    void sortByOrder();
+    // Takes row `from` out and puts it at position `to` (both data rows); the rows between shift.
+    void moveRow(int from, int to);
+    // The first data row whose ActionToken is `token`, or -1.
+    int findRow(const std::string& token, bool ignoreCase) const;
+
+    // Called on every change while drawing is on (the window mirrors the grid through it).
+    void setChangeHook(ChangeHook hook) { m_hook = std::move(hook); }
+
+private:
+    void checkRow(int r) const;
+    void changed(Change change);
+
+    std::vector<KeyMapRow> m_rows;
+    int m_current = 0;
+    bool m_redraw = true;
+    bool m_contentPending = false;
+    bool m_rowPending = false;
+    ChangeHook m_hook;
+};
+
+}  // namespace tessary

@@ -1,0 +1,75 @@
+// Grids 0 (main menu) and 5 (globals), both kept in the menu script.
+
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "i18n/localize.h"
+#include "keymap/action_catalogue.h"
+#include "keymap/grid_operations.h"
+#include "keymap/loaders.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+std::string storedOrder(const CatalogueEntry& entry, const ProfileText& script) {
+    switch (entry.order) {
+        case OrderSource::Stored:
+            return strReadIniValue(kMacrosSection, std::string(kOrdinalPrefix) + entry.token,
+                                   script);
+        case OrderSource::NeverVoiced:
+            return kOrderNotVoiced;
+        case OrderSource::None:
+            break;
+    }
+    return {};
+}
+
+void loadFromMenuScript(FormContext& ctx, const char* procedure, int gridIndex, KeyMenu menu) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
+    KeyMapGrid& grid = ctx.editor.grid(gridIndex);
+    report.run([&] { beginGridLoad(grid); });
+    const std::string path = ctx.editor.scriptSet().menuScript;
+    if (path.empty()) {
+        grid.setRedraw(true);  // shown empty
+        return;
+    }
+    if (!fileExists(path)) {
+        ctx.dialogs.inform("Error - could not find menu definition file=" + path);
+        grid.setRedraw(true);
+        return;
+    }
+    ProfileText script;
+    if (!report.run([&] { script = readScript(path); })) {
+        grid.setRedraw(true);
+        return;
+    }
+    for (const CatalogueEntry& entry : actionCatalogue()) {
+        if (entry.menu != menu) {
+            continue;
+        }
+        report.run([&] {
+            if (!isOffered(entry, ctx.host)) {
+                return;
+            }
+            const std::string keys = strReadIniValue(kMacrosSection, entry.token, script);
+            const std::string order = storedOrder(entry, script);
+            AddKeyToGrid(ctx, gridIndex, keys, order, mymyLoadString(actionTextId(entry, ctx.host)),
+                         entry.token);
+        });
+    }
+    report.run([&] { finishLoadedGrid(ctx, gridIndex); });
+    grid.setRedraw(true);
+}
+
+}  // namespace
+
+void LoadMainMenuKeyMapInfo(FormContext& ctx) {
+    loadFromMenuScript(ctx, "LoadMainMenuKeyMapInfo", kMainMenuTab, KeyMenu::MainMenu);
+}
+
+void LoadGlobalsKeyMapInfo(FormContext& ctx) {
+    loadFromMenuScript(ctx, "LoadGlobalsKeyMapInfo", kGlobalsTab, KeyMenu::Globals);
+}
+
+}  // namespace tessary

@@ -1,0 +1,94 @@
+// Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
+// script; the resets load them from a predefined script named by the caller.
+
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "i18n/localize.h"
+#include "keymap/action_catalogue.h"
+#include "keymap/grid_operations.h"
+#include "keymap/loaders.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+// The script to read, or nothing (after the message when it is missing or unreadable).
+bool openMessageScript(FormContext& ctx, const ProcedureReport& report, const std::string& file,
+                       const char* missingMessage, ProfileText& script) {
+    const std::string path = file.empty() ? ctx.editor.scriptSet().messageScript : file;
+    if (path.empty()) {
+        return false;
+    }
+    if (!fileExists(path)) {
+        ctx.dialogs.inform(missingMessage + path);
+        return false;
+    }
+    return report.run([&] { script = readScript(path); });
+}
+
+}  // namespace
+
+void LoadVCRKeyMapInfo(FormContext& ctx, const std::string& file) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadVCRKeyMapInfo");
+    ProfileText script;
+    if (!openMessageScript(ctx, report, file,
+                           "Error, could not load SubMsgPlayback script file=", script)) {
+        return;  // the three grids keep their rows
+    }
+    for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
+        KeyMapGrid& grid = ctx.editor.grid(gridIndex);
+        const std::string prefix = playbackPrefix(gridIndex);
+        report.run([&] { beginGridLoad(grid); });
+        for (const CatalogueEntry& entry : actionCatalogue()) {
+            if (entry.menu != KeyMenu::Playback) {
+                continue;
+            }
+            report.run([&] {
+                if (!isOffered(entry, ctx.host)) {
+                    return;
+                }
+                const std::string token = prefix + entry.token;
+                const std::string keys = strReadIniValue(kMacrosSection, token, script);
+                AddKeyToGrid(ctx, gridIndex, keys, "",
+                             mymyLoadString(actionTextId(entry, ctx.host)), token);
+            });
+        }
+        report.run([&] { finishLoadedGrid(ctx, gridIndex); });
+        grid.setRedraw(true);
+    }
+}
+
+void LoadAfterMessageKeyMapInfo(FormContext& ctx, const std::string& file) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadAfterMessageKeyMapInfo");
+    ProfileText script;
+    if (!openMessageScript(ctx, report, file,
+                           "SubMsgPlay script file could not be found=", script)) {
+        return;  // grid 4 keeps its rows
+    }
+    KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
+    report.run([&] { beginGridLoad(grid); });
+    for (const CatalogueEntry& entry : actionCatalogue()) {
+        if (entry.menu != KeyMenu::AfterMessage) {
+            continue;
+        }
+        report.run([&] {
+            if (!isOffered(entry, ctx.host)) {
+                return;
+            }
+            const std::string keys = strReadIniValue(kMacrosSection, entry.token, script);
+            // The goto actions are never spoken in this menu, whatever the script stores.
+            const std::string order =
+                entry.order == OrderSource::NeverVoiced
+                    ? std::string(kOrderNotVoiced)
+                    : strReadIniValue(kMacrosSection, std::string(kOrdinalPrefix) + entry.token,
+                                      script);
+            AddKeyToGrid(ctx, kAfterMessageTab, keys, order,
+                         mymyLoadString(actionTextId(entry, ctx.host)), entry.token);
+        });
+    }
+    report.run([&] { finishLoadedGrid(ctx, kAfterMessageTab); });
+    grid.setRedraw(true);
+}
+
+}  // namespace tessary

@@ -1,0 +1,43 @@
+// The eight setup options of the Setup tab, kept in the setup script.
+
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "keymap/grid_operations.h"
+#include "keymap/loaders.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+void LoadSetupInfo(FormContext& ctx) {
+    const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "LoadSetupInfo",
+                                                         Owner::form("frmMain"));
+    const std::string path = ctx.editor.scriptSet().setupScript;
+    if (!ctx.editor.tabOffered(kSetupTab) || path.empty()) {
+        return;
+    }
+    if (!fileExists(path)) {
+        ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
+        return;
+    }
+    ProfileText script;
+    if (!report.run([&] { script = readScript(path); })) {
+        return;  // the boxes keep their state
+    }
+    // Through the state change, so each box that changes marks a change and "[2] Message
+    // Settings" enables or disables its four options, as a click would.
+    for (SetupOption option : kSetupClearOrder) {
+        report.run([&] { ctx.editor.setSetupTicked(option, false); });
+    }
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        report.run([&] {
+            // Any non-blank value offers the item, "0" too.
+            const std::string value =
+                trimBlanks(strReadIniValue(kMacrosSection, info.scriptKey, script));
+            if (!value.empty()) {
+                ctx.editor.setSetupTicked(info.option, true);
+            }
+        });
+    }
+}
+
+}  // namespace tessary
