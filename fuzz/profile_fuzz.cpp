@@ -1,0 +1,168 @@
+// Feeds arbitrary bytes to the private-profile reader and writer, then checks that a write reads
+// back, touches only its own line, leaves every other key's value alone and is idempotent.
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/profile.h"
+
+namespace {
+
+using tessary::ProfileText;
+using tessary::WriteResult;
+
+void check(bool condition) {
+    if (!condition) {
+        std::abort();
+    }
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+std::string normalName(std::string_view s) {
+    std::string n(trimmed(s));
+    for (char& c : n) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 32);
+        }
+    }
+    return n;
+}
+
+// What a value written as given reads back as.
+std::string readsAs(std::string_view value) {
+    std::string_view v = trimmed(value);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    return std::string(v);
+}
+
+bool refused(std::string_view section, std::string_view key, std::string_view value) {
+    constexpr std::string_view breaks("\r\n\0", 3);
+    auto has = [&](std::string_view s) { return s.find_first_of(breaks) != s.npos; };
+    std::string_view k = trimmed(key);
+    return has(section) || has(key) || has(value) || trimmed(section).find(']') != k.npos ||
+           k.find('=') != k.npos || (!k.empty() && (k.front() == '[' || k.front() == ';'));
+}
+
+// Names the text seems to hold, so that writes hit existing sections and keys.
+std::vector<std::string> namesIn(const std::string& bytes) {
+    std::vector<std::string> names;
+    std::size_t pos = 0;
+    while (pos < bytes.size() && names.size() < 8) {
+        std::size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string::npos) {
+            end = bytes.size();
+        }
+        std::string_view line = trimmed(std::string_view(bytes).substr(pos, end - pos));
+        if (!line.empty() && line.front() == '[') {
+            names.emplace_back(
+                line.substr(1, line.find(']') == line.npos ? line.npos : line.find(']') - 1));
+        } else if (line.find('=') != line.npos) {
+            names.emplace_back(line.substr(0, line.find('=')));
+        }
+        pos = end + 1;
+    }
+    names.push_back("MACROS");
+    names.push_back("menu_new");
+    return names;
+}
+
+std::string pickName(FuzzedDataProvider& in, const std::vector<std::string>& names) {
+    if (in.ConsumeBool()) {
+        return names[in.ConsumeIntegralInRange<std::size_t>(0, names.size() - 1)];
+    }
+    return in.ConsumeRandomLengthString(12);
+}
+
+// The bytes that differ between before and after, taken in before, hold no line end: every other
+// line stays as it was.
+void checkOneLineChanged(const std::string& before, const std::string& after) {
+    std::size_t prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix]) {
+        ++prefix;
+    }
+    std::size_t suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix]) {
+        ++suffix;
+    }
+    std::string_view removed =
+        std::string_view(before).substr(prefix, before.size() - prefix - suffix);
+    check(removed.find_first_of("\r\n") == removed.npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    ProfileText text(in.ConsumeRandomLengthString(2048));
+    const std::vector<std::string> names = namesIn(text.bytes());
+
+    for (int op = 0; op < 12 && in.remaining_bytes() > 0; ++op) {
+        const std::string section = pickName(in, names);
+        const std::string key = pickName(in, names);
+        if (in.ConsumeBool()) {
+            const std::size_t bufferSize = in.ConsumeIntegralInRange<std::size_t>(0, 300);
+            const std::string def = in.ConsumeRandomLengthString(16);
+            const std::string got = text.get(section, key, def, bufferSize);
+            check(got.size() + 1 <= (bufferSize == 0 ? 1 : bufferSize));
+            if (!text.has(section, key)) {
+                std::string_view d = def;
+                while (!d.empty() && d.back() == ' ') {
+                    d.remove_suffix(1);
+                }
+                check(got == d.substr(0, bufferSize == 0 ? 0 : bufferSize - 1));
+            }
+            continue;
+        }
+
+        const std::string value = in.ConsumeRandomLengthString(40);
+        const std::string before = text.bytes();
+        std::vector<std::pair<std::string, std::string>> others;
+        std::vector<std::string> valuesBefore;
+        for (const auto& s : names) {
+            for (const auto& k : names) {
+                if (normalName(s) != normalName(section) || normalName(k) != normalName(key)) {
+                    others.emplace_back(s, k);
+                    valuesBefore.push_back(text.get(s, k, "\x01", 100000));
+                }
+            }
+        }
+
+        const WriteResult r = text.set(section, key, value);
+        check(r.ok == !refused(section, key, value));
+        if (!r.ok) {
+            check(text.bytes() == before);
+            continue;
+        }
+        check(text.has(section, key));
+        check(text.get(section, key, "\x01", 100000) == readsAs(value));
+        checkOneLineChanged(before, text.bytes());
+        for (std::size_t i = 0; i < others.size(); ++i) {
+            check(text.get(others[i].first, others[i].second, "\x01", 100000) == valuesBefore[i]);
+        }
+        ProfileText again = text;
+        check(again.set(section, key, value).ok && again.bytes() == text.bytes());
+    }
+    return 0;
+}
