@@ -2,6 +2,7 @@
 // String lookup in the current language and the language libraries beside the program.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ struct LanguageState {
     std::string programFolder;                          // where language libraries are looked for
     std::string programFileName;                        // "Tessary"
     Dialogs* dialogs = nullptr;                         // for the lookup's own failure reports
+    // Set by the window program: gives every open window the fonts of lngLanguageID. Called at
+    // the end of InitalizeLanguages.
+    std::function<void()> applyFonts;
 };
 LanguageState& languageState();
 // Back to the start state (tests).

@@ -1,0 +1,349 @@
+#include "i18n/localize.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "i18n/string_table.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/language_library.h"
+
+namespace tessary {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string testLibraryBytes(const std::string& name) {
+    std::string bytes;
+    EXPECT_TRUE(readBytes(std::string(TESSARY_TEST_LANG_DIR) + "/" + name, bytes).ok) << name;
+    return bytes;
+}
+
+// Keeps the locale variables of the environment as they were.
+class SavedLocaleEnvironment {
+public:
+    SavedLocaleEnvironment() {
+        for (const char* name : kNames) {
+            const char* value = std::getenv(name);
+            m_values.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    ~SavedLocaleEnvironment() {
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (m_values[i]) {
+                ::setenv(kNames[i], m_values[i]->c_str(), 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+    }
+    static void set(const char* lcAll, const char* lcMessages, const char* lang) {
+        const char* values[] = {lcAll, lcMessages, lang};
+        for (std::size_t i = 0; i < std::size(kNames); ++i) {
+            if (values[i]) {
+                ::setenv(kNames[i], values[i], 1);
+            } else {
+                ::unsetenv(kNames[i]);
+            }
+        }
+    }
+
+private:
+    static constexpr const char* kNames[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<std::string>> m_values;
+};
+
+// A program folder of its own with the language state pointing at it.
+class ProgramFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tessary-i18n-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        folder = pattern;
+        resetLanguageState();
+        LanguageState& state = languageState();
+        state.programFolder = folder;
+        state.programFileName = "Tessary";
+        state.dialogs = &dialogs;
+    }
+    void TearDown() override {
+        resetLanguageState();
+        fs::remove_all(folder);
+    }
+    // Written under exactly this name: the file functions would find "TESSARY_deu.DLL" as an
+    // existing "Tessary_DEU.dll".
+    void put(const std::string& name, const std::string& bytes) const {
+        std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        out << bytes;
+        ASSERT_TRUE(out.good()) << name;
+    }
+    void putLibrary(const std::string& name, const std::string& from) const {
+        put(name, testLibraryBytes(from));
+    }
+    void initialize(std::uint32_t lcid) const {
+        languageState().lngLanguageID = lcid;
+        InitalizeLanguages();
+    }
+
+    std::string folder;
+    ScriptedDialogs dialogs;
+    SavedLocaleEnvironment environment;
+};
+
+using Languages = ProgramFolder;
+
+TEST_F(Languages, GermanTextsWithTheEnglishOnesForIdsTheLibraryLacks) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
+    initialize(1031);
+    ASSERT_TRUE(languageState().hLanguageModule);
+    const std::pair<long, std::string> cases[] = {
+        {1035, "Fehler "},
+        {1080, "Hauptmen\xc3\xbc"},
+        {1000,
+         "(leer hei\xc3\x9f"
+         "t \"Option aus\")"},
+        {1014, "Sprache \xc3\xa4ndern"},
+        // Not in the library.
+        {1009, " Build"},
+        {1197, "[1] Greetings "},
+        // In a block the library has, but not itself there.
+        {1038, builtinText(1038)},
+    };
+    for (const auto& [id, text] : cases) {
+        EXPECT_EQ(mymyLoadString(id), text) << id;
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    initialize(1031);
+    ASSERT_TRUE(languageState().hLanguageModule);
+    const std::u16string full = languageState().hLanguageModule->loadString(1020, 5000);
+    ASSERT_EQ(full.size(), 1300u);
+    const std::string text = mymyLoadString(1020);
+    EXPECT_EQ(text, utf16ToUtf8(full.substr(0, 1199)));
+    // Umlauts take two bytes each, so the cut is by characters, not bytes.
+    EXPECT_GT(text.size(), 1199u);
+}
+
+TEST_F(Languages, BeforeInitialisingEveryTextIsBuiltIn) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    languageState().lngLanguageID = 1031;
+    EXPECT_EQ(mymyLoadString(1035), "Error ");
+    EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+    EXPECT_EQ(mymyLoadString(1218), "");
+    EXPECT_EQ(mymyLoadString(999), "");
+    EXPECT_FALSE(languageState().hLanguageModule);
+}
+
+TEST_F(Languages, WithoutAChoiceTheUsersDefaultLanguageIsLoaded) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
+    SavedLocaleEnvironment::set(nullptr, nullptr, "fr_FR.UTF-8");
+    initialize(0);
+    EXPECT_EQ(languageState().lngLanguageID, 1036u);
+    EXPECT_EQ(mymyLoadString(1035), "Erreur ");
+    // A chosen language stays chosen.
+    SavedLocaleEnvironment::set("de_DE.UTF-8", nullptr, nullptr);
+    InitalizeLanguages();
+    EXPECT_EQ(languageState().lngLanguageID, 1036u);
+    EXPECT_EQ(mymyLoadString(1035), "Erreur ");
+}
+
+TEST_F(Languages, SwitchingLanguagesReplacesTheLibrary) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
+    initialize(1031);
+    EXPECT_EQ(mymyLoadString(1080), "Hauptmen\xc3\xbc");
+    initialize(1036);
+    EXPECT_EQ(mymyLoadString(1080), "Menu principal");
+    // German has this id, French not: no German text stays behind.
+    EXPECT_EQ(mymyLoadString(1000), builtinText(1000));
+    initialize(1033);
+    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+    // Each run lists the folder afresh instead of adding to the last list.
+    EXPECT_EQ(languageState().strLanguages.size(), 2u);
+}
+
+TEST_F(Languages, TheLibraryIsFoundWithoutRegardToLetterCase) {
+    putLibrary("tessary_deu.DLL", "Tessary_DEU.dll");
+    initialize(1031);
+    EXPECT_EQ(mymyLoadString(1035), "Fehler ");
+    EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"deu"});
+}
+
+TEST_F(Languages, NoLibraryIsNoError) {
+    put("Tessary.exe", "MZ");
+    initialize(1031);
+    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_EQ(mymyLoadString(1035), "Error ");
+    ASSERT_EQ(languageState().strLanguages, std::vector<std::string>{""});
+    EXPECT_EQ(LanguageNameFromCode(languageState().strLanguages[0]), "English (United States)");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Languages, DiscoveryListsCodesInFolderOrder) {
+    // File name -> the code it gives, or null when it is no language library.
+    const std::pair<const char*, const char*> files[] = {
+        {"Tessary_DEU.dll", "DEU"},
+        {"TESSARY_deu.DLL", "deu"},
+        {"Tessary_.dll", "ry_"},
+        {"tessary_ita.Dll", "ita"},
+        {"Tessary_ESPdll", "_ES"},
+        {"Tessary_FRA.dll.bak", nullptr},
+        {"Tessary_FRA.txt", nullptr},
+        {"Other_ESP.dll", nullptr},
+        {"TessaryXFRA.dll", nullptr},
+        {"Tessary.exe", nullptr},
+        {"Tessary_\xc3\x84\xc3\x96\xc3\x9c.dll", "\xc3\x84\xc3\x96\xc3\x9c"},
+    };
+    for (const auto& [name, code] : files) {
+        put(name, "not a library");
+    }
+    // Folders are not listed, whatever their name.
+    fs::create_directory(folder + "/Tessary_JPN.dll");
+    initialize(1033);
+
+    std::vector<std::string> expected;
+    for (const std::string& name : listFolder(folder)) {
+        for (const auto& [file, code] : files) {
+            if (name == file && code) {
+                expected.push_back(code);
+            }
+        }
+    }
+    EXPECT_EQ(expected.size(), 6u);
+    EXPECT_EQ(languageState().strLanguages, expected);
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Languages, CodesOfTheListMapByTheExactTable) {
+    put("Tessary_.dll", "x");
+    put("TESSARY_deu.DLL", "x");
+    initialize(1033);
+    for (const std::string& code : languageState().strLanguages) {
+        EXPECT_EQ(LCIDFromLanguageCode(code), 1033u) << code;
+    }
+}
+
+TEST_F(Languages, AFailingFileNameIsReportedAndTheOthersAreStillListed) {
+    // With a one-letter program name "T_dll" matches but has no three characters before ".dll".
+    languageState().programFileName = "T";
+    put("T_dll", "x");
+    putLibrary("T_DEU.dll", "Tessary_DEU.dll");
+    initialize(1031);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{
+                  "Error in InitalizeLanguages: Invalid procedure call or argument"});
+    EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
+    EXPECT_EQ(mymyLoadString(1035), "Fehler ");
+}
+
+TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
+    const std::string good = testLibraryBytes("Tessary_DEU.dll");
+    const std::pair<const char*, std::string> libraries[] = {
+        {"cut in the headers", good.substr(0, 200)},
+        {"cut in the resources", good.substr(0, good.size() / 2)},
+        {"not a library", "MZ this is no library"},
+        {"empty", ""},
+    };
+    for (const auto& [what, bytes] : libraries) {
+        SCOPED_TRACE(what);
+        put("Tessary_DEU.dll", bytes);
+        initialize(1031);
+        EXPECT_FALSE(languageState().hLanguageModule);
+        EXPECT_EQ(mymyLoadString(1035), "Error ");
+        EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+        EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(Languages, TheFontHookRunsLastWithTheNewState) {
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    int calls = 0;
+    languageState().applyFonts = [&] {
+        ++calls;
+        const LanguageState& state = languageState();
+        EXPECT_EQ(state.lngLanguageID, 1031u);
+        EXPECT_TRUE(state.hLanguageModule);
+        EXPECT_EQ(state.strLanguages, std::vector<std::string>{"DEU"});
+    };
+    initialize(1031);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Languages, AFailingFontHookIsReported) {
+    languageState().applyFonts = [] { throw std::runtime_error("no window"); };
+    initialize(1033);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error in InitalizeLanguages: no window"});
+}
+
+// The language code table, written out independently of the code.
+struct CodeRow {
+    const char* code;
+    std::uint32_t lcid;
+};
+constexpr CodeRow kCodeTable[] = {
+    {"ENX", 33801}, {"ENU", 1033},  {"ENG", 2057}, {"ENA", 3081},  {"ENC", 4105},  {"ENZ", 5129},
+    {"ENI", 6153},  {"DEU", 1031},  {"DES", 2055}, {"DEA", 3079},  {"DEL", 4103},  {"DEC", 5127},
+    {"ESP", 1034},  {"ESM", 2058},  {"ESN", 3082}, {"ESG", 4106},  {"ESC", 5130},  {"ESA", 6154},
+    {"ESD", 7178},  {"ESV", 8202},  {"ESO", 9226}, {"ESR", 10250}, {"ESS", 11274}, {"ESH", 18442},
+    {"ESI", 19466}, {"ESU", 20490}, {"FRA", 1036}, {"FRB", 2060},  {"FRC", 3084},  {"FRS", 4108},
+    {"FRL", 5132},  {"ITA", 1040},  {"ITS", 2064}, {"JPN", 1041},  {"NLD", 1043},  {"NLB", 2067},
+    {"NOR", 1044},  {"NON", 2068},  {"PTB", 1046}, {"PTG", 2070},  {"CHT", 1028},  {"ZHT", 3076},
+    {"CHS", 2052},  {"ZHI", 4100},
+};
+
+TEST(LanguageCodes, TheWholeTableMapsBothWays) {
+    for (const CodeRow& row : kCodeTable) {
+        EXPECT_EQ(LCIDFromLanguageCode(row.code), row.lcid) << row.code;
+        EXPECT_EQ(LanguageCodeFromLCID(row.lcid), row.code) << row.lcid;
+        EXPECT_NE(LanguageNameFromLCID(row.lcid), "(error)") << row.lcid;
+    }
+}
+
+TEST(LanguageCodes, TddTtyEnglishIsTheHostsOwn) {
+    EXPECT_EQ(LCIDFromLanguageCode("ENX"), 33801u);
+    EXPECT_EQ(LanguageCodeFromLCID(33801), "ENX");
+    EXPECT_EQ(LanguageNameFromLCID(33801), "English (TDD/TTY)");
+    EXPECT_EQ(LanguageNameFromCode("ENX"), "English (TDD/TTY)");
+}
+
+TEST(LanguageCodes, UnknownCodesGiveUsEnglish) {
+    for (const char* code : {"", "deu", "Deu", "ry_", "DEUX", "DE", " DEU", "DEU ", "KOR", "XYZ"}) {
+        EXPECT_EQ(LCIDFromLanguageCode(code), 1033u) << '"' << code << '"';
+    }
+    EXPECT_EQ(LanguageNameFromCode("deu"), "English (United States)");
+}
+
+TEST(LanguageCodes, UnknownIdentifiersGiveErrorTexts) {
+    for (std::uint32_t lcid : {0u, 1u, 1047u, 33800u, 33802u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(LanguageCodeFromLCID(lcid), "ERR") << lcid;
+        EXPECT_EQ(LanguageNameFromLCID(lcid), "(error)") << lcid;
+    }
+}
+
+TEST(LanguageCodes, NamesComeFromTheLocaleData) {
+    const std::tuple<std::uint32_t, const char*, const char*> cases[] = {
+        {1031, "DEU", "German (Germany)"}, {2055, "DES", "German (Switzerland)"},
+        {1036, "FRA", "French (France)"},  {1033, "ENU", "English (United States)"},
+        {1042, "KOR", "Korean (Korea)"},   {1044, "NOR", "Norwegian, Bokm\xc3\xa5l (Norway)"},
+    };
+    for (const auto& [lcid, code, name] : cases) {
+        EXPECT_EQ(LanguageCodeFromLCID(lcid), code) << lcid;
+        EXPECT_EQ(LanguageNameFromLCID(lcid), name) << lcid;
+    }
+    EXPECT_EQ(LanguageNameFromCode("FRA"), "French (France)");
+}
+
+}  // namespace
+}  // namespace tessary
