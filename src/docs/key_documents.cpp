@@ -1,0 +1,342 @@
+#include "docs/key_documents.h"
+
+#include <exception>
+
+#include "docs/task_labels.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kTemplateMissingId = 1146;
+constexpr const char* kConversationNamePlaceholder = "%CONV_NAME%";
+constexpr const char* kLineEnd = "\r\n";
+
+// One line of the XML document: single-byte text, CR LF.
+std::string xmlLine(int leadingBlanks, const std::string& text) {
+    return std::string(static_cast<std::size_t>(leadingBlanks), ' ') + utf8ToSingleByte(text) +
+           kLineEnd;
+}
+
+std::string headerLine(const DocumentContext& c) {
+    return xmlLine(0, "<ConversationKeyMap conversationName = \"Tessary " +
+                          std::to_string(c.conversation) + "\" product= \"" +
+                          (c.isSarvik ? "Sarvik" : "Orlune") + "\" version= \"" +
+                          xmlAttribute(c.versionText) + "\">");
+}
+
+bool startsWithByteOrderMark(const std::string& bytes) {
+    return bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+           static_cast<unsigned char>(bytes[1]) == 0xFE;
+}
+
+// The template copy is single-byte text; once rewritten the document is UTF-16 with a
+// byte-order mark. Either may be on disk when a later call reads it.
+std::string decodeHtml(const std::string& bytes) {
+    return startsWithByteOrderMark(bytes) ? utf16LeToUtf8(bytes) : singleByteToUtf8(bytes);
+}
+
+std::string fileFailure(const std::string& path, const std::string& reason) {
+    return path + ": " + reason;
+}
+
+}  // namespace
+
+std::string strHelpFileName() {
+    return pathSeparator() + "Conversation Key Mappings.HTM";
+}
+
+std::string htmlDocumentPath(const DocumentContext& context) {
+    return context.appFolder + strHelpFileName();
+}
+
+std::string htmlTemplateName(const DocumentContext& context) {
+    const char* name = context.atLeast(5, 0, 0, 1)    ? "Blank_Map_Template_50.htm"
+                       : context.atLeast(4, 2, 0, 38) ? "Blank_Map_Template.htm"
+                                                      : "Blank_Map_TemplatePre42.htm";
+    return pathSeparator() + name;
+}
+
+std::string conversationDisplayName(int conversation) {
+    return conversation == 1 ? "Tessary" : "Tessary " + std::to_string(conversation);
+}
+
+KeyDocumentWriter::KeyDocumentWriter(DocumentContext context)
+    : m_context(std::move(context)), m_htmlPath(htmlDocumentPath(m_context)) {}
+
+KeyDocumentWriter::~KeyDocumentWriter() {
+    try {
+        flush(FailureMode::Report);
+    } catch (...) {
+        // Nothing may leave a destructor; the report itself is what failed.
+    }
+}
+
+void KeyDocumentWriter::fail(FailureMode mode, long number, const std::string& description,
+                             const char* procedure) const {
+    if (mode == FailureMode::Throw) {
+        throw Failure(number, description);
+    }
+    m_context.reportFailure(number, description, procedure);
+}
+
+bool KeyDocumentWriter::xmlExists() {
+    if (!m_xml.known) {
+        m_xml = XmlState{};
+        m_xml.known = true;
+        m_xml.exists = fileExists(m_context.xmlPath);
+        m_xml.whole = !m_xml.exists;
+    }
+    return m_xml.exists;
+}
+
+bool KeyDocumentWriter::htmlExists() {
+    if (!m_html.known) {
+        m_html = HtmlState{};
+        m_html.known = true;
+        m_html.exists = fileExists(m_htmlPath);
+    }
+    return m_html.exists;
+}
+
+void KeyDocumentWriter::appendXmlLine(const std::string& line, const char* procedure) {
+    m_xml.bytes += line;
+    m_xml.dirty = true;
+    m_xml.changedBy = procedure;
+}
+
+void KeyDocumentWriter::openSection(const std::string& menuName, const char* procedure) {
+    appendXmlLine(xmlLine(0, "<KeyMapping>"), procedure);
+    appendXmlLine(xmlLine(5, "<MenuName>" + xmlText(menuName) + "</MenuName>"), procedure);
+    appendXmlLine(xmlLine(5, "<Mappings>"), procedure);
+}
+
+void KeyDocumentWriter::closeSection(const char* procedure) {
+    appendXmlLine(xmlLine(5, "</Mappings>"), procedure);
+    appendXmlLine(xmlLine(0, "</KeyMapping>"), procedure);
+}
+
+void KeyDocumentWriter::DeleteXMLDocument() {
+    m_xml = XmlState{};
+    if (WriteResult r = deleteFile(m_context.xmlPath); !r) {
+        throw Failure(failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error));
+    }
+    m_xml.known = true;
+    m_xml.whole = true;
+}
+
+void KeyDocumentWriter::CopyHTMLTemplate() {
+    // Whatever was pending belongs to a document that is being replaced.
+    m_html = HtmlState{};
+    if (WriteResult r = deleteFile(m_htmlPath); !r) {
+        throw Failure(failures::PathFileAccessError, fileFailure(m_htmlPath, r.error));
+    }
+    m_html.known = true;
+    const std::string templatePath = m_context.appFolder + htmlTemplateName(m_context);
+    if (!fileExists(templatePath)) {
+        m_context.inform(m_context.text(kTemplateMissingId));
+        return;
+    }
+    std::string bytes;
+    if (WriteResult r = readBytes(templatePath, bytes); !r) {
+        throw Failure(failures::PathFileAccessError, fileFailure(templatePath, r.error));
+    }
+    m_html.exists = true;
+    m_html.raw = std::move(bytes);
+    m_html.dirty = true;
+    m_html.changedBy = "CopyHTMLTemplate";
+}
+
+bool KeyDocumentWriter::loadHtmlText() {
+    if (m_html.textLoaded) {
+        return true;
+    }
+    std::string bytes;
+    if (m_html.dirty) {
+        bytes = m_html.raw;  // the template copy not yet written
+    } else if (WriteResult r = readBytes(m_htmlPath, bytes); !r) {
+        m_context.reportFailure(failures::PathFileAccessError, fileFailure(m_htmlPath, r.error),
+                                "ConstructKeyDocument");
+        return false;
+    }
+    m_html.text = FoldedText(decodeHtml(bytes));
+    m_html.textLoaded = true;
+    return true;
+}
+
+void KeyDocumentWriter::ConstructKeyDocument(const std::string& token, const std::string& keys,
+                                             const std::string& menuName, bool firstInSection) {
+    static constexpr const char* kProcedure = "ConstructKeyDocument";
+    // Without an HTML document (its template is missing) no document is written at all.
+    if (!htmlExists()) {
+        return;
+    }
+    if (!xmlExists()) {
+        m_xml.exists = true;
+        appendXmlLine(headerLine(m_context), kProcedure);
+    }
+    if (firstInSection) {
+        openSection(menuName, kProcedure);
+    }
+    const std::string cleaned = cleanKeys(keys);
+    // An action without keys leaves no entry; its placeholder is still cleared below.
+    if (!cleaned.empty()) {
+        const std::string label = trimBlanks(taskLabel(token, m_context.atLeast(4, 2, 0, 37)));
+        appendXmlLine(xmlLine(10, "<Mapping>"), kProcedure);
+        appendXmlLine(xmlLine(15, "<Keys>" + xmlText(cleaned) + "</Keys>"), kProcedure);
+        appendXmlLine(xmlLine(15, "<Task>" + xmlText(label) + "</Task>"), kProcedure);
+        appendXmlLine(xmlLine(10, "</Mapping>"), kProcedure);
+    }
+
+    if (!m_context.generateHelp || !loadHtmlText()) {
+        return;
+    }
+    // The conversation name (only "%CONV_NAME%" in capitals) is filled in together with the
+    // first placeholder found; a call that finds none leaves the document as it is.
+    FoldedText updated;
+    const FoldedText* current = &m_html.text;
+    if (m_html.text.text().find(kConversationNamePlaceholder) != std::string::npos) {
+        updated = FoldedText(replaceAll(m_html.text.text(), kConversationNamePlaceholder,
+                                        conversationDisplayName(m_context.conversation)));
+        current = &updated;
+    }
+    const std::string placeholder = toUpperAscii("%" + trimBlanks(token) + "%");
+    if (!current->contains(placeholder)) {
+        return;
+    }
+    if (current == &updated) {
+        m_html.text = std::move(updated);
+    }
+    m_html.text.replaceIgnoreCase(placeholder, htmlText(cleaned));
+    m_html.isText = true;
+    m_html.raw.clear();
+    m_html.dirty = true;
+    m_html.changedBy = kProcedure;
+}
+
+void KeyDocumentWriter::FinishXMLMappingSection() {
+    if (xmlExists()) {
+        closeSection("FinishXMLMappingSection");
+    }
+}
+
+void KeyDocumentWriter::AddEmptySection(const std::string& menuName) {
+    if (xmlExists()) {
+        openSection(menuName, "AddEmptySection");
+        closeSection("AddEmptySection");
+    }
+}
+
+void KeyDocumentWriter::FinishXMLDocument() {
+    if (xmlExists()) {
+        appendXmlLine(xmlLine(0, "</ConversationKeyMap>"), "FinishXMLDocument");
+    }
+}
+
+bool KeyDocumentWriter::flushXml(FailureMode mode) {
+    if (!m_xml.dirty) {
+        return true;
+    }
+    const char* procedure = m_xml.changedBy;
+    std::string content;
+    WriteResult r;
+    if (m_xml.whole) {
+        r = replaceFile(m_context.xmlPath, m_xml.bytes);
+    } else if ((r = readBytes(m_context.xmlPath, content))) {
+        content += m_xml.bytes;
+        r = replaceFile(m_context.xmlPath, content);
+    }
+    if (!r) {
+        // What is on disk now decides the next call, as it would for single calls.
+        m_xml = XmlState{};
+        fail(mode, failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error),
+             procedure);
+        return false;
+    }
+    if (!m_xml.whole) {
+        m_xml.bytes = std::move(content);
+        m_xml.whole = true;
+    }
+    m_xml.dirty = false;
+    return true;
+}
+
+bool KeyDocumentWriter::flushHtml(FailureMode mode) {
+    if (!m_html.dirty) {
+        return true;
+    }
+    const char* procedure = m_html.changedBy;
+    WriteResult r = replaceFile(
+        m_htmlPath, m_html.isText ? utf8ToUtf16LeWithBom(m_html.text.text()) : m_html.raw);
+    if (!r) {
+        m_html = HtmlState{};
+        fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error), procedure);
+        return false;
+    }
+    // The decoded text, when loaded, reads back unchanged from what was written.
+    m_html.raw.clear();
+    m_html.isText = false;
+    m_html.dirty = false;
+    return true;
+}
+
+bool KeyDocumentWriter::flush(FailureMode mode) {
+    // Both files are tried even when the first fails; a thrown failure names the first.
+    std::exception_ptr first;
+    bool ok = true;
+    for (auto step : {&KeyDocumentWriter::flushXml, &KeyDocumentWriter::flushHtml}) {
+        try {
+            ok = (this->*step)(mode) && ok;
+        } catch (const Failure&) {
+            ok = false;
+            if (!first) {
+                first = std::current_exception();
+            }
+        }
+    }
+    if (first) {
+        std::rethrow_exception(first);
+    }
+    return ok;
+}
+
+void DeleteXMLDocument(const DocumentContext& context) {
+    KeyDocumentWriter(context).DeleteXMLDocument();
+}
+
+void CopyHTMLTemplate(const DocumentContext& context) {
+    KeyDocumentWriter writer(context);
+    writer.CopyHTMLTemplate();
+    writer.flush(KeyDocumentWriter::FailureMode::Throw);
+}
+
+void ConstructKeyDocument(const DocumentContext& context, const std::string& token,
+                          const std::string& keys, const std::string& menuName,
+                          bool firstInSection) {
+    KeyDocumentWriter writer(context);
+    writer.ConstructKeyDocument(token, keys, menuName, firstInSection);
+    writer.flush();
+}
+
+void FinishXMLMappingSection(const DocumentContext& context) {
+    KeyDocumentWriter writer(context);
+    writer.FinishXMLMappingSection();
+    writer.flush();
+}
+
+void AddEmptySection(const DocumentContext& context, const std::string& menuName) {
+    KeyDocumentWriter writer(context);
+    writer.AddEmptySection(menuName);
+    writer.flush();
+}
+
+void FinishXMLDocument(const DocumentContext& context) {
+    KeyDocumentWriter writer(context);
+    writer.FinishXMLDocument();
+    writer.flush();
+}
+
+}  // namespace tessary
