@@ -1,0 +1,113 @@
+// The action catalogue and the long descriptions.
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "i18n/string_table.h"
+#include "keymap/action_catalogue.h"
+#include "support/server_installation.h"
+
+namespace tessary {
+namespace {
+
+using testing::TestForm;
+
+TEST(ActionCatalogue, EveryStringIdHasABuiltInText) {
+    for (const CatalogueEntry& e : actionCatalogue()) {
+        for (long id : {e.actionText, e.actionTextBefore, e.description, e.note,
+                        e.descriptionBefore, e.noteBefore}) {
+            if (id != 0) {
+                EXPECT_NE(builtinString(id), nullptr) << e.token << " " << id;
+            }
+        }
+    }
+}
+
+TEST(ActionCatalogue, TokensAreUniqueWithinTheirMenuAndCarryItsPrefix) {
+    std::set<std::pair<KeyMenu, std::string>> seen;
+    const std::vector<std::pair<KeyMenu, std::string>> prefixes{
+        {KeyMenu::MainMenu, "MENU_"},
+        {KeyMenu::Globals, "GLOBAL_"},
+        {KeyMenu::AfterMessage, "MSGMENU_"}};
+    for (const CatalogueEntry& e : actionCatalogue()) {
+        EXPECT_TRUE(seen.insert({e.menu, e.token}).second) << e.token;
+        for (const auto& [menu, prefix] : prefixes) {
+            if (e.menu == menu) {
+                EXPECT_EQ(std::string(e.token).rfind(prefix, 0), 0u) << e.token;
+            }
+        }
+    }
+    EXPECT_EQ(seen.size(), 16u + 2u + 35u + 24u);
+}
+
+TEST(ActionCatalogue, PlaybackTokensMatchWithTheirThreePrefixesOnly) {
+    for (const char* token : {"HEADER_PAUSE", "BODY_PAUSE", "FOOTER_PAUSE"}) {
+        const CatalogueEntry* e = findCatalogueEntry(token);
+        ASSERT_NE(e, nullptr) << token;
+        EXPECT_STREQ(e->token, "PAUSE");
+    }
+    for (const char* token : {"PAUSE", "MSGMENU_PAUSE", "body_PAUSE", "BODY_", "BODY_MENU_NEW"}) {
+        EXPECT_EQ(findCatalogueEntry(token), nullptr) << token;
+    }
+}
+
+struct DescriptionCase {
+    const char* token;
+    int build;                   // host 4.2.0.<build>
+    std::vector<long> expected;  // description, then the note if any
+};
+
+class Description : public ::testing::TestWithParam<DescriptionCase> {};
+
+TEST_P(Description, DescriptionAndNoteByHostVersion) {
+    const auto& c = GetParam();
+    TestForm form(RegFileRegistry::fromBytes("REGEDIT4\r\n"));
+    form.setVersion(4, 2, 0, c.build);
+    std::string expected = builtinText(c.expected[0]);
+    if (c.expected.size() > 1) {
+        expected += "\r\n" + builtinText(c.expected[1]);
+    }
+    EXPECT_EQ(FetchDescription(form.ctx, c.token), expected);
+    EXPECT_TRUE(form.texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, Description,
+    ::testing::Values(DescriptionCase{"BODY_SLOWDOWN", 36, {1136, 1092}},
+                      DescriptionCase{"BODY_SLOWDOWN", 37, {1136}},
+                      DescriptionCase{"HEADER_SPEEDUP", 36, {1137, 1092}},
+                      DescriptionCase{"FOOTER_SPEEDUP", 38, {1137}},
+                      DescriptionCase{"MSGMENU_GOTO_ENABLE", 36, {1047, 1097}},
+                      DescriptionCase{"MSGMENU_GOTO_ENABLE", 37, {1189}},
+                      DescriptionCase{"HEADER_GOTO_JUMPBACK", 36, {1049, 1097}},
+                      DescriptionCase{"FOOTER_GOTO_JUMPFORWARD", 36, {1048, 1097}},
+                      DescriptionCase{"MSGMENU_GOTO_JUMPFORWARD", 37, {1191}},
+                      // Notes that do not depend on the version.
+                      DescriptionCase{"BODY_PAUSE", 37, {1102, 1092}},
+                      DescriptionCase{"MENU_MSG_LOCATOR", 20, {1138, 1093}},
+                      DescriptionCase{"MSGMENU_FAX", 37, {1128, 1095}},
+                      DescriptionCase{"MENU_NEW", 37, {1139}},
+                      DescriptionCase{"GLOBAL_SPEED_DECREASE", 37, {1233}},
+                      // No loader makes this row, but it has a description.
+                      DescriptionCase{"MSGMENU_HELP", 37, {1108}}));
+
+TEST(DescriptionOfUnknownTokens, IsString1063FollowedByTheToken) {
+    TestForm form(RegFileRegistry::fromBytes("REGEDIT4\r\n"));
+    form.setVersion(7, 0, 0, 1);
+    EXPECT_EQ(FetchDescription(form.ctx, "menu_new"),
+              "Invalid action token in FetchDescription routine:menu_new");
+    EXPECT_EQ(FetchDescription(form.ctx, ""), "Invalid action token in FetchDescription routine:");
+    EXPECT_TRUE(form.texts().empty());
+}
+
+TEST(DescriptionTexts, TheNoteFollowsOnANewLine) {
+    TestForm form(RegFileRegistry::fromBytes("REGEDIT4\r\n"));
+    form.setVersion(4, 2, 0, 36);
+    EXPECT_EQ(FetchDescription(form.ctx, "HEADER_SLOWDOWN"),
+              "Slows down the message currently being played back.\r\nNote, this can only be a "
+              "single key, double keys are not allowed for this function.");
+}
+
+}  // namespace
+}  // namespace tessary

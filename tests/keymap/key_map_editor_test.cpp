@@ -1,0 +1,137 @@
+// The editor state: setup options and their effects, document flags, tabs, listeners.
+
+#include <gtest/gtest.h>
+
+#include "keymap/key_map_editor.h"
+#include "platform/failure.h"
+
+namespace tessary {
+namespace {
+
+struct Seen {
+    EditorChange what;
+    int index;
+    bool operator==(const Seen&) const = default;
+};
+
+class Editor : public ::testing::Test {
+protected:
+    Editor() {
+        editor.addListener([this](EditorChange what, int index) { seen.push_back({what, index}); });
+    }
+    bool seenChange(EditorChange what) const {
+        for (const Seen& s : seen) {
+            if (s.what == what) {
+                return true;
+            }
+        }
+        return false;
+    }
+    KeyMapEditor editor;
+    std::vector<Seen> seen;
+};
+
+TEST_F(Editor, StartState) {
+    EXPECT_FALSE(editor.pendingChanges());
+    EXPECT_EQ(editor.selectedConversation(), 1);
+    EXPECT_EQ(editor.currentTab(), 0);
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        EXPECT_TRUE(editor.setupTicked(info.option)) << info.checkBox;
+        EXPECT_TRUE(editor.setupEnabled(info.option)) << info.checkBox;
+    }
+    for (int g = 0; g < kGridCount; ++g) {
+        EXPECT_EQ(editor.grid(g).rows(), 1);
+    }
+    EXPECT_THROW(editor.grid(6), Failure);
+}
+
+TEST_F(Editor, ASetupOptionThatChangesMarksAChange) {
+    editor.setSetupTicked(SetupOption::MainTransfer, true);  // already ticked
+    EXPECT_FALSE(editor.pendingChanges());
+    EXPECT_TRUE(seen.empty());
+
+    editor.setSetupTicked(SetupOption::MainTransfer, false);
+    EXPECT_TRUE(editor.pendingChanges());
+    EXPECT_FALSE(editor.setupTicked(SetupOption::MainTransfer));
+    EXPECT_TRUE(editor.setupEnabled(SetupOption::MessageFax));
+}
+
+TEST_F(Editor, MessageSettingsEnablesItsFourOptionsAndLeavesTheirTicks) {
+    editor.setSetupTicked(SetupOption::MessageFax, false);
+    editor.setSetupTicked(SetupOption::MainMessageSettings, false);
+    for (SetupOption sub : kMessageSettingsOptions) {
+        EXPECT_FALSE(editor.setupEnabled(sub));
+    }
+    EXPECT_FALSE(editor.setupTicked(SetupOption::MessageFax));
+    EXPECT_TRUE(editor.setupTicked(SetupOption::MessageMenuStyle));
+    EXPECT_TRUE(editor.setupEnabled(SetupOption::MainGreetings));  // not one of the four
+
+    // A disabled option still takes a state set by code (a load sets them all).
+    editor.setSetupTicked(SetupOption::MessageFax, true);
+    EXPECT_TRUE(editor.setupTicked(SetupOption::MessageFax));
+
+    editor.setSetupTicked(SetupOption::MainMessageSettings, true);
+    for (SetupOption sub : kMessageSettingsOptions) {
+        EXPECT_TRUE(editor.setupEnabled(sub));
+    }
+}
+
+TEST_F(Editor, DocumentFlagsMarkAChange) {
+    for (DocumentFlag flag : {DocumentFlag::GenerateHelp, DocumentFlag::GeneratePdf}) {
+        editor.setPendingChanges(false);
+        editor.setDocumentFlag(flag, false);  // as it is
+        EXPECT_FALSE(editor.pendingChanges());
+        editor.setDocumentFlag(flag, true);
+        EXPECT_TRUE(editor.documentFlag(flag));
+        EXPECT_TRUE(editor.pendingChanges());
+    }
+}
+
+TEST_F(Editor, WithdrawingTheCurrentTabMovesToTheFirstOfferedOne) {
+    ASSERT_TRUE(editor.setCurrentTab(kGlobalsTab));
+    editor.setTabOffered(kSetupTab, false);
+    EXPECT_EQ(editor.currentTab(), kGlobalsTab);
+    editor.setTabOffered(kGlobalsTab, false);
+    EXPECT_EQ(editor.currentTab(), 0);
+    EXPECT_FALSE(editor.setCurrentTab(kSetupTab));
+    EXPECT_EQ(editor.currentTab(), 0);
+}
+
+TEST_F(Editor, ListenersHearEachChangeOnce) {
+    editor.setSelectedConversation(2);
+    editor.setSelectedConversation(2);
+    editor.setMenuOffered(OfferedMenu::SelectKeyMap, false);
+    editor.markChanged();
+    editor.markChanged();
+    EXPECT_EQ(seen, (std::vector<Seen>{
+                        {EditorChange::Conversation, 2},
+                        {EditorChange::MenuOffer, static_cast<int>(OfferedMenu::SelectKeyMap)},
+                        {EditorChange::PendingChanges, 0}}));
+    EXPECT_THROW(editor.setSelectedConversation(4), Failure);
+}
+
+TEST_F(Editor, GridChangesReachTheListenersWithTheGridIndex) {
+    KeyMapGrid& grid = editor.grid(kAfterMessageTab);
+    grid.setRedraw(false);
+    grid.appendRow({"Replay message", "4", "MSGMENU_REPLAY", "10"});
+    grid.appendRow({"Save", "9", "MSGMENU_SAVE", "20"});
+    EXPECT_TRUE(seen.empty());
+    grid.setRedraw(true);
+    EXPECT_EQ(seen, (std::vector<Seen>{{EditorChange::Grid, kAfterMessageTab}}));
+    seen.clear();
+    grid.setCurrentRow(2);
+    EXPECT_EQ(seen, (std::vector<Seen>{{EditorChange::CurrentRow, kAfterMessageTab}}));
+}
+
+TEST_F(Editor, AListenerRemovedIsNotCalledAgain) {
+    int calls = 0;
+    const int id = editor.addListener([&](EditorChange, int) { ++calls; });
+    editor.markChanged();
+    editor.removeListener(id);
+    editor.setPendingChanges(false);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(seenChange(EditorChange::PendingChanges));
+}
+
+}  // namespace
+}  // namespace tessary

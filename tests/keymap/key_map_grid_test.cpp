@@ -1,0 +1,137 @@
+// The grid as data: order comparison, sort, row moves, find, drawing switch.
+
+#include <gtest/gtest.h>
+
+#include "keymap/key_map_grid.h"
+#include "platform/failure.h"
+#include "support/server_installation.h"
+
+namespace tessary {
+namespace {
+
+using testing::ordersOf;
+using testing::tokensOf;
+
+KeyMapGrid gridWith(const std::vector<std::pair<std::string, std::string>>& tokenOrders) {
+    KeyMapGrid grid;
+    for (const auto& [token, order] : tokenOrders) {
+        grid.appendRow({"action " + token, "", token, order});
+    }
+    return grid;
+}
+
+struct OrderCase {
+    const char* a;
+    const char* b;
+    bool less;
+};
+
+class OrderComparison : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderComparison, NumbersAsNumbersOtherTextAsText) {
+    EXPECT_EQ(orderLess(GetParam().a, GetParam().b), GetParam().less)
+        << GetParam().a << " < " << GetParam().b;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, OrderComparison,
+                         ::testing::Values(OrderCase{"9", "10", true},  // not "10" < "9"
+                                           OrderCase{"10", "9", false},
+                                           OrderCase{"999", "99999", true},
+                                           OrderCase{"99999", "999", false},
+                                           OrderCase{"20", "20", false}, OrderCase{"-5", "3", true},
+                                           OrderCase{"2.5", "3", true},
+                                           // Empty is text: it sorts before any digit.
+                                           OrderCase{"", "3", true}, OrderCase{"3", "", false}));
+
+TEST(OrderCells, WhatCountsAsANumber) {
+    for (const char* number : {"0", "10", " 30 ", "99999", "-3", "+4", "2.5", "1e3"}) {
+        EXPECT_TRUE(isNumericText(number)) << number;
+    }
+    for (const char* text : {"", " ", "x", "1x", "1 2", "--1", ".", "1e", "e5"}) {
+        EXPECT_FALSE(isNumericText(text)) << text;
+    }
+}
+
+TEST(Grid, StartsWithTheHeaderRowOnly) {
+    KeyMapGrid grid;
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.dataRowCount(), 0);
+    EXPECT_EQ(grid.text(0, Column::Action), "Action");
+    EXPECT_EQ(grid.text(0, Column::KeyAssignment), "Key Assignment");
+    EXPECT_EQ(grid.text(0, Column::ActionToken), "ActionToken");
+    EXPECT_EQ(grid.text(0, Column::Order), "Order");
+}
+
+TEST(Grid, SortByOrderIsStableAndKeepsTheHeader) {
+    KeyMapGrid grid = gridWith({{"A", "20"}, {"B", "99999"}, {"C", "10"}, {"D", "20"}, {"E", ""}});
+    grid.sortByOrder();
+    EXPECT_EQ(tokensOf(grid), (std::vector<std::string>{"E", "C", "A", "D", "B"}));
+    EXPECT_EQ(grid.text(0, Column::ActionToken), "ActionToken");
+}
+
+TEST(Grid, MoveRowShiftsTheRowsBetween) {
+    KeyMapGrid grid = gridWith({{"A", ""}, {"B", ""}, {"C", ""}, {"D", ""}});
+    grid.moveRow(1, 3);
+    EXPECT_EQ(tokensOf(grid), (std::vector<std::string>{"B", "C", "A", "D"}));
+    grid.moveRow(4, 1);
+    EXPECT_EQ(tokensOf(grid), (std::vector<std::string>{"D", "B", "C", "A"}));
+    EXPECT_THROW(grid.moveRow(0, 2), Failure);  // the header does not move
+    EXPECT_THROW(grid.moveRow(1, 5), Failure);
+}
+
+TEST(Grid, FindRowByToken) {
+    KeyMapGrid grid = gridWith({{"MENU_NEW", ""}, {"MENU_SEND", ""}});
+    EXPECT_EQ(grid.findRow("MENU_SEND", false), 2);
+    EXPECT_EQ(grid.findRow("menu_send", false), -1);
+    EXPECT_EQ(grid.findRow("menu_send", true), 2);
+    EXPECT_EQ(grid.findRow("ActionToken", true), -1);  // the header is no data row
+}
+
+TEST(Grid, RowsOutsideTheGridAreAFailure) {
+    KeyMapGrid grid = gridWith({{"A", ""}});
+    try {
+        (void)grid.row(2);
+        FAIL() << "no failure";
+    } catch (const Failure& f) {
+        EXPECT_EQ(f.number(), 9);
+    }
+    EXPECT_THROW(grid.setCurrentRow(-1), Failure);
+    EXPECT_THROW(grid.setText(5, Column::Order, "1"), Failure);
+}
+
+TEST(Grid, ShrinkingKeepsTheCurrentRowInside) {
+    KeyMapGrid grid = gridWith({{"A", ""}, {"B", ""}, {"C", ""}});
+    grid.setCurrentRow(3);
+    grid.setRows(2);
+    EXPECT_EQ(grid.currentRow(), 1);
+    grid.setRows(0);  // never below the header row
+    EXPECT_EQ(grid.rows(), 1);
+    EXPECT_EQ(grid.currentRow(), 0);
+}
+
+TEST(Grid, WhileDrawingIsOffChangesAreAnnouncedOnceWhenItComesBack) {
+    KeyMapGrid grid;
+    std::vector<KeyMapGrid::Change> seen;
+    grid.setChangeHook([&](KeyMapGrid::Change c) { seen.push_back(c); });
+
+    grid.setRedraw(false);
+    grid.appendRow({"a", "1", "A", ""});
+    grid.appendRow({"b", "2", "B", ""});
+    grid.setCurrentRow(2);
+    grid.sortByOrder();
+    EXPECT_TRUE(seen.empty());
+    grid.setRedraw(true);
+    EXPECT_EQ(seen, (std::vector{KeyMapGrid::Change::Content, KeyMapGrid::Change::CurrentRow}));
+
+    seen.clear();
+    grid.setText(1, Column::KeyAssignment, "7");
+    EXPECT_EQ(seen, std::vector{KeyMapGrid::Change::Content});
+
+    seen.clear();
+    grid.setRedraw(false);
+    grid.setRedraw(true);  // nothing changed in between: nothing to announce
+    EXPECT_TRUE(seen.empty());
+}
+
+}  // namespace
+}  // namespace tessary
