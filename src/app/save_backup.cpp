@@ -1,0 +1,128 @@
+#include "app/save_backup.h"
+
+#include <vector>
+
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "app/startup.h"
+#include "i18n/localize.h"
+#include "platform/files.h"
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kNoMenuScriptPath = 1099;     // "Path to SubMenu script cannot be found, ..."
+constexpr long kNoMessageScriptPath = 1100;  // "Path to SubMsgPlay script cannot be found, ..."
+constexpr long kNoBackupFolder = 1087;
+constexpr long kFilesRestored = 1175;  // " files restored"
+
+// Parts of the names of the custom conversations' scripts: what a restore brings back.
+constexpr const char* kScriptNameParts[] = {
+    "Macros_MenuAlternate_Custom",
+    "SubMsgPlay_Alternate_Custom",
+    "SubSetupMenu_Alternate",
+};
+
+bool isConversationScript(const std::string& name) {
+    for (const char* part : kScriptNameParts) {
+        if (containsIgnoreCase(name, part)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Both script paths must be known; the messages say "backup skipped" for the restore as well.
+bool scriptPathsKnown(FormContext& ctx) {
+    const ScriptSet& scripts = ctx.editor.scriptSet();
+    if (scripts.menuScript.empty()) {
+        ctx.dialogs.inform(mymyLoadString(kNoMenuScriptPath));
+        return false;
+    }
+    if (scripts.messageScript.empty()) {
+        ctx.dialogs.inform(mymyLoadString(kNoMessageScriptPath));
+        return false;
+    }
+    return true;
+}
+
+Failure copyFailure(const std::string& target, const WriteResult& result) {
+    return Failure(failures::PathFileAccessError, target + ": " + result.error);
+}
+
+}  // namespace
+
+std::string backupFolder(const FormContext& ctx) {
+    return joinPath(ctx.programFolder, "Backup") + pathSeparator();
+}
+
+void BackupScriptFiles(FormContext& ctx) {
+    if (!scriptPathsKnown(ctx)) {
+        return;
+    }
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "BackupScriptFiles");
+    const std::string folder = backupFolder(ctx);
+    if (!folderExists(folder)) {
+        if (WriteResult r = createFolder(folder); !r) {
+            report.show(copyFailure(folder, r));
+        }
+    }
+    const ScriptSet& scripts = ctx.editor.scriptSet();
+    auto backup = [&](const std::string& script) {
+        const std::string target = folder + fileNamePart(script);
+        if (WriteResult r = copyFile(script, target); !r) {
+            report.show(copyFailure(target, r));
+        }
+    };
+    backup(scripts.menuScript);
+    backup(scripts.messageScript);
+    // Servers without the Setup tab have no setup script.
+    if (!scripts.setupScript.empty() && fileExists(scripts.setupScript)) {
+        backup(scripts.setupScript);
+    }
+}
+
+bool RestoreScriptfiles(FormContext& ctx) {
+    if (!scriptPathsKnown(ctx)) {
+        return false;
+    }
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "RestoreScriptfiles");
+    const std::string folder = backupFolder(ctx);
+    if (!folderExists(folder)) {
+        ctx.dialogs.inform(mymyLoadString(kNoBackupFolder));
+        return false;
+    }
+    std::string scriptFolder;
+    report.run([&] { scriptFolder = ctx.host.strGetScriptPath(); });
+    int restored = 0;
+    std::vector<std::string> failed;
+    for (const std::string& name : listFolder(folder)) {
+        if (!isConversationScript(name)) {
+            continue;
+        }
+        // Only files actually copied count; the others are named, so the administrator knows
+        // which scripts still hold what the server had.
+        // Without the server's script folder nothing can be copied (never into the current folder).
+        if (!scriptFolder.empty() && copyFile(folder + name, scriptFolder + name)) {
+            ++restored;
+        } else {
+            failed.push_back(name);
+        }
+    }
+    std::string message = std::to_string(restored) + mymyLoadString(kFilesRestored);
+    for (const std::string& name : failed) {
+        message += "\r\n" + name;
+    }
+    ctx.dialogs.inform(message);
+    return true;
+}
+
+void mnuRestoreScripts_Click(FormContext& ctx) {
+    if (RestoreScriptfiles(ctx)) {
+        LoadKeyMapInfo(ctx);
+    }
+}
+
+}  // namespace tessary

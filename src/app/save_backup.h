@@ -1,0 +1,26 @@
+#pragma once
+// The backup copies of the scripts a save wrote, and their restore.
+
+#include <string>
+
+namespace tessary {
+
+struct FormContext;
+
+// The program folder's "Backup" folder, with a separator at its end.
+std::string backupFolder(const FormContext& ctx);
+
+// Copies the menu and message scripts, and the setup script when it exists, into the backup
+// folder under their own names (overwriting the copies of the last save). A copy that fails is
+// reported and the next one is still made.
+void BackupScriptFiles(FormContext& ctx);
+
+// Copies every backed-up script of the three custom conversations into the server's script
+// folder and tells how many were copied, naming those that could not be. False when there is
+// nothing to restore from (no backup folder, or no script paths).
+bool RestoreScriptfiles(FormContext& ctx);
+
+// File > "Restore backed up conversation scripts": restores, then reloads every tab.
+void mnuRestoreScripts_Click(FormContext& ctx);
+
+}  // namespace tessary

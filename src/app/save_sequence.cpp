@@ -1,0 +1,182 @@
+#include "app/save_sequence.h"
+
+#include <functional>
+#include <vector>
+
+#include "app/form_context.h"
+#include "app/procedure_report.h"
+#include "app/save_backup.h"
+#include "app/save_services.h"
+#include "app/save_stamping.h"
+#include "docs/key_documents.h"
+#include "docs/pdf_guide.h"
+#include "i18n/localize.h"
+#include "keymap/setup_save.h"
+#include "keymap/writers.h"
+#include "platform/failure.h"
+#include "platform/files.h"
+#include "platform/process.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kErrorPrefixId = 1035;  // "Error "
+constexpr long kSaved = 1023;          // "Custom conversation key mappings updated."
+constexpr long kSavedViewHtml =
+    1022;  // "... HTML document created.  View HTML key map document now?"
+
+// The documents' calls of the writers, kept until the scripts are written: documents describing
+// a key map that did not reach the scripts would mislead whoever reads them.
+class RecordedDocuments : public KeyDocumentSink {
+public:
+    void ConstructKeyDocument(const std::string& token, const std::string& keys,
+                              const std::string& menuName, bool firstInSection) override {
+        m_calls.push_back([=](KeyDocumentWriter& w) {
+            w.ConstructKeyDocument(token, keys, menuName, firstInSection);
+        });
+    }
+    void FinishXMLMappingSection() override {
+        m_calls.push_back([](KeyDocumentWriter& w) { w.FinishXMLMappingSection(); });
+    }
+    void AddEmptySection(const std::string& menuName) override {
+        m_calls.push_back([=](KeyDocumentWriter& w) { w.AddEmptySection(menuName); });
+    }
+    void FinishXMLDocument() override {
+        m_calls.push_back([](KeyDocumentWriter& w) { w.FinishXMLDocument(); });
+    }
+    void replay(KeyDocumentWriter& writer) const {
+        for (const auto& call : m_calls) {
+            call(writer);
+        }
+    }
+
+private:
+    std::vector<std::function<void(KeyDocumentWriter&)>> m_calls;
+};
+
+std::string withoutTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+void stamp(FormContext& ctx, SaveServices& services, const std::string& script) {
+    const std::int32_t value = lGetScriptChecksum(script, services.checksum, services.clock);
+    UpdateChecksumForFile(ctx.dialogs, std::to_string(value), script);
+}
+
+void reportOutcome(FormContext& ctx, SaveServices& services, const DocumentContext& documents,
+                   const ProcedureReport& report) {
+    const bool help = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
+    const bool pdf = ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
+    if (!help && !pdf) {
+        ctx.dialogs.inform(mymyLoadString(kSaved));
+        return;
+    }
+    if (help && ctx.dialogs.ask(mymyLoadString(kSavedViewHtml))) {
+        report.run([&] {
+            StartRequest request;
+            request.argv = desktopOpenCommand(htmlDocumentPath(documents));
+            request.style = WindowStyle::MinimizedWithFocus;
+            std::string error;
+            if (services.launcher.start(request, &error) == 0) {
+                throw Failure(failures::FileNotFound, error.empty() ? "File not found" : error);
+            }
+        });
+    }
+    if (pdf) {
+        report.run([&] { GeneratePDFWalletCard(documents, ""); });
+    }
+}
+
+}  // namespace
+
+std::string scriptWriteFailureText(const std::string& path, const std::string& reason) {
+    return failureText(mymyLoadString(kErrorPrefixId), failures::PathFileAccessError,
+                       path + ": " + reason, "SaveKeyMapInfo", Owner::form("frmMain"));
+}
+
+DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* launcher) {
+    DocumentContext dc;
+    dc.appFolder = withoutTrailingSeparator(ctx.programFolder);
+    dc.xmlPath = ctx.editor.xmlKeyMapPath().empty() ? xmlKeyMapPath(dc.appFolder)
+                                                    : ctx.editor.xmlKeyMapPath();
+    dc.conversation = ctx.editor.selectedConversation();
+    dc.isSarvik = ctx.host.hostVersion().IsSarvik;
+    dc.versionText = ctx.host.hostVersion().VersionText;
+    const HostEnvironment* host = &ctx.host;
+    dc.versionAtLeast = [host](int a, int b, int c, int d) {
+        return host->bIsVersionGreaterThanOrEqualTo(a, b, c, d);
+    };
+    dc.generateHelp = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
+    dc.dialogs = &ctx.dialogs;
+    dc.launcher = launcher;
+    dc.loadString = [](long id) { return mymyLoadString(id); };
+    return dc;
+}
+
+SaveOutcome cmdSave_Click(FormContext& ctx, SaveServices& services) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "cmdSave_Click");
+    ctx.editor.setPendingChanges(false);
+    KeyDocumentWriter documents(makeDocumentContext(ctx, &services.launcher));
+    report.run([&] { documents.DeleteXMLDocument(); });
+    report.run([&] { documents.CopyHTMLTemplate(); });
+    const bool documentsWanted = ctx.editor.documentFlag(DocumentFlag::GenerateHelp) ||
+                                 ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
+    SaveOutcome outcome = SaveOutcome::Refused;
+    report.run([&] { outcome = SaveKeyMapInfo(ctx, services, documents, documentsWanted); });
+    return outcome;
+}
+
+SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocumentWriter& documents,
+                           bool documentsWanted) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo");
+    BusyScope busy(services.busy);
+
+    // Every menu is checked before anything is written: a refusal in a later menu must not leave
+    // the earlier ones written and their scripts without a matching checksum line.
+    const bool passed = checkMainMenuKeyInfo(ctx) && checkVCRKeyInfo(ctx) &&
+                        checkAfterMessageKeyInfo(ctx) && checkGlobalsKeyInfo(ctx);
+    if (!passed) {
+        busy.end();
+        documents.flush();  // the fresh template copy, as on every save
+        // The edits were not saved: the Save button must work again and leaving must ask.
+        ctx.editor.setPendingChanges(true);
+        return SaveOutcome::Refused;
+    }
+
+    ScriptEdits scripts;
+    RecordedDocuments recorded;
+    SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
+    report.run([&] { writeMainMenuKeyInfo(ctx, out); });
+    report.run([&] { writeVCRKeyInfo(ctx, out); });
+    report.run([&] { writeAfterMessageKeyInfo(ctx, out); });
+    report.run([&] { writeGlobalsKeyInfo(ctx, out); });
+    report.run([&] { SaveSetupMenuKeyInfo(ctx, out.documents); });
+    report.run([&] { SaveSetupInfo(ctx, out); });
+
+    if (const auto problem = scripts.commit()) {
+        busy.end();
+        documents.flush();
+        ctx.dialogs.inform(scriptWriteFailureText(problem->path, problem->reason));
+        ctx.editor.setPendingChanges(true);
+        return SaveOutcome::WriteFailed;
+    }
+    report.run([&] { recorded.replay(documents); });
+    report.run([&] { documents.flush(); });
+    busy.end();
+
+    const ScriptSet& set = ctx.editor.scriptSet();
+    report.run([&] { stamp(ctx, services, set.menuScript); });
+    report.run([&] { stamp(ctx, services, set.messageScript); });
+    if (ctx.editor.tabOffered(kSetupTab)) {
+        report.run([&] { stamp(ctx, services, set.setupScript); });
+    }
+    report.run([&] { BackupScriptFiles(ctx); });
+    reportOutcome(ctx, services, documents.context(), report);
+    return SaveOutcome::Saved;
+}
+
+}  // namespace tessary

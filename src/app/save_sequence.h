@@ -1,0 +1,53 @@
+#pragma once
+// The Save button: every tab into the scripts of the selected custom conversation, the key map
+// documents when asked for, a fresh checksum line in each script, the backup copies, and the
+// closing message with the offer to view the HTML document.
+//
+// Every menu is checked before anything is written, so a refused save leaves the scripts as they
+// were and the changes still pending. Each script is replaced once, crash-safely; a script that
+// cannot be written is reported by name and stops the save before the stamping and the backup.
+
+#include <string>
+
+#include "docs/document_context.h"
+
+namespace tessary {
+
+struct FormContext;
+class BusyIndicator;
+class Clock;
+class KeyDocumentWriter;
+class ProcessLauncher;
+class ScriptChecksum;
+
+// What the save needs from the program besides the main window's state.
+struct SaveServices {
+    ScriptChecksum& checksum;   // the server's checksum component
+    Clock& clock;               // seeds the checksum requests
+    BusyIndicator& busy;        // the wait cursor
+    ProcessLauncher& launcher;  // the HTML viewer and the user guide generator
+};
+
+enum class SaveOutcome {
+    Saved,        // written, stamped, backed up, reported
+    Refused,      // a menu rule refused; nothing written
+    WriteFailed,  // a script could not be written; reported, not stamped, not backed up
+};
+
+// The documents' view of the main window's state.
+DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* launcher);
+
+// The Save button: no changes count as pending from here on (a save that does not complete marks
+// them pending again), the XML document of the last save goes, the HTML document starts again
+// from its template, then SaveKeyMapInfo.
+SaveOutcome cmdSave_Click(FormContext& ctx, SaveServices& services);
+
+// Checks every menu, writes every tab (and the documents when `documentsWanted`), stamps,
+// backs up and reports. `documents` is the writer cmdSave_Click started.
+SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocumentWriter& documents,
+                           bool documentsWanted);
+
+// The text of the report of a script that could not be written.
+std::string scriptWriteFailureText(const std::string& path, const std::string& reason);
+
+}  // namespace tessary

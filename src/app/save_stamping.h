@@ -1,0 +1,37 @@
+#pragma once
+// The "#CRC" line of a conversation script: the server accepts a script only when that line holds
+// the value its checksum component gives for the file, so every save stamps the scripts it wrote.
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+namespace tessary {
+
+class Clock;
+class Dialogs;
+class ScriptChecksum;
+
+// Attempts made before a script is stamped with 0.
+inline constexpr int kChecksumAttempts = 6;
+
+// The seed of one checksum request: the UTC time to the second, folded into 31 bits.
+std::int32_t checksumSeed(std::chrono::system_clock::time_point utc);
+
+// The checksum of the file, asked for up to six times, each time with a fresh seed; failures of
+// the component count as no value. 0 for an empty path, a missing file or six failures.
+std::int32_t lGetScriptChecksum(const std::string& path, ScriptChecksum& checksum,
+                                const Clock& clock);
+
+// The content with every line whose text, blanks at both ends removed, begins with "#CRC" (any
+// letter case) replaced by "#CRC " + checksumText, and every line ended by CR LF (a missing final
+// line end is added). Lines end at CR LF, LF or a lone CR.
+std::string stampChecksumLines(const std::string& bytes, const std::string& checksumText);
+
+// Rewrites the file's checksum lines, crash-safely. Nothing when the text or the path is empty or
+// the file does not exist. A file that cannot be read or written is reported ("(error):" ... in
+// procedure UpdateChecksumForFile) and left as it was; false then.
+bool UpdateChecksumForFile(Dialogs& dialogs, const std::string& checksumText,
+                           const std::string& filePath);
+
+}  // namespace tessary
