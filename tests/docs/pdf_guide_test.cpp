@@ -1,0 +1,135 @@
+#include "docs/pdf_guide.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "docs/docs_fixture.h"
+#include "platform/files.h"
+
+namespace tessary {
+namespace {
+
+using namespace docs_testing;
+
+class PdfGuide : public ::testing::Test {
+protected:
+    void SetUp() override { ::mkdir(app.file("PDFFoldwise").c_str(), 0755); }
+    ProgramFolder app;
+};
+
+TEST_F(PdfGuide, StartsTheGeneratorHiddenInItsFolder) {
+    GeneratePDFWalletCard(app.context, "");
+    ASSERT_EQ(app.launcher.started.size(), 1u);
+    const StartRequest& r = app.launcher.started[0];
+    const std::string folder = app.path() + "/PDFFoldwise";
+    EXPECT_EQ(r.argv, (std::vector<std::string>{
+                          "java", "-classpath",
+                          folder + classPathSeparator() + folder + "/itext-1.3.jar", "Foldwise"}));
+    EXPECT_EQ(r.workingFolder, folder);
+    EXPECT_EQ(r.style, WindowStyle::Hidden);
+    EXPECT_TRUE(folderExists(folder + "/PDF"));
+    EXPECT_TRUE(app.dialogs.shown.empty());
+    // With no document from a save the generator is started all the same.
+    EXPECT_FALSE(fileExists(app.context.xmlPath));
+}
+
+TEST_F(PdfGuide, EmptyArgumentUsesTheSavedDocumentUnchanged) {
+    writeFileBytes(app.context.xmlPath, "<ConversationKeyMap/>\r\n");
+    ::mkdir(app.file("PDFFoldwise/PDF").c_str(), 0755);
+    GeneratePDFWalletCard(app.context, "");
+    EXPECT_EQ(app.xml(), "<ConversationKeyMap/>\r\n");
+    EXPECT_EQ(app.launcher.started.size(), 1u);
+}
+
+TEST_F(PdfGuide, FolderWithBlanksNeedsNoQuoting) {
+    ProgramFolder base;
+    const std::string spaced = base.path() + "/Program Files/Tessary Tool";
+    ASSERT_EQ(std::system(("mkdir -p '" + spaced + "/PDFFoldwise'").c_str()), 0);
+    base.context.appFolder = spaced;
+    base.context.xmlPath = xmlKeyMapPath(spaced);
+    GeneratePDFWalletCard(base.context, "");
+    ASSERT_EQ(base.launcher.started.size(), 1u);
+    const StartRequest& r = base.launcher.started[0];
+    EXPECT_EQ(r.argv[2], spaced + "/PDFFoldwise" + classPathSeparator() + spaced +
+                             "/PDFFoldwise/itext-1.3.jar");
+    EXPECT_EQ(r.argv[2].find('"'), std::string::npos);
+    EXPECT_EQ(r.workingFolder, spaced + "/PDFFoldwise");
+    EXPECT_TRUE(folderExists(spaced + "/PDFFoldwise/PDF"));
+}
+
+TEST_F(PdfGuide, MenuCommandsCopyTheirStoredDocument) {
+    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    for (const StoredKeyMapItem* item = storedKeyMapItemsBegin(); item != storedKeyMapItemsEnd();
+         ++item) {
+        writeFileBytes(app.file(std::string("XMLShots/") + item->fileName),
+                       std::string("stored ") + item->menuItem + "\r\n");
+    }
+    struct Case {
+        const char* menuItem;
+        const char* file;
+    } cases[] = {
+        {"mnuWKWStandard", "StandardKeyMap.XML"},    {"mnuWKWOptional1", "Optional1KeyMap.XML"},
+        {"mnuWKWAlternateN", "OptionalNKeyMap.XML"}, {"mnuWKWAlternateS", "OptionalSKeyMap.XML"},
+        {"mnuWKWAlternateX", "OptionalXKeyMap.XML"},
+    };
+    for (const auto& c : cases) {
+        writeFileBytes(app.context.xmlPath, "the last save's document");
+        EXPECT_TRUE(GenerateStoredUserGuide(app.context, c.menuItem));
+        EXPECT_EQ(app.xml(), std::string("stored ") + c.menuItem + "\r\n") << c.menuItem;
+    }
+    EXPECT_EQ(app.launcher.started.size(), 5u);
+    EXPECT_TRUE(app.dialogs.shown.empty());
+    EXPECT_FALSE(GenerateStoredUserGuide(app.context, "mnuWKWStandards"));
+    EXPECT_EQ(app.launcher.started.size(), 5u);
+}
+
+TEST_F(PdfGuide, MissingStoredDocumentIsReportedAndNothingStarts) {
+    writeFileBytes(app.context.xmlPath, "the last save's document");
+    GenerateStoredUserGuide(app.context, StoredKeyMap::AlternateS);
+    const std::string path = app.path() + "/XMLShots/OptionalSKeyMap.XML";
+    EXPECT_EQ(app.dialogs.texts(), std::vector<std::string>{"File not found: " + path});
+    EXPECT_TRUE(app.launcher.started.empty());
+    EXPECT_EQ(app.xml(), "the last save's document");
+    // The output folder is made first, so it exists all the same.
+    EXPECT_TRUE(folderExists(app.file("PDFFoldwise/PDF")));
+}
+
+TEST_F(PdfGuide, StoredDocumentIsFoundWithoutRegardToLetterCase) {
+    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    writeFileBytes(app.file("XMLShots/standardkeymap.xml"), "stored");
+    GenerateStoredUserGuide(app.context, StoredKeyMap::Standard);
+    EXPECT_EQ(app.xml(), "stored");
+    EXPECT_EQ(app.launcher.started.size(), 1u);
+}
+
+TEST_F(PdfGuide, FailuresAreReportedAndTheNextStepStillRuns) {
+    // No generator folder: the output folder cannot be made; the generator is still started,
+    // and its failure to start is reported in turn.
+    ::rmdir(app.file("PDFFoldwise").c_str());
+    app.launcher.failNext = true;
+    GeneratePDFWalletCard(app.context, "");
+    ASSERT_EQ(app.dialogs.shown.size(), 2u);
+    const auto texts = app.dialogs.texts();
+    EXPECT_EQ(texts[0].rfind("Error 75 (" + app.path() + "/PDFFoldwise/PDF: ", 0), 0u) << texts[0];
+    EXPECT_NE(texts[0].find(") in procedure GeneratePDFWalletCard of Form frmMain"),
+              std::string::npos);
+    EXPECT_EQ(texts[1].rfind("Error 53 (", 0), 0u) << texts[1];
+    EXPECT_EQ(app.launcher.started.size(), 1u);
+}
+
+TEST_F(PdfGuide, CopyOverAReadOnlyDocumentIsReported) {
+    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    writeFileBytes(app.file("XMLShots/StandardKeyMap.XML"), "stored");
+    writeFileBytes(app.context.xmlPath, "kept");
+    ::chmod(app.context.xmlPath.c_str(), 0444);
+    GenerateStoredUserGuide(app.context, StoredKeyMap::Standard);
+    EXPECT_EQ(app.dialogs.texts(),
+              std::vector<std::string>{"Error 75 (" + app.context.xmlPath +
+                                       ": the file is read-only) in procedure "
+                                       "GeneratePDFWalletCard of Form frmMain"});
+    EXPECT_EQ(app.xml(), "kept");
+    EXPECT_EQ(app.launcher.started.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessary
