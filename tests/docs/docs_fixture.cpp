@@ -1,11 +1,12 @@
 #include "docs/docs_fixture.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "platform/failure.h"
@@ -14,11 +15,19 @@
 namespace tessary::docs_testing {
 
 ScratchFolder::ScratchFolder() {
-    char tmpl[] = "/tmp/tessary-docs-XXXXXX";
-    if (::mkdtemp(tmpl) == nullptr) {
-        throw std::runtime_error("cannot make a temporary folder");
+    namespace fs = std::filesystem;
+    static std::mt19937_64 random(std::random_device{}() ^
+                                  static_cast<unsigned long long>(
+                                      std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        fs::path candidate =
+            fs::temp_directory_path() / ("tessary-docs-" + std::to_string(random()));
+        if (fs::create_directory(candidate)) {
+            m_path = candidate.string();
+            return;
+        }
     }
-    m_path = tmpl;
+    throw std::runtime_error("cannot make a temporary folder");
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -40,6 +49,26 @@ std::string readFileBytes(const std::string& path) {
 
 void writeFileBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+void makeFolder(const std::string& path) {
+    std::filesystem::create_directories(path);
+}
+
+void makeReadOnly(const std::string& path) {
+    namespace fs = std::filesystem;
+    fs::permissions(path, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+}
+
+std::string ProgramFolder::file(const std::string& name) const {
+    std::string local = name;
+    for (char& c : local) {
+        if (c == '/') {
+            c = pathSeparator()[0];
+        }
+    }
+    return path() + pathSeparator() + local;
 }
 
 std::string decodedHtml(const std::string& bytes) {

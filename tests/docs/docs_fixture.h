@@ -29,6 +29,8 @@ private:
 std::string sourcePath(const std::string& relative);  // below the source tree
 std::string readFileBytes(const std::string& path);   // "" when unreadable
 void writeFileBytes(const std::string& path, const std::string& bytes);
+void makeFolder(const std::string& path);  // with the folders above it
+void makeReadOnly(const std::string& path);
 // The UTF-16 HTML document (or a single-byte one) as UTF-8 text.
 std::string decodedHtml(const std::string& bytes);
 
@@ -43,7 +45,8 @@ class ProgramFolder {
 public:
     explicit ProgramFolder(Version version = {5, 0, 0, 1}, int conversation = 1);
     const std::string& path() const { return m_folder.path(); }
-    std::string file(const std::string& name) const { return path() + "/" + name; }
+    // A path below the folder; "/" in `name` separates folders.
+    std::string file(const std::string& name) const;
     // Puts a template of tests/docs/fixtures under the name the server version asks for.
     void installTemplate(const std::string& fixtureName) const;
     std::string xml() const { return readFileBytes(context.xmlPath); }

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "docs/docs_fixture.h"
 #include "docs/key_documents.h"
@@ -19,6 +18,10 @@ void expectBytes(const std::string& actual, const std::string& name) {
     }
     EXPECT_TRUE(actual == expected) << name << " differs (" << actual.size() << " bytes, expected "
                                     << expected.size() << "); see actual-" << name;
+}
+
+std::string sep() {
+    return pathSeparator();
 }
 
 const std::string kTemplateMissing =
@@ -71,21 +74,21 @@ TEST_F(KeyDocuments, MissingTemplateIsReportedAndNoDocumentIsWritten) {
 TEST_F(KeyDocuments, TemplateNameFollowsTheHostVersion) {
     struct Case {
         Version version;
-        const char* name;
+        std::string name;
     } cases[] = {
-        {{4, 0, 4, 101}, "/Blank_Map_TemplatePre42.htm"},
-        {{4, 2, 0, 37}, "/Blank_Map_TemplatePre42.htm"},
-        {{4, 2, 0, 38}, "/Blank_Map_Template.htm"},
-        {{5, 0, 0, 0}, "/Blank_Map_Template.htm"},
-        {{5, 0, 0, 1}, "/Blank_Map_Template_50.htm"},
-        {{7, 0, 0, 1}, "/Blank_Map_Template_50.htm"},
+        {{4, 0, 4, 101}, sep() + "Blank_Map_TemplatePre42.htm"},
+        {{4, 2, 0, 37}, sep() + "Blank_Map_TemplatePre42.htm"},
+        {{4, 2, 0, 38}, sep() + "Blank_Map_Template.htm"},
+        {{5, 0, 0, 0}, sep() + "Blank_Map_Template.htm"},
+        {{5, 0, 0, 1}, sep() + "Blank_Map_Template_50.htm"},
+        {{7, 0, 0, 1}, sep() + "Blank_Map_Template_50.htm"},
     };
     for (const auto& c : cases) {
         DocumentContext context;
         context.versionAtLeast = versionAtLeast(c.version);
         EXPECT_EQ(htmlTemplateName(context), c.name) << c.version.major << "." << c.version.build;
     }
-    EXPECT_EQ(strHelpFileName(), "/Conversation Key Mappings.HTM");
+    EXPECT_EQ(strHelpFileName(), sep() + "Conversation Key Mappings.HTM");
 }
 
 TEST_F(KeyDocuments, TemplateIsFoundWithoutRegardToLetterCase) {
@@ -260,16 +263,19 @@ TEST_F(KeyDocuments, ExistingXmlDocumentIsAppendedTo) {
 TEST_F(KeyDocuments, ReadOnlyXmlDocumentIsReportedAndKept) {
     app.installTemplate("placeholders.htm");
     writeFileBytes(app.context.xmlPath, "<Earlier/>\r\n");
-    ::chmod(app.context.xmlPath.c_str(), 0444);
+    makeReadOnly(app.context.xmlPath);
     KeyDocumentWriter writer(app.context);
     writer.CopyHTMLTemplate();
     writer.ConstructKeyDocument("MENU_NEW", "1", "Main Menu", true);
     writer.FinishXMLMappingSection();
     EXPECT_FALSE(writer.flush());
     ASSERT_EQ(app.dialogs.shown.size(), 1u);
-    EXPECT_EQ(app.dialogs.texts()[0], "Error 75 (" + app.context.xmlPath +
-                                          ": the file is read-only) in procedure "
-                                          "FinishXMLMappingSection of Form frmMain");
+    // The report names the file, the reason and the call whose change could not be written.
+    const std::string text = app.dialogs.texts()[0];
+    EXPECT_EQ(text.rfind("Error 75 (" + app.context.xmlPath + ": ", 0), 0u) << text;
+    EXPECT_NE(text.find("read-only) in procedure FinishXMLMappingSection of Form frmMain"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(app.xml(), "<Earlier/>\r\n");
     // The HTML document was written all the same.
     EXPECT_NE(decodedHtml(app.html()).find("new: 1 again"), std::string::npos);
@@ -280,7 +286,7 @@ TEST_F(KeyDocuments, ReadOnlyOldHtmlDocumentIsReplacedByTheFreshCopy) {
     app.installTemplate("placeholders.htm");
     const std::string old = app.file("Conversation Key Mappings.HTM");
     writeFileBytes(old, "last save");
-    ::chmod(old.c_str(), 0444);
+    makeReadOnly(old);
     CopyHTMLTemplate(app.context);
     EXPECT_EQ(app.html(), templateBytes());
 }

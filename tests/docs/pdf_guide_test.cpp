@@ -1,7 +1,8 @@
 #include "docs/pdf_guide.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "docs/docs_fixture.h"
 #include "platform/files.h"
@@ -13,7 +14,7 @@ using namespace docs_testing;
 
 class PdfGuide : public ::testing::Test {
 protected:
-    void SetUp() override { ::mkdir(app.file("PDFFoldwise").c_str(), 0755); }
+    void SetUp() override { makeFolder(app.file("PDFFoldwise")); }
     ProgramFolder app;
 };
 
@@ -21,13 +22,14 @@ TEST_F(PdfGuide, StartsTheGeneratorHiddenInItsFolder) {
     GeneratePDFWalletCard(app.context, "");
     ASSERT_EQ(app.launcher.started.size(), 1u);
     const StartRequest& r = app.launcher.started[0];
-    const std::string folder = app.path() + "/PDFFoldwise";
+    const std::string folder = app.file("PDFFoldwise");
     EXPECT_EQ(r.argv, (std::vector<std::string>{
                           "java", "-classpath",
-                          folder + classPathSeparator() + folder + "/itext-1.3.jar", "Foldwise"}));
+                          folder + classPathSeparator() + app.file("PDFFoldwise/itext-1.3.jar"),
+                          "Foldwise"}));
     EXPECT_EQ(r.workingFolder, folder);
     EXPECT_EQ(r.style, WindowStyle::Hidden);
-    EXPECT_TRUE(folderExists(folder + "/PDF"));
+    EXPECT_TRUE(folderExists(app.file("PDFFoldwise/PDF")));
     EXPECT_TRUE(app.dialogs.shown.empty());
     // With no document from a save the generator is started all the same.
     EXPECT_FALSE(fileExists(app.context.xmlPath));
@@ -35,7 +37,7 @@ TEST_F(PdfGuide, StartsTheGeneratorHiddenInItsFolder) {
 
 TEST_F(PdfGuide, EmptyArgumentUsesTheSavedDocumentUnchanged) {
     writeFileBytes(app.context.xmlPath, "<ConversationKeyMap/>\r\n");
-    ::mkdir(app.file("PDFFoldwise/PDF").c_str(), 0755);
+    makeFolder(app.file("PDFFoldwise/PDF"));
     GeneratePDFWalletCard(app.context, "");
     EXPECT_EQ(app.xml(), "<ConversationKeyMap/>\r\n");
     EXPECT_EQ(app.launcher.started.size(), 1u);
@@ -43,22 +45,23 @@ TEST_F(PdfGuide, EmptyArgumentUsesTheSavedDocumentUnchanged) {
 
 TEST_F(PdfGuide, FolderWithBlanksNeedsNoQuoting) {
     ProgramFolder base;
-    const std::string spaced = base.path() + "/Program Files/Tessary Tool";
-    ASSERT_EQ(std::system(("mkdir -p '" + spaced + "/PDFFoldwise'").c_str()), 0);
+    const std::string spaced = base.file("Program Files/Tessary Tool");
+    const std::string generator = base.file("Program Files/Tessary Tool/PDFFoldwise");
+    makeFolder(generator);
     base.context.appFolder = spaced;
     base.context.xmlPath = xmlKeyMapPath(spaced);
     GeneratePDFWalletCard(base.context, "");
     ASSERT_EQ(base.launcher.started.size(), 1u);
     const StartRequest& r = base.launcher.started[0];
-    EXPECT_EQ(r.argv[2], spaced + "/PDFFoldwise" + classPathSeparator() + spaced +
-                             "/PDFFoldwise/itext-1.3.jar");
+    EXPECT_EQ(r.argv[2], generator + classPathSeparator() +
+                             base.file("Program Files/Tessary Tool/PDFFoldwise/itext-1.3.jar"));
     EXPECT_EQ(r.argv[2].find('"'), std::string::npos);
-    EXPECT_EQ(r.workingFolder, spaced + "/PDFFoldwise");
-    EXPECT_TRUE(folderExists(spaced + "/PDFFoldwise/PDF"));
+    EXPECT_EQ(r.workingFolder, generator);
+    EXPECT_TRUE(folderExists(base.file("Program Files/Tessary Tool/PDFFoldwise/PDF")));
 }
 
 TEST_F(PdfGuide, MenuCommandsCopyTheirStoredDocument) {
-    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    makeFolder(app.file("XMLShots"));
     for (const StoredKeyMapItem* item = storedKeyMapItemsBegin(); item != storedKeyMapItemsEnd();
          ++item) {
         writeFileBytes(app.file(std::string("XMLShots/") + item->fileName),
@@ -86,7 +89,7 @@ TEST_F(PdfGuide, MenuCommandsCopyTheirStoredDocument) {
 TEST_F(PdfGuide, MissingStoredDocumentIsReportedAndNothingStarts) {
     writeFileBytes(app.context.xmlPath, "the last save's document");
     GenerateStoredUserGuide(app.context, StoredKeyMap::AlternateS);
-    const std::string path = app.path() + "/XMLShots/OptionalSKeyMap.XML";
+    const std::string path = app.file("XMLShots/OptionalSKeyMap.XML");
     EXPECT_EQ(app.dialogs.texts(), std::vector<std::string>{"File not found: " + path});
     EXPECT_TRUE(app.launcher.started.empty());
     EXPECT_EQ(app.xml(), "the last save's document");
@@ -95,7 +98,7 @@ TEST_F(PdfGuide, MissingStoredDocumentIsReportedAndNothingStarts) {
 }
 
 TEST_F(PdfGuide, StoredDocumentIsFoundWithoutRegardToLetterCase) {
-    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    makeFolder(app.file("XMLShots"));
     writeFileBytes(app.file("XMLShots/standardkeymap.xml"), "stored");
     GenerateStoredUserGuide(app.context, StoredKeyMap::Standard);
     EXPECT_EQ(app.xml(), "stored");
@@ -105,12 +108,12 @@ TEST_F(PdfGuide, StoredDocumentIsFoundWithoutRegardToLetterCase) {
 TEST_F(PdfGuide, FailuresAreReportedAndTheNextStepStillRuns) {
     // No generator folder: the output folder cannot be made; the generator is still started,
     // and its failure to start is reported in turn.
-    ::rmdir(app.file("PDFFoldwise").c_str());
+    std::filesystem::remove(app.file("PDFFoldwise"));
     app.launcher.failNext = true;
     GeneratePDFWalletCard(app.context, "");
     ASSERT_EQ(app.dialogs.shown.size(), 2u);
     const auto texts = app.dialogs.texts();
-    EXPECT_EQ(texts[0].rfind("Error 75 (" + app.path() + "/PDFFoldwise/PDF: ", 0), 0u) << texts[0];
+    EXPECT_EQ(texts[0].rfind("Error 75 (" + app.file("PDFFoldwise/PDF") + ": ", 0), 0u) << texts[0];
     EXPECT_NE(texts[0].find(") in procedure GeneratePDFWalletCard of Form frmMain"),
               std::string::npos);
     EXPECT_EQ(texts[1].rfind("Error 53 (", 0), 0u) << texts[1];
@@ -118,15 +121,17 @@ TEST_F(PdfGuide, FailuresAreReportedAndTheNextStepStillRuns) {
 }
 
 TEST_F(PdfGuide, CopyOverAReadOnlyDocumentIsReported) {
-    ::mkdir(app.file("XMLShots").c_str(), 0755);
+    makeFolder(app.file("XMLShots"));
     writeFileBytes(app.file("XMLShots/StandardKeyMap.XML"), "stored");
     writeFileBytes(app.context.xmlPath, "kept");
-    ::chmod(app.context.xmlPath.c_str(), 0444);
+    makeReadOnly(app.context.xmlPath);
     GenerateStoredUserGuide(app.context, StoredKeyMap::Standard);
-    EXPECT_EQ(app.dialogs.texts(),
-              std::vector<std::string>{"Error 75 (" + app.context.xmlPath +
-                                       ": the file is read-only) in procedure "
-                                       "GeneratePDFWalletCard of Form frmMain"});
+    ASSERT_EQ(app.dialogs.shown.size(), 1u);
+    const std::string text = app.dialogs.texts()[0];
+    EXPECT_EQ(text.rfind("Error 75 (" + app.context.xmlPath + ": ", 0), 0u) << text;
+    EXPECT_NE(text.find("read-only) in procedure GeneratePDFWalletCard of Form frmMain"),
+              std::string::npos)
+        << text;
     EXPECT_EQ(app.xml(), "kept");
     EXPECT_EQ(app.launcher.started.size(), 1u);
 }
