@@ -1,0 +1,48 @@
+#include "app/conversation_switch.h"
+
+#include "app/form_context.h"
+#include "app/startup.h"
+#include "i18n/localize.h"
+#include "keymap/side_panel.h"
+
+namespace tessary {
+
+namespace {
+constexpr long kDiscardAndSwitch = 1174;  // "There are pending changes to the current key map ..."
+}
+
+long windowTitleId(int conversation) {
+    switch (conversation) {
+        case 1:
+            return 1024;  // "Editing - Custom Keypad Mapping"
+        case 2:
+            return 1167;  // "Editing - Custom Keypad Mapping 2"
+        default:
+            return 1168;  // "Editing - Custom Keypad Mapping 3"
+    }
+}
+
+std::string windowTitle(int conversation) {
+    return mymyLoadString(windowTitleId(conversation));
+}
+
+bool switchCustomConversation(SidePanels& panels, int conversation) {
+    FormContext& ctx = panels.context();
+    if (ctx.editor.selectedConversation() == conversation) {
+        return false;
+    }
+    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kDiscardAndSwitch))) {
+        return false;
+    }
+    ctx.editor.setSelectedConversation(conversation);
+    if (!LoadScriptPaths(ctx)) {
+        return true;  // the program ends
+    }
+    LoadKeyMapInfo(ctx);
+    // The key box still shows a row of the conversation that was left; it must not be written
+    // into the grid now loaded.
+    refreshCurrentPanel(panels);
+    return true;
+}
+
+}  // namespace tessary

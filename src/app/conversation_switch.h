@@ -1,0 +1,23 @@
+#pragma once
+// Choosing which of the three custom conversations the window edits ("Tessary", "Tessary 2",
+// "Tessary 3").
+
+#include <string>
+
+namespace tessary {
+
+class SidePanels;
+
+// The string id of the window title while a custom conversation is selected: 1024, 1167 or 1168.
+// Any other number is taken as 3, as the script names are.
+long windowTitleId(int conversation);
+// That title in the current language.
+std::string windowTitle(int conversation);
+
+// The Select Key Map items. Nothing happens for the conversation already selected, nor when
+// changes are pending and the user does not want to discard them (question 1174). Otherwise the
+// conversation is selected, its scripts are found and every tab is reloaded from them; the
+// pending-changes flag is left to the reload. Returns true when the switch took place.
+bool switchCustomConversation(SidePanels& panels, int conversation);
+
+}  // namespace tessary

@@ -1,0 +1,116 @@
+// Switching among the three custom conversations.
+
+#include "app/conversation_switch.h"
+
+#include <gtest/gtest.h>
+
+#include "app/startup.h"
+#include "i18n/string_table.h"
+#include "keymap/side_panel.h"
+#include "support/server_installation.h"
+
+namespace tessary {
+namespace {
+
+using testing::ServerInstallation;
+using testing::TestForm;
+
+const std::string kDiscard = builtinText(1174);
+
+std::string keyOf(const KeyMapGrid& grid, const char* token) {
+    return grid.text(grid.findRow(token, false), Column::KeyAssignment);
+}
+
+class ConversationSwitch : public ::testing::Test {
+protected:
+    ConversationSwitch()
+        : server(ServerInstallation::withSampleScripts()), form(*server), panels(form.ctx) {
+        EXPECT_TRUE(Form_Load(form.ctx));
+        refreshCurrentPanel(panels);
+        form.editor.setPendingChanges(false);
+        form.dialogs.clear();
+    }
+
+    std::unique_ptr<ServerInstallation> server;
+    TestForm form;
+    SidePanels panels;
+};
+
+TEST(WindowTitle, OneTitlePerConversation) {
+    EXPECT_EQ(windowTitleId(1), 1024);
+    EXPECT_EQ(windowTitleId(2), 1167);
+    EXPECT_EQ(windowTitleId(3), 1168);
+    EXPECT_EQ(windowTitle(1), "Editing - Custom Keypad Mapping");
+    EXPECT_EQ(windowTitle(2), "Editing - Custom Keypad Mapping 2");
+    EXPECT_EQ(windowTitle(3), "Editing - Custom Keypad Mapping 3");
+}
+
+TEST_F(ConversationSwitch, TheSelectedConversationDoesNothingEvenWithChangesPending) {
+    form.editor.grid(kMainMenuTab).setText(1, Column::KeyAssignment, "77");
+    form.editor.markChanged();
+
+    EXPECT_FALSE(switchCustomConversation(panels, 1));
+
+    EXPECT_TRUE(form.texts().empty());
+    EXPECT_EQ(form.editor.grid(kMainMenuTab).text(1, Column::KeyAssignment), "77");
+}
+
+TEST_F(ConversationSwitch, WithChangesPendingNoKeepsEverything) {
+    form.editor.grid(kMainMenuTab).setText(1, Column::KeyAssignment, "77");
+    form.editor.markChanged();
+    const ScriptSet scripts = form.editor.scriptSet();
+    form.dialogs.answers = {false};
+
+    EXPECT_FALSE(switchCustomConversation(panels, 2));
+
+    EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
+    EXPECT_EQ(form.dialogs.shown.front().kind, ScriptedDialogs::Shown::Ask);
+    EXPECT_EQ(form.editor.selectedConversation(), 1);
+    EXPECT_EQ(form.editor.scriptSet(), scripts);
+    EXPECT_EQ(form.editor.grid(kMainMenuTab).text(1, Column::KeyAssignment), "77");
+    EXPECT_TRUE(form.editor.pendingChanges());
+}
+
+TEST_F(ConversationSwitch, WithChangesPendingYesReloadsAndSaveStaysEnabled) {
+    form.editor.markChanged();
+    form.dialogs.answers = {true};
+
+    EXPECT_TRUE(switchCustomConversation(panels, 2));
+
+    EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
+    EXPECT_EQ(form.editor.selectedConversation(), 2);
+    EXPECT_EQ(form.editor.scriptSet().menuScript,
+              server->scriptPath("Macros_MenuAlternate_Custom2.cdh"));
+    EXPECT_EQ(keyOf(form.editor.grid(kMainMenuTab), "MENU_NEW"), "3");
+    EXPECT_EQ(keyOf(form.editor.grid(kMainMenuTab), "MENU_SEND"), "1");
+    EXPECT_TRUE(form.editor.pendingChanges());
+}
+
+TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsTheNewGrid) {
+    const KeyMapGrid& grid = form.editor.grid(kMainMenuTab);
+    EXPECT_EQ(panels.panel(kMainMenuTab).keyText,
+              grid.text(grid.currentRow(), Column::KeyAssignment));
+
+    EXPECT_TRUE(switchCustomConversation(panels, 3));
+
+    EXPECT_TRUE(form.texts().empty());
+    EXPECT_EQ(form.editor.selectedConversation(), 3);
+    EXPECT_EQ(form.editor.scriptSet().messageScript,
+              server->scriptPath("SubMsgPlay_Alternate_Custom3.cde"));
+    // A key typed now lands in the row the box shows, of the conversation now edited.
+    EXPECT_EQ(panels.panel(kMainMenuTab).keyText,
+              grid.text(grid.currentRow(), Column::KeyAssignment));
+}
+
+TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationEndsTheProgram) {
+    server->removeScript("SubMsgPlay_Alternate_Custom2.cde");
+
+    EXPECT_TRUE(switchCustomConversation(panels, 2));
+
+    ASSERT_EQ(form.texts().size(), 1u);
+    EXPECT_NE(form.texts().front().find("SubMsgPlay_Alternate_Custom2.cde"), std::string::npos);
+    EXPECT_TRUE(form.lifetime.ended());
+}
+
+}  // namespace
+}  // namespace tessary
