@@ -150,7 +150,7 @@ void writeAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out) {
                           legacy ? quoted(strGetExtendedDoubleKeys(keyList)) : kEmptyKeyValue);
     });
     if (out.documents) {
-        report.run([&] { out.documents->FinishXMLMappingSection(); });
+        report.run([&] { endDocumentSection(*out.documents, kDocumentName, !firstInSection); });
     }
 }
 

@@ -118,7 +118,7 @@ void writeMainMenuKeyInfo(FormContext& ctx, SaveOutput& out) {
                           legacy ? quoted(extended) : kEmptyKeyValue);
     });
     if (out.documents) {
-        report.run([&] { out.documents->FinishXMLMappingSection(); });
+        report.run([&] { endDocumentSection(*out.documents, kMainMenuDocument, !firstInSection); });
     }
 }
 
@@ -154,7 +154,7 @@ void writeGlobalsKeyInfo(FormContext& ctx, SaveOutput& out) {
         });
     }
     if (out.documents) {
-        report.run([&] { out.documents->FinishXMLMappingSection(); });
+        report.run([&] { endDocumentSection(*out.documents, kGlobalsDocument, !firstInSection); });
     }
 }
 

@@ -1,6 +1,7 @@
 #include "keymap/writers_output.h"
 
 #include "keymap/loaders.h"
+#include "platform/files.h"
 
 namespace tessary {
 
@@ -29,11 +30,37 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit() {
     if (m_problem) {
         return m_problem;
     }
-    for (auto& s : m_sessions) {
-        const WriteResult r = s->commit();
-        if (!r.ok) {
-            return Problem{s->path(), r.error};
+    // What each script holds now, so that the ones already replaced can be put back when a later
+    // one cannot be written: the server must not find some scripts of a save changed and others
+    // not, or changed scripts whose checksum lines no longer match.
+    struct Before {
+        bool existed = false;
+        std::string bytes;
+    };
+    std::vector<Before> before(m_sessions.size());
+    for (std::size_t i = 0; i < m_sessions.size(); ++i) {
+        const std::string& path = m_sessions[i]->path();
+        before[i].existed = fileExists(path);
+        if (before[i].existed) {
+            if (WriteResult r = readBytes(path, before[i].bytes); !r) {
+                return Problem{path, r.error};
+            }
         }
+    }
+    for (std::size_t i = 0; i < m_sessions.size(); ++i) {
+        const WriteResult r = m_sessions[i]->commit();
+        if (r.ok) {
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const std::string& path = m_sessions[j]->path();
+            if (before[j].existed) {
+                replaceFile(path, before[j].bytes);
+            } else {
+                deleteFile(path);
+            }
+        }
+        return Problem{m_sessions[i]->path(), r.error};
     }
     return std::nullopt;
 }

@@ -33,8 +33,9 @@ public:
     // The first write that could not be applied (a script that cannot be read, a value the file
     // format cannot hold); nothing has been written to disk then.
     const std::optional<Problem>& problem() const { return m_problem; }
-    // Replaces the scripts in the order of their first key; stops at the first one that fails.
-    // Nothing is replaced when problem() is set.
+    // Replaces the scripts in the order of their first key. When one cannot be written, those
+    // already replaced get their old bytes back and that one is named. Nothing is replaced when
+    // problem() is set.
     std::optional<Problem> commit();
 
     const std::vector<Edit>& edits() const { return m_edits; }
@@ -60,6 +61,17 @@ public:
     virtual void AddEmptySection(const std::string& menuName) = 0;
     virtual void FinishXMLDocument() = 0;
 };
+
+// Ends a grid's section. A grid without rows opened none: it gets an empty section, so that the
+// document stays well-formed.
+inline void endDocumentSection(KeyDocumentSink& documents, const std::string& menuName,
+                               bool sectionOpened) {
+    if (sectionOpened) {
+        documents.FinishXMLMappingSection();
+    } else {
+        documents.AddEmptySection(menuName);
+    }
+}
 
 // What the writers of one save write into. `documents` is null when no documents are wanted.
 struct SaveOutput {

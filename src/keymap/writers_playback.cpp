@@ -124,7 +124,8 @@ void writeSection(FormContext& ctx, SaveOutput& out, const Section& section,
                           legacy ? "\"" + terminate + inactive + "\"" : kDisabledKey);
     });
     if (out.documents) {
-        report.run([&] { out.documents->FinishXMLMappingSection(); });
+        report.run(
+            [&] { endDocumentSection(*out.documents, section.documentName, !firstInSection); });
     }
 }
 

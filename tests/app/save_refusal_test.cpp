@@ -1,0 +1,156 @@
+// A save that a menu rule refuses: only the rule's message, the tab it names in front, nothing
+// written anywhere (also for the menus checked before the one refused), the changes still pending.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/save_backup.h"
+#include "app/save_fixture.h"
+#include "docs/key_documents.h"
+#include "i18n/localize.h"
+#include "platform/files.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::SampleSave;
+using testing::HostSpec;
+
+struct KeyEdit {
+    int grid;
+    const char* token;
+    const char* key;
+};
+
+struct RefusalCase {
+    const char* name;
+    HostSpec host;
+    std::vector<KeyEdit> edits;
+    std::string message;
+    int tabAfter;  // the tab in front after the refusal; the save starts on tab 2 (body)
+};
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+constexpr int kStartTab = kBodyTab;
+const HostSpec kOrlune7 = HostSpec::orlune(7, 0, 0, 1);
+// Below 4.0.2.37: the playback control keys must not start a double key.
+const HostSpec kSarvik = HostSpec::sarvikHost(1, 1, 0, 0);
+
+std::vector<RefusalCase> refusalCases() {
+    return {
+        // "Review old messages" keeps its place in the spoken menu but loses its key.
+        {"VoicedWithoutKey", kOrlune7, {{kMainMenuTab, "MENU_SAVED", ""}}, text(1064), kStartTab},
+        {"MainMenuDuplicate",
+         kOrlune7,
+         {{kMainMenuTab, "MENU_NEW", " 3"}},
+         text(1031) + "3",
+         kMainMenuTab},
+        // The locator is on 5: "55" would make the server wait after the first 5.
+        {"LocatorStartsDoubleKey",
+         kOrlune7,
+         {{kMainMenuTab, "MENU_HELP", "55"}},
+         text(1147),
+         kStartTab},
+        {"HeaderDuplicate",
+         kOrlune7,
+         {{kHeaderTab, "HEADER_DELETE", "1"}},
+         text(1034) + "1",
+         kHeaderTab},
+        {"BodyDuplicate", kOrlune7, {{kBodyTab, "BODY_DELETE", "*5"}}, text(1032) + "*5", kBodyTab},
+        {"FooterDuplicate",
+         kOrlune7,
+         {{kFooterTab, "FOOTER_EXIT", "0"}},
+         text(1033) + "0",
+         kFooterTab},
+        // The call-back action "44" starts with the slow-down key 4 in every section.
+        {"HeaderPlaybackConflict", kSarvik, {}, text(1065) + "\r\n" + text(1148), kStartTab},
+        {"BodyPlaybackConflict",
+         kSarvik,
+         {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}},
+         text(1018) + "\r\n" + text(1148),
+         kStartTab},
+        {"FooterPlaybackConflict",
+         kSarvik,
+         {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}, {kBodyTab, "BODY_RETURN_CALL", "*2"}},
+         text(1019) + "\r\n" + text(1148),
+         kStartTab},
+        // The main menu and the playback sections pass and are checked first: still nothing is
+        // written.
+        {"AfterMessageDuplicate",
+         kOrlune7,
+         {{kMainMenuTab, "MENU_NEW", "9"}, {kAfterMessageTab, "MSGMENU_SAVE", "4"}},
+         text(1030) + "4",
+         kAfterMessageTab},
+        {"GlobalsDuplicate",
+         kOrlune7,
+         {{kMainMenuTab, "MENU_NEW", "9"},
+          {kGlobalsTab, "GLOBAL_SPEED_INCREASE", "#1"},
+          {kGlobalsTab, "GLOBAL_SPEED_DECREASE", "#1"}},
+         text(1231) + "#1",
+         kGlobalsTab},
+    };
+}
+
+class RefusedSave : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusedSave, ShowsTheRuleAndWritesNothing) {
+    const RefusalCase& c = GetParam();
+    SampleSave s(c.host);
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    for (const KeyEdit& e : c.edits) {
+        s.setKey(e.grid, e.token, e.key);
+    }
+    ASSERT_TRUE(s.editor().setCurrentTab(kStartTab));
+    const auto before = s.allScripts();
+
+    EXPECT_EQ(s.save(), SaveOutcome::Refused);
+
+    EXPECT_EQ(s.texts(), std::vector<std::string>{c.message});
+    EXPECT_EQ(s.editor().currentTab(), c.tabAfter);
+    EXPECT_EQ(s.allScripts(), before);
+    EXPECT_TRUE(s.editor().pendingChanges());
+    EXPECT_TRUE(s.checksum.paths.empty());
+    EXPECT_FALSE(std::filesystem::exists(backupFolder(s.form->ctx)));
+    EXPECT_TRUE(s.launcher.started.empty());
+    EXPECT_EQ(s.busy.begins, 1);
+    EXPECT_FALSE(s.busy.busy);
+    // No document entry: the XML document of the last save is gone, the HTML one is the template.
+    EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
+    const DocumentContext documents = makeDocumentContext(s.form->ctx, nullptr);
+    EXPECT_TRUE(fileBytes(htmlDocumentPath(documents)) ==
+                fileBytes(s.programFolder() + htmlTemplateName(documents)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, RefusedSave, ::testing::ValuesIn(refusalCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RefusedSave, TheFixedKeyMapSavesNext) {
+    SampleSave s;
+    s.setKey(kMainMenuTab, "MENU_NEW", "3");
+    ASSERT_EQ(s.save(), SaveOutcome::Refused);
+    s.form->dialogs.clear();
+
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+    EXPECT_FALSE(s.editor().pendingChanges());
+    EXPECT_NE(fileBytes(s.scripts().menuScript).find("MENU_NEW= \"9\"\r\n"), std::string::npos);
+}
+
+// Servers from 4.0.2.37 on sort out a control key and a double key beginning with it themselves.
+TEST(RefusedSave, PlaybackConflictRuleOnlyBelow4_0_2_37) {
+    SampleSave s(HostSpec::orlune(4, 2, 0, 19));
+    ASSERT_EQ(s.grid(kBodyTab).text(s.grid(kBodyTab).findRow("BODY_RETURN_CALL", false),
+                                    Column::KeyAssignment),
+              "44");
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+}
+
+}  // namespace
+}  // namespace tessary
