@@ -97,11 +97,13 @@ public:
           services{checksum, clock, busy, launcher} {
         EXPECT_TRUE(Form_Load(form->ctx)) << (form->texts().empty() ? "" : form->texts().front());
         form->dialogs.clear();
-        installTemplates();
+        installProgramFiles();
     }
 
-    // The HTML templates of samples/ beside the program, as an installation has them.
-    void installTemplates() const {
+    // The HTML templates of samples/ and the user guide generator's folder beside the program, as
+    // an installation has them.
+    void installProgramFiles() const {
+        std::filesystem::create_directories(programFolder() + "/PDFFoldwise");
         for (const char* name : {"Blank_Map_Template_50.htm", "Blank_Map_Template.htm",
                                  "Blank_Map_TemplatePre42.htm"}) {
             std::filesystem::copy_file(testing::samplesFolder() + "/" + name,

@@ -1,0 +1,130 @@
+// The backup copies a save takes, and the restore of all three conversations' copies.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/save_backup.h"
+#include "app/save_fixture.h"
+#include "i18n/localize.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::putFile;
+using save_testing::SampleSave;
+namespace fs = std::filesystem;
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+// The sample server with backups of conversations 1 and 3 (three scripts each) and a file that
+// is no script.
+class Restore : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backup = backupFolder(s.form->ctx);
+        fs::create_directories(backup);
+        for (int conversation : {1, 3}) {
+            const ConversationScriptNames& names = conversationScriptNames(conversation);
+            for (const char* name : {names.menu, names.message, names.setup}) {
+                putFile(backup + name, std::string("restored ") + name + "\r\n");
+            }
+        }
+        putFile(backup + "notes.txt", "not a script");
+    }
+
+    SampleSave s;
+    std::string backup;
+};
+
+TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
+    const auto before = s.allScripts();
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+
+    mnuRestoreScripts_Click(s.form->ctx);
+
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"6" + text(1175)});
+    for (const auto& [name, bytes] : s.allScripts()) {
+        const bool restored = fs::exists(backup + name);
+        EXPECT_EQ(bytes,
+                  restored ? fileBytes(backup + name) : fileBytes(s.server->scriptPath(name)));
+        if (!restored) {
+            EXPECT_NE(std::find(before.begin(), before.end(), std::make_pair(name, bytes)),
+                      before.end())
+                << name;
+        }
+    }
+    EXPECT_FALSE(fs::exists(s.server->scriptPath("notes.txt")));
+    // The reload shows what the restored (empty) menu script holds.
+    EXPECT_EQ(s.grid(kMainMenuTab).findRow("MENU_NEW", false), 1);
+    EXPECT_EQ(s.grid(kMainMenuTab).text(1, Column::KeyAssignment), "");
+}
+
+TEST_F(Restore, ScriptNamesWithoutRegardToCase) {
+    fs::remove_all(backup);
+    fs::create_directories(backup);
+    putFile(backup + "macros_menualternate_custom2.CDH", "x\r\n");
+    EXPECT_TRUE(RestoreScriptfiles(s.form->ctx));
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"1" + text(1175)});
+}
+
+TEST(RestoreWithoutBackup, Message1087AndNoReload) {
+    SampleSave s;
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    mnuRestoreScripts_Click(s.form->ctx);
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1087)});
+    EXPECT_EQ(s.grid(kMainMenuTab)
+                  .text(s.grid(kMainMenuTab).findRow("MENU_NEW", false), Column::KeyAssignment),
+              "9");
+    EXPECT_TRUE(s.editor().pendingChanges());
+}
+
+struct MissingPathCase {
+    const char* name;
+    bool menu;  // the menu script path is empty, else the message script path
+    long message;
+};
+
+class MissingScriptPath : public ::testing::TestWithParam<MissingPathCase> {};
+
+TEST_P(MissingScriptPath, BackupAndRestoreStop) {
+    SampleSave s;
+    ScriptSet set = s.scripts();
+    (GetParam().menu ? set.menuScript : set.messageScript).clear();
+    s.editor().setScriptSet(set);
+
+    BackupScriptFiles(s.form->ctx);
+    EXPECT_FALSE(RestoreScriptfiles(s.form->ctx));
+
+    EXPECT_EQ(s.texts(),
+              (std::vector<std::string>{text(GetParam().message), text(GetParam().message)}));
+    EXPECT_FALSE(fs::exists(backupFolder(s.form->ctx)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, MissingScriptPath,
+                         ::testing::Values(MissingPathCase{"Menu", true, 1099},
+                                           MissingPathCase{"Message", false, 1100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Each save refreshes the copies of the scripts it saved; the other conversations' stay.
+TEST(Backup, SaveRefreshesItsOwnCopies) {
+    SampleSave s;
+    const std::string backup = backupFolder(s.form->ctx);
+    fs::create_directories(backup);
+    putFile(backup + "Macros_MenuAlternate_Custom.cdh", "old copy");
+    putFile(backup + "Macros_MenuAlternate_Custom2.cdh", "other conversation");
+
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+
+    const ScriptSet& set = s.scripts();
+    for (const std::string& path : {set.menuScript, set.messageScript, set.setupScript}) {
+        EXPECT_EQ(fileBytes(backup + fs::path(path).filename().string()), fileBytes(path));
+    }
+    EXPECT_EQ(fileBytes(backup + "Macros_MenuAlternate_Custom2.cdh"), "other conversation");
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,173 @@
+// The end of a save: the message by document choice, the offer to view the HTML document, the
+// user guide generator, and the documents a whole save of the sample server writes.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/save_fixture.h"
+#include "docs/key_documents.h"
+#include "docs/pdf_guide.h"
+#include "i18n/localize.h"
+#include "platform/files.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::putFile;
+using save_testing::SampleSave;
+using save_testing::sourcePath;
+using testing::HostSpec;
+using Shown = ScriptedDialogs::Shown;
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+struct ClosingCase {
+    const char* name;
+    bool help;
+    bool pdf;
+    std::deque<bool> answers;
+    std::vector<std::string> informed;  // OK boxes
+    std::vector<std::string> asked;     // Yes/No questions
+    bool viewerStarted;
+    bool generatorStarted;
+};
+
+class ClosingMessages : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(ClosingMessages, ByDocumentChoice) {
+    const ClosingCase& c = GetParam();
+    SampleSave s;
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, c.help);
+    s.editor().setDocumentFlag(DocumentFlag::GeneratePdf, c.pdf);
+    s.form->dialogs.answers = c.answers;
+
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+
+    std::vector<std::string> informed, asked;
+    for (const Shown& shown : s.form->dialogs.shown) {
+        (shown.kind == Shown::Ask ? asked : informed).push_back(shown.text);
+    }
+    EXPECT_EQ(informed, c.informed);
+    EXPECT_EQ(asked, c.asked);
+
+    const DocumentContext documents = makeDocumentContext(s.form->ctx, nullptr);
+    std::vector<StartRequest> expected;
+    if (c.viewerStarted) {
+        StartRequest viewer;
+        viewer.argv = desktopOpenCommand(s.programFolder() + "/Conversation Key Mappings.HTM");
+        viewer.style = WindowStyle::MinimizedWithFocus;
+        expected.push_back(viewer);
+    }
+    if (c.generatorStarted) {
+        expected.push_back(pdfGeneratorRequest(s.programFolder()));
+    }
+    ASSERT_EQ(s.launcher.started.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(s.launcher.started[i].argv, expected[i].argv);
+        EXPECT_EQ(s.launcher.started[i].workingFolder, expected[i].workingFolder);
+        EXPECT_EQ(s.launcher.started[i].style, expected[i].style);
+    }
+
+    // Without documents the XML document is gone and the HTML one is the bare template copy.
+    const std::string xml = fileBytes(documents.xmlPath);
+    const std::string html = fileBytes(htmlDocumentPath(documents));
+    const std::string templ = fileBytes(s.programFolder() + htmlTemplateName(documents));
+    EXPECT_EQ(fileExists(documents.xmlPath), c.help || c.pdf);
+    if (c.help || c.pdf) {
+        EXPECT_EQ(xml.substr(xml.size() - 23), "</ConversationKeyMap>\r\n");
+    }
+    EXPECT_EQ(html == templ, !c.help);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, ClosingMessages,
+    ::testing::Values(
+        ClosingCase{"NoDocuments", false, false, {}, {text(1023)}, {}, false, false},
+        ClosingCase{"HtmlNotViewed", true, false, {false}, {}, {text(1022)}, false, false},
+        ClosingCase{"HtmlViewed", true, false, {true}, {}, {text(1022)}, true, false},
+        // The XML document is written in full for the generator; the HTML one stays unfilled.
+        ClosingCase{"PdfOnly", false, true, {}, {}, {}, false, true},
+        ClosingCase{"Both", true, true, {true}, {}, {text(1022)}, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+void expectMatchesFile(const std::string& actual, const std::string& expectedPath) {
+    if (std::getenv("TESSARY_UPDATE_EXPECTED")) {
+        putFile(expectedPath, actual);
+    }
+    const std::string expected = fileBytes(expectedPath);
+    ASSERT_FALSE(expected.empty()) << "missing " << expectedPath;
+    EXPECT_TRUE(actual == expected) << expectedPath;
+}
+
+std::vector<std::string> menuNames(const std::string& xml) {
+    std::vector<std::string> names;
+    const std::string open = "<MenuName>";
+    for (auto at = xml.find(open); at != std::string::npos; at = xml.find(open, at + 1)) {
+        const auto start = at + open.size();
+        names.push_back(xml.substr(start, xml.find('<', start) - start));
+    }
+    return names;
+}
+
+const std::vector<std::string> kGridSections{"Main Menu",      "Message Header",     "Message Body",
+                                             "Message Footer", "After Message Menu", "Globals"};
+
+TEST(SaveDocuments, WholeSampleSaveGivesTheExpectedDocuments) {
+    SampleSave s;
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+
+    const DocumentContext documents = makeDocumentContext(s.form->ctx, nullptr);
+    const std::string xml = fileBytes(documents.xmlPath);
+    std::vector<std::string> sections = kGridSections;
+    sections.push_back("Setup Menu");
+    sections.push_back("Message Settings Menu");
+    EXPECT_EQ(menuNames(xml), sections);
+    const std::string folder = sourcePath("tests/fixtures/expected/orlune_7_0_0_1/");
+    expectMatchesFile(xml, folder + "XMLKeyMap.XML");
+    expectMatchesFile(fileBytes(htmlDocumentPath(documents)),
+                      folder + "Conversation Key Mappings.HTM");
+}
+
+// Servers below 5.0.0.1 get no setup sections; the document is closed all the same.
+TEST(SaveDocuments, OlderServerWithoutSetupSections) {
+    SampleSave s(HostSpec::orlune(4, 3, 0, 15));
+    s.editor().setDocumentFlag(DocumentFlag::GeneratePdf, true);
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    const std::string xml = fileBytes(s.editor().xmlKeyMapPath());
+    EXPECT_EQ(menuNames(xml), kGridSections);
+    EXPECT_EQ(xml.substr(xml.size() - 23), "</ConversationKeyMap>\r\n");
+}
+
+// Without its template the save writes no document but still saves and asks to view.
+TEST(SaveDocuments, TemplateMissing) {
+    SampleSave s;
+    std::filesystem::remove(s.programFolder() + "/Blank_Map_Template_50.htm");
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    const std::string before = fileBytes(s.scripts().menuScript);
+
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+
+    EXPECT_EQ(s.texts(), (std::vector<std::string>{text(1146), text(1022)}));
+    EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
+    EXPECT_NE(fileBytes(s.scripts().menuScript), before);
+}
+
+TEST(SaveDocuments, ViewerThatCannotStartIsReported) {
+    SampleSave s;
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    s.form->dialogs.answers = {true};
+    s.launcher.failNext = true;
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    ASSERT_EQ(s.texts().size(), 2u);
+    EXPECT_EQ(s.texts()[1],
+              "Error 53 (File not found) in procedure SaveKeyMapInfo of Form frmMain");
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,152 @@
+// Files that cannot be written: a save reports the script by name and leaves every script as it
+// was; stamping and restoring report or name what failed. Read-only files are refused by the
+// files layer also for root, so these run in CI as they do for an ordinary user.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "app/save_backup.h"
+#include "app/save_fixture.h"
+#include "app/save_stamping.h"
+#include "i18n/localize.h"
+#include "support/server_installation.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::putFile;
+using save_testing::SampleSave;
+namespace fs = std::filesystem;
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+void makeReadOnly(const std::string& path) {
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0) << path;
+}
+
+enum class Breakage { ReadOnlyMessageScript, ReadOnlySetupScript, MissingFolder };
+
+struct FailureCase {
+    const char* name;
+    Breakage breakage;
+};
+
+class UnwritableScript : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(UnwritableScript, ReportedByNameAndNothingChanged) {
+    SampleSave s;
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    std::string broken;
+    std::string reason;
+    switch (GetParam().breakage) {
+        case Breakage::ReadOnlyMessageScript:
+            broken = s.scripts().messageScript;
+            makeReadOnly(broken);
+            reason = "the file is read-only";
+            break;
+        case Breakage::ReadOnlySetupScript:
+            broken = s.scripts().setupScript;
+            makeReadOnly(broken);
+            reason = "the file is read-only";
+            break;
+        case Breakage::MissingFolder: {
+            ScriptSet set = s.scripts();
+            set.messageScript = s.server->root() + "gone/SubMsgPlay_Alternate_Custom.cde";
+            s.editor().setScriptSet(set);
+            broken = set.messageScript;
+            break;
+        }
+    }
+    const auto before = s.allScripts();
+
+    EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+
+    ASSERT_EQ(s.texts().size(), 1u);
+    const std::string message = s.texts().front();
+    if (reason.empty()) {
+        EXPECT_EQ(message.rfind(text(1035) + "75 (" + broken + ": ", 0), 0u) << message;
+        EXPECT_NE(message.find(") in procedure SaveKeyMapInfo of Form frmMain"), std::string::npos);
+    } else {
+        EXPECT_EQ(message, scriptWriteFailureText(broken, reason));
+    }
+    // The scripts replaced before the failing one are put back: no script of the save changed.
+    EXPECT_EQ(s.allScripts(), before);
+    if (GetParam().breakage == Breakage::MissingFolder) {
+        EXPECT_FALSE(fs::exists(broken));
+    }
+    EXPECT_TRUE(s.checksum.paths.empty());
+    EXPECT_FALSE(fs::exists(backupFolder(s.form->ctx)));
+    EXPECT_TRUE(s.editor().pendingChanges());
+    EXPECT_FALSE(s.busy.busy);
+    EXPECT_FALSE(fs::exists(s.editor().xmlKeyMapPath()));
+    // No temporary file is left beside the scripts.
+    for (const auto& entry : fs::directory_iterator(s.server->scriptFolder())) {
+        EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Breakages, UnwritableScript,
+    ::testing::Values(FailureCase{"ReadOnlyMessageScript", Breakage::ReadOnlyMessageScript},
+                      FailureCase{"ReadOnlySetupScript", Breakage::ReadOnlySetupScript},
+                      FailureCase{"MissingFolder", Breakage::MissingFolder}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnwritableScript, SavesOnceItIsWritableAgain) {
+    SampleSave s;
+    makeReadOnly(s.scripts().menuScript);
+    ASSERT_EQ(s.save(), SaveOutcome::WriteFailed);
+    ASSERT_EQ(::chmod(s.scripts().menuScript.c_str(), 0644), 0);
+    s.form->dialogs.clear();
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+}
+
+TEST(UpdateChecksumReadOnly, ReportedAndKept) {
+    testing::TempFolder folder;
+    ScriptedDialogs dialogs;
+    const std::string path = folder.path() + "/script.cdh";
+    putFile(path, "#CRC 1\nA=1");
+    makeReadOnly(path);
+
+    EXPECT_FALSE(UpdateChecksumForFile(dialogs, "5", path));
+
+    EXPECT_EQ(fileBytes(path), "#CRC 1\nA=1");
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{text(1001) + "75 (" + path +
+                                                        ": the file is read-only) in procedure "
+                                                        "UpdateChecksumForFile of Form frmMain"});
+}
+
+// A copy that fails is named and not counted.
+TEST(RestoreReadOnly, FailedCopyIsNamedNotCounted) {
+    SampleSave s;
+    const std::string backup = backupFolder(s.form->ctx);
+    fs::create_directories(backup);
+    for (int conversation : {1, 3}) {
+        const ConversationScriptNames& names = conversationScriptNames(conversation);
+        for (const char* name : {names.menu, names.message, names.setup}) {
+            putFile(backup + name, std::string("restored ") + name + "\r\n");
+        }
+    }
+    const std::string locked = s.server->scriptPath("SubMsgPlay_Alternate_Custom3.cde");
+    const std::string lockedBytes = fileBytes(locked);
+    makeReadOnly(locked);
+
+    EXPECT_TRUE(RestoreScriptfiles(s.form->ctx));
+
+    EXPECT_EQ(s.texts(),
+              std::vector<std::string>{"5" + text(1175) + "\r\nSubMsgPlay_Alternate_Custom3.cde"});
+    EXPECT_EQ(fileBytes(locked), lockedBytes);
+    EXPECT_EQ(fileBytes(s.server->scriptPath("SubMsgPlay_Alternate_Custom.cde")),
+              "restored SubMsgPlay_Alternate_Custom.cde\r\n");
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,142 @@
+// The checksum line of a script: which lines are stamped, line ends, the six attempts at the
+// checksum component and what a save stamps.
+
+#include <gtest/gtest.h>
+
+#include "app/save_fixture.h"
+#include "app/save_stamping.h"
+#include "i18n/localize.h"
+#include "platform/dialogs.h"
+#include "support/server_installation.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::putFile;
+using save_testing::QueuedChecksum;
+using save_testing::SampleSave;
+using save_testing::SteppingClock;
+using testing::HostSpec;
+
+struct StampCase {
+    const char* name;
+    std::string before;
+    std::string after;
+};
+
+class StampChecksumLines : public ::testing::TestWithParam<StampCase> {};
+
+TEST_P(StampChecksumLines, RewritesChecksumLinesAndLineEnds) {
+    EXPECT_EQ(stampChecksumLines(GetParam().before, "-7"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StampChecksumLines,
+    ::testing::Values(
+        // Blanks in front and small letters still make a checksum line; every one is stamped.
+        StampCase{"IndentedSmallLettersAndSecondLine",
+                  "   #crc 17\r\n[MACROS]\r\nA= \"1\"\r\n#CRC\r\n",
+                  "#CRC -7\r\n[MACROS]\r\nA= \"1\"\r\n#CRC -7\r\n"},
+        StampCase{"MissingFinalLineEnd", "#CRC 1\r\nA=1", "#CRC -7\r\nA=1\r\n"},
+        StampCase{"LineFeedsAndLoneCarriageReturns", "#CRC 1\nA=1\rB=2\n\nC=3\r\n",
+                  "#CRC -7\r\nA=1\r\nB=2\r\n\r\nC=3\r\n"},
+        StampCase{"NoChecksumLine", "; #CRC in a comment\r\nA=#CRC\r\n",
+                  "; #CRC in a comment\r\nA=#CRC\r\n"},
+        StampCase{"BlankLinesKept", "\r\n\r\n#CRC 5   \r\n", "\r\n\r\n#CRC -7\r\n"},
+        StampCase{"EmptyFile", "", ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class UpdateChecksum : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    ScriptedDialogs dialogs;
+    std::string path = folder.path() + "/script.cdh";
+};
+
+TEST_F(UpdateChecksum, StampsTheFile) {
+    putFile(path, "   #crc 17\r\nA=1\r\n#CRC 2");
+    EXPECT_TRUE(UpdateChecksumForFile(dialogs, "123456789", path));
+    EXPECT_EQ(fileBytes(path), "#CRC 123456789\r\nA=1\r\n#CRC 123456789\r\n");
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(UpdateChecksum, NothingForAnEmptyValueOrAMissingFile) {
+    putFile(path, "#CRC 1\nA=1");
+    EXPECT_FALSE(UpdateChecksumForFile(dialogs, "", path));
+    EXPECT_EQ(fileBytes(path), "#CRC 1\nA=1");
+    EXPECT_FALSE(UpdateChecksumForFile(dialogs, "5", folder.path() + "/missing.cdh"));
+    EXPECT_FALSE(std::filesystem::exists(folder.path() + "/missing.cdh"));
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+class ScriptChecksumAttempts : public ::testing::Test {
+protected:
+    testing::TempFolder folder;
+    std::string path = folder.path() + "/script.cde";
+    QueuedChecksum component;
+    SteppingClock clock;
+    void SetUp() override { putFile(path, "#CRC 1\r\n"); }
+};
+
+TEST_F(ScriptChecksumAttempts, FirstValueThatIsNotZero) {
+    component.answers = {0, QueuedChecksum::kFail, 0, -99};
+    EXPECT_EQ(lGetScriptChecksum(path, component, clock), -99);
+    ASSERT_EQ(component.seeds.size(), 4u);
+    // A fresh seed for every attempt, from the time of the attempt.
+    for (std::size_t i = 0; i < component.seeds.size(); ++i) {
+        EXPECT_EQ(component.seeds[i],
+                  checksumSeed(std::chrono::system_clock::time_point(
+                      std::chrono::seconds(clock.start + static_cast<std::int64_t>(i)))));
+    }
+    EXPECT_NE(component.seeds[0], component.seeds[1]);
+}
+
+TEST_F(ScriptChecksumAttempts, SixFailuresGiveZero) {
+    component.answers = {QueuedChecksum::kFail, 0, QueuedChecksum::kFail, 0, 0,
+                         QueuedChecksum::kFail, 77};
+    EXPECT_EQ(lGetScriptChecksum(path, component, clock), 0);
+    EXPECT_EQ(component.seeds.size(), 6u);
+}
+
+TEST_F(ScriptChecksumAttempts, NoRequestForAMissingFile) {
+    EXPECT_EQ(lGetScriptChecksum(folder.path() + "/none.cde", component, clock), 0);
+    EXPECT_EQ(lGetScriptChecksum("", component, clock), 0);
+    EXPECT_TRUE(component.seeds.empty());
+}
+
+TEST(ChecksumSeed, UtcSecondsInThirtyOneBits) {
+    using std::chrono::seconds;
+    using std::chrono::system_clock;
+    const auto t = system_clock::time_point(seconds(1'700'000'000));
+    EXPECT_EQ(checksumSeed(t), 1'700'000'000);
+    EXPECT_EQ(checksumSeed(t + std::chrono::milliseconds(999)), 1'700'000'000);
+    EXPECT_GE(checksumSeed(system_clock::time_point(seconds(0x1'8000'0001LL))), 0);
+}
+
+// A save stamps each script it wrote with the component's value; six failures stamp "#CRC 0".
+TEST(SaveStamping, ComponentFailingSixTimesStampsZero) {
+    SampleSave s;
+    s.checksum.answers = {QueuedChecksum::kFail, QueuedChecksum::kFail, QueuedChecksum::kFail,
+                          QueuedChecksum::kFail, QueuedChecksum::kFail, QueuedChecksum::kFail};
+    s.checksum.fallback = 31337;
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    EXPECT_EQ(fileBytes(s.scripts().menuScript).rfind("#CRC 0\r\n", 0), 0u);
+    EXPECT_EQ(fileBytes(s.scripts().messageScript).rfind("#CRC 31337\r\n", 0), 0u);
+    EXPECT_EQ(fileBytes(s.scripts().setupScript).rfind("#CRC 31337\r\n", 0), 0u);
+    EXPECT_EQ(s.checksum.paths.size(), 8u);
+}
+
+// Without the Setup tab the setup script is neither written nor stamped.
+TEST(SaveStamping, SetupScriptOnlyWithTheSetupTab) {
+    SampleSave s(HostSpec::orlune(4, 3, 0, 14));
+    const std::string setup = s.server->scriptPath("SubSetupMenu_Alternate1.cde");
+    const std::string before = fileBytes(setup);
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    EXPECT_EQ(s.checksum.paths,
+              (std::vector<std::string>{s.scripts().menuScript, s.scripts().messageScript}));
+    EXPECT_EQ(fileBytes(setup), before);
+}
+
+}  // namespace
+}  // namespace tessary
