@@ -1,0 +1,126 @@
+#include "i18n/help.h"
+
+#include <cstdlib>
+#include <exception>
+
+#include "i18n/localize.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+// Help files are named after the program itself, whatever its file is called.
+constexpr const char* kHelpFileStem = "Tessary";
+constexpr const char* kEnglishCode = "ENU";
+
+std::string helpFile(const std::string& folder, const std::string& suffix) {
+    return joinPath(folder, std::string(kHelpFileStem) + suffix + "." + kHelpFileExtension);
+}
+
+// The path of an existing file as it is spelled on disk; empty when there is none.
+std::string existingFile(const std::string& path) {
+    return fileExists(path) ? resolvePath(path) : std::string();
+}
+
+// Runs one step; a failure is skipped silently and the caller goes on.
+template <typename Step>
+void quietly(Step&& step) {
+    try {
+        step();
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+std::string getHelpFileName(const std::string& folder, std::uint32_t lcid) {
+    std::string found;
+    quietly([&] { found = existingFile(helpFile(folder, "_" + LanguageCodeFromLCID(lcid))); });
+    if (found.empty()) {
+        quietly([&] { found = existingFile(helpFile(folder, std::string("_") + kEnglishCode)); });
+    }
+    if (found.empty()) {
+        quietly([&] {
+            const std::string neutral = helpFile(folder, "");
+            found = existingFile(neutral);
+            if (found.empty()) {
+                found = neutral;
+            }
+        });
+    }
+    return found;
+}
+
+std::string getHelpFileName() {
+    const LanguageState& state = languageState();
+    std::string folder = state.programFolder;
+    quietly([&] {
+        if (folder.empty()) {
+            folder = programFolder();
+        }
+    });
+    return getHelpFileName(folder, state.lngLanguageID);
+}
+
+std::string configuredHelpViewer() {
+    const char* value = std::getenv(kHelpViewerVariable);
+    return value ? std::string(value) : std::string();
+}
+
+std::vector<std::string> helpViewerCommand(const std::string& viewer, const std::string& file,
+                                           std::optional<long> contextId) {
+#ifdef _WIN32
+    // The HTML Help viewer opens a compiled help file, at a mapped topic when asked for one.
+    std::vector<std::string> argv{viewer.empty() ? std::string("hh.exe") : viewer};
+    if (contextId) {
+        argv.push_back("-mapid");
+        argv.push_back(std::to_string(*contextId));
+    }
+    argv.push_back(file);
+    return argv;
+#else
+    // Plain HTML pages have no topic map: the whole page opens. A file name that starts with "-"
+    // must not be taken for an option of the viewer.
+    (void)contextId;
+    const std::string argument = !file.empty() && file[0] == '-' ? "./" + file : file;
+    if (viewer.empty()) {
+        return desktopOpenCommand(argument);
+    }
+    return {viewer, argument};
+#endif
+}
+
+void showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
+    quietly([&] {
+        StartRequest request;
+        request.argv = helpViewerCommand(help.program, file, contextId);
+        help.hHelpWindow = 0;
+        help.hHelpWindow = help.launcher->start(request);
+    });
+}
+
+void mnuHelp_Click(HelpViewer& help) {
+    std::string file;
+    quietly([&] { file = getHelpFileName(); });
+    showCHMHelp(help, file);
+}
+
+void CloseHelpWindow(HelpViewer& help, const SleepFor& sleep) {
+    try {
+        const ProcessLauncher::Handle viewer = help.hHelpWindow;
+        help.hHelpWindow = 0;
+        if (viewer != 0) {
+            help.launcher->requestClose(viewer);  // false when it is gone already: nothing to do
+        }
+    } catch (...) {
+    }
+    try {
+        if (sleep) {
+            sleep(kHelpViewerCloseWait);
+        }
+    } catch (...) {
+    }
+}
+
+}  // namespace tessary
