@@ -19,8 +19,8 @@ set(TESSARY_DEMO_LANG_DIR ${TESSARY_PROGRAM_DIR})
 set(TESSARY_DEMO_RC ${CMAKE_SOURCE_DIR}/lang/Tessary_DEU.rc ${CMAKE_SOURCE_DIR}/lang/Tessary_FRA.rc)
 
 # The English script needs the table writer to run on the build machine.
-if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
-  message(WARNING "cross-compiling without an emulator: the English language library is not built")
+if(NOT TARGET tessary_make_rc)
+  message(STATUS "no table writer in this build: the English language library is not built")
 else()
   set(TESSARY_ENU_RC ${CMAKE_BINARY_DIR}/lang/Tessary_ENU.rc)
   add_custom_command(OUTPUT ${TESSARY_ENU_RC}
