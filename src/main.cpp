@@ -1,14 +1,7 @@
-#include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+// Tessary: the key map editor of an Orlune voice-messaging server.
+
+#include "ui/program.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName("Tessary");
-    QMainWindow window;
-    window.setWindowTitle("Tessary");
-    window.setFixedSize(774, 476);
-    window.setCentralWidget(new QLabel("Tessary"));
-    window.show();
-    return app.exec();
+    return tessary::runTessary(argc, argv);
 }

@@ -1,0 +1,55 @@
+// The buttons and menu commands of the main window.
+
+#include <QAction>
+
+#include "app/conversation_switch.h"
+#include "app/form_context.h"
+#include "app/save_backup.h"
+#include "app/save_sequence.h"
+#include "app/save_services.h"
+#include "docs/pdf_guide.h"
+#include "ui/frm_about.h"
+#include "ui/frm_main.h"
+
+namespace tessary {
+
+void frmMain::cmdSave_Click() {
+    SaveServices services{m_services.checksum, m_services.clock, m_services.busy,
+                          m_services.launcher};
+    tessary::cmdSave_Click(m_ctx, services);
+}
+
+void frmMain::mnuRestoreScripts_Click() {
+    tessary::mnuRestoreScripts_Click(m_ctx);
+    // The restored scripts are loaded; the key box must not keep a key of the rows it replaced.
+    refreshCurrentPanel(m_panels);
+}
+
+void frmMain::mnuSelectConversation_Click(int conversation) {
+    switchCustomConversation(m_panels, conversation);
+    // The menu ticked the item itself; the editor decides which one stays ticked.
+    mirrorConversation();
+}
+
+void frmMain::mnuResetKeys_Click(const QString& item) {
+    // The reset commands come with the predefined key map tables; until then the items do
+    // nothing.
+    (void)item;
+}
+
+void frmMain::mnuWalletCard_Click(const QString& item) {
+    GenerateStoredUserGuide(makeDocumentContext(m_ctx, &m_services.launcher), item.toStdString());
+}
+
+void frmMain::mnuHelp_Click() {
+    // The help display comes with its own viewer; until then the item does nothing.
+}
+
+void frmMain::mnuAbout_Click() {
+    if (m_about == nullptr) {
+        m_about = new frmAbout(this);
+    }
+    m_about->open();  // modal over the main window, hidden again by OK
+}
+
+}  // namespace tessary

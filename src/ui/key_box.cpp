@@ -1,0 +1,75 @@
+#include "ui/key_box.h"
+
+#include <QKeyEvent>
+#include <QValidator>
+#include <algorithm>
+
+namespace tessary {
+
+// Trims what an edit inserted beyond the limit, as the platform's text box does: typing into a
+// full box inserts nothing, a paste is cut to the room left. A text already longer than the limit
+// may still be shortened or have its characters replaced.
+class KeyBox::LimitValidator : public QValidator {
+public:
+    explicit LimitValidator(KeyBox* box) : QValidator(box), m_box(box) {}
+
+    State validate(QString& input, int& pos) const override {
+        if (m_box->m_settingByCode) {
+            return Acceptable;
+        }
+        const auto room = std::max<qsizetype>(m_box->m_limit, m_box->m_lastText.size());
+        if (input.size() > room) {
+            const qsizetype excess = input.size() - room;
+            const qsizetype from = std::max<qsizetype>(0, pos - excess);
+            input.remove(from, pos - from);
+            pos = static_cast<int>(from);
+        }
+        return Acceptable;
+    }
+
+private:
+    KeyBox* m_box;
+};
+
+KeyBox::KeyBox(QWidget* parent) : QLineEdit(parent) {
+    setValidator(new LimitValidator(this));
+    connect(this, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_lastText = text; });
+}
+
+void KeyBox::setInputLimit(int limit) {
+    m_limit = std::max(0, limit);
+}
+
+void KeyBox::setTextByCode(const QString& text) {
+    m_settingByCode = true;
+    setText(text);
+    m_settingByCode = false;
+}
+
+void KeyBox::keyPressEvent(QKeyEvent* event) {
+    bool character = false;
+    if (event->matches(QKeySequence::Paste)) {
+        character = true;
+    } else {
+        switch (event->key()) {
+            case Qt::Key_Backspace:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                character = true;
+                break;
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Delete:
+                break;
+            default:
+                character = !event->text().isEmpty() && event->text() != QString(QChar(0x7f));
+        }
+    }
+    if (character) {
+        emit characterTyped();
+    }
+    QLineEdit::keyPressEvent(event);
+}
+
+}  // namespace tessary

@@ -1,0 +1,37 @@
+#pragma once
+// The key box of a key map tab: a one-line text box whose length limit stops typing and pasting
+// but never cuts a text that the program puts into it (a stored key may be longer than the limit
+// of its action, and it must reach the grid unchanged when the box is validated).
+
+#include <QLineEdit>
+
+namespace tessary {
+
+class KeyBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit KeyBox(QWidget* parent = nullptr);
+
+    int inputLimit() const { return m_limit; }
+    void setInputLimit(int limit);
+    // The text as the program sets it: kept whole whatever the limit.
+    void setTextByCode(const QString& text);
+
+signals:
+    // A key that produces a character was pressed (Backspace, Enter and paste included; Delete
+    // and Tab are not).
+    void characterTyped();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class LimitValidator;
+    friend class LimitValidator;
+
+    int m_limit = 3;
+    bool m_settingByCode = false;
+    QString m_lastText;  // the text before the edit being validated
+};
+
+}  // namespace tessary

@@ -1,0 +1,84 @@
+#include "ui/key_map_model.h"
+
+#include "keymap/key_map_grid.h"
+
+namespace tessary {
+
+int modelColumn(Column column) {
+    for (int c = 0; c < kModelColumnCount; ++c) {
+        if (kModelColumns[c] == column) {
+            return c;
+        }
+    }
+    return -1;
+}
+
+KeyMapTableModel::KeyMapTableModel(const KeyMapGrid& grid, QObject* parent)
+    : QAbstractTableModel(parent), m_grid(&grid), m_rows(grid.dataRowCount()) {}
+
+int KeyMapTableModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rows;
+}
+
+int KeyMapTableModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kModelColumnCount;
+}
+
+QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid)) {
+        return {};
+    }
+    const Column column = kModelColumns[index.column()];
+    const int r = gridRow(index.row());
+    if (r >= m_grid->rows()) {
+        // The grid may shrink while drawing is off (a load) and a message box lets the view
+        // paint before the change is announced.
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::ToolTipRole:
+            return QString::fromStdString(m_grid->text(r, column));
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        default:
+            return {};
+    }
+}
+
+QVariant KeyMapTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || section >= kModelColumnCount) {
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+    if (role == Qt::DisplayRole) {
+        return QString::fromStdString(m_grid->text(0, kModelColumns[section]));
+    }
+    if (role == Qt::TextAlignmentRole) {
+        return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+    }
+    return {};
+}
+
+Qt::ItemFlags KeyMapTableModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // Values change only through the side panel.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+}
+
+void KeyMapTableModel::gridChanged() {
+    const int rows = m_grid->dataRowCount();
+    if (rows != m_rows) {
+        beginResetModel();
+        m_rows = rows;
+        endResetModel();
+        return;
+    }
+    if (rows > 0) {
+        emit dataChanged(index(0, 0), index(rows - 1, kModelColumnCount - 1));
+    }
+    emit headerDataChanged(Qt::Horizontal, 0, kModelColumnCount - 1);
+}
+
+}  // namespace tessary

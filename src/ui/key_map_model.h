@@ -1,0 +1,44 @@
+#pragma once
+// One key map grid shown to a table view. Grid row 0 is the header (the view's horizontal header);
+// model row r is grid row r + 1. Columns are the grid's column keys in their design order.
+
+#include <QAbstractTableModel>
+
+#include "keymap/key_map_row.h"
+
+namespace tessary {
+
+class KeyMapGrid;
+
+inline constexpr Column kModelColumns[] = {Column::Action, Column::KeyAssignment,
+                                           Column::ActionToken, Column::Order};
+inline constexpr int kModelColumnCount = 4;
+
+// The model column of a grid column.
+int modelColumn(Column column);
+
+class KeyMapTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    KeyMapTableModel(const KeyMapGrid& grid, QObject* parent = nullptr);
+
+    static int gridRow(int modelRow) { return modelRow + 1; }
+    static int modelRow(int gridRow) { return gridRow - 1; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+    // The grid changed: the same rows are announced as changed data, another row count as a
+    // reset (a view busy with a click keeps its state through the former).
+    void gridChanged();
+
+private:
+    const KeyMapGrid* m_grid;
+    int m_rows = 0;
+};
+
+}  // namespace tessary

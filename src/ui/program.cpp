@@ -1,0 +1,92 @@
+#include "ui/program.h"
+
+#include <QApplication>
+
+#include "app/form_context.h"
+#include "app/orlune_version.h"
+#include "app/save_services.h"
+#include "app/window_lifetime.h"
+#include "keymap/key_map_editor.h"
+#include "keymap/side_panel.h"
+#include "platform/checksum.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "ui/frm_main.h"
+#include "ui/qt_dialogs.h"
+
+namespace tessary {
+
+// Declared in the order they depend on each other, so they are built and torn down in order.
+struct TessaryProgram::Parts {
+    explicit Parts(ProgramServices s)
+        : folder(s.programFolder.empty() ? programFolder() : s.programFolder),
+          registry(s.registry ? s.registry : openSystemRegistry(folder)),
+          dialogs(s.dialogs ? *s.dialogs : qtDialogs),
+          launcher(s.launcher ? *s.launcher : systemLauncher),
+          checksum(s.checksum ? *s.checksum : fileChecksum),
+          pause(s.pause ? *s.pause : systemPause),
+          lifetime(launcher, pause, [] { QCoreApplication::exit(0); }),
+          host(RegistryAPI(registry), dialogs),
+          ctx{editor, host, dialogs, lifetime, folder},
+          panels(ctx),
+          window(ctx, panels, WindowServices{launcher, checksum, clock, waitCursor}) {
+        qtDialogs.setParentWidget(&window);
+    }
+
+    QtDialogs qtDialogs;
+    SystemProcessLauncher systemLauncher;
+    FileScriptChecksum fileChecksum;
+    SystemPause systemPause;
+    SystemClock clock;
+    WaitCursor waitCursor;
+
+    std::string folder;
+    std::shared_ptr<const RegistryBackend> registry;
+    Dialogs& dialogs;
+    ProcessLauncher& launcher;
+    ScriptChecksum& checksum;
+    Pause& pause;
+    WindowProgramLifetime lifetime;
+    KeyMapEditor editor;
+    HostEnvironment host;
+    FormContext ctx;
+    SidePanels panels;
+    frmMain window;
+};
+
+TessaryProgram::TessaryProgram(ProgramServices services)
+    : m_parts(std::make_unique<Parts>(std::move(services))) {}
+
+TessaryProgram::~TessaryProgram() = default;
+
+bool TessaryProgram::start() {
+    if (!m_parts->window.loadWindow() || m_parts->lifetime.ended()) {
+        return false;
+    }
+    m_parts->window.show();
+    return true;
+}
+
+bool TessaryProgram::ended() const {
+    return m_parts->lifetime.ended();
+}
+
+frmMain& TessaryProgram::window() {
+    return m_parts->window;
+}
+
+FormContext& TessaryProgram::context() {
+    return m_parts->ctx;
+}
+
+int runTessary(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    TessaryProgram program;
+    if (!program.start()) {
+        return 0;
+    }
+    return QApplication::exec();
+}
+
+}  // namespace tessary

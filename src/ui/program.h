@@ -1,0 +1,57 @@
+#pragma once
+// The window program put together: the real services, the main window's state and the window.
+// main() runs it; tests drive the same wiring in-process, giving only the services a test must
+// not use for real (message boxes, waiting).
+
+#include <memory>
+#include <string>
+
+#include "platform/registry.h"
+
+namespace tessary {
+
+class Dialogs;
+class KeyMapEditor;
+class Pause;
+class ProcessLauncher;
+class ScriptChecksum;
+class frmMain;
+struct FormContext;
+
+// Left empty, each is the program's own: the registry of openSystemRegistry(programFolder), the
+// running program's folder, Qt message boxes, the system's process launcher, the file checksum,
+// a real pause.
+struct ProgramServices {
+    std::shared_ptr<const RegistryBackend> registry;
+    std::string programFolder;
+    Dialogs* dialogs = nullptr;
+    ProcessLauncher* launcher = nullptr;
+    ScriptChecksum* checksum = nullptr;
+    Pause* pause = nullptr;
+};
+
+class TessaryProgram {
+public:
+    explicit TessaryProgram(ProgramServices services = {});
+    ~TessaryProgram();
+    TessaryProgram(const TessaryProgram&) = delete;
+    TessaryProgram& operator=(const TessaryProgram&) = delete;
+
+    // Loads the main window (the start-up sequence) and shows it. False when the program ended
+    // on the way (unsupported host, missing folder or script): nothing is shown then.
+    bool start();
+    // True once the program has ended (Exit, the window closed, a failed start-up).
+    bool ended() const;
+
+    frmMain& window();
+    FormContext& context();
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// The program: a QApplication, the wiring above, the event loop.
+int runTessary(int argc, char** argv);
+
+}  // namespace tessary

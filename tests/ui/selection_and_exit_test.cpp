@@ -1,0 +1,134 @@
+// Choosing the custom conversation, leaving the program and the About box, from the window.
+
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QPushButton>
+
+#include "i18n/string_table.h"
+#include "ui/frm_about.h"
+
+namespace tessary::testing {
+namespace {
+
+using SelectionAndExit = MainWindowTest;
+
+QString builtin(long id) {
+    return QString::fromStdString(builtinText(id));
+}
+
+TEST_F(SelectionAndExit, TheTickedConversationDoesNothingEvenWithChangesPending) {
+    start();
+    editor().markChanged();
+    action("mnuSelectTessary")->trigger();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(action("mnuSelectTessary")->isChecked());
+    EXPECT_EQ(window().windowTitle(), builtin(1024));
+}
+
+TEST_F(SelectionAndExit, WithChangesPendingNoKeepsTheTickTheTitleAndTheGrids) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "7");
+    clickRow(kMainMenuTab, "MENU_SAVED");
+    dialogs.answers = {false};
+
+    action("mnuSelectTessary2")->trigger();
+
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_EQ(dialogs.shown[0].title, "Tessary");
+    EXPECT_TRUE(action("mnuSelectTessary")->isChecked());
+    EXPECT_FALSE(action("mnuSelectTessary2")->isChecked());
+    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "7");
+    EXPECT_TRUE(savePending());
+}
+
+TEST_F(SelectionAndExit, YesReloadsTheOtherConversationAndSaveStaysEnabled) {
+    start();
+    editor().markChanged();
+    dialogs.answers = {true};
+
+    action("mnuSelectTessary2")->trigger();
+
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_TRUE(action("mnuSelectTessary2")->isChecked());
+    EXPECT_FALSE(action("mnuSelectTessary")->isChecked());
+    EXPECT_EQ(window().windowTitle(), builtin(1167));
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "3");  // as the second conversation has it
+    EXPECT_TRUE(savePending());
+    EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(),
+              keyOf(kMainMenuTab, currentToken(kMainMenuTab)));
+
+    dialogs.answers = {true};
+    action("mnuSelectTessary3")->trigger();
+    EXPECT_EQ(window().windowTitle(), builtin(1168));
+    EXPECT_TRUE(action("mnuSelectTessary3")->isChecked());
+    EXPECT_FALSE(action("mnuSelectTessary2")->isChecked());
+}
+
+TEST_F(SelectionAndExit, ExitWithChangesPendingAsksOnceAndEnds) {
+    start();
+    editor().markChanged();
+    dialogs.answers = {false};
+    click(button("cmdExit"));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_FALSE(program->ended());
+    EXPECT_TRUE(window().isVisible());
+
+    dialogs.clear();
+    dialogs.answers = {true};
+    click(button("cmdExit"));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(pause.waits.size(), 1u);  // the help viewer was given its time
+}
+
+TEST_F(SelectionAndExit, FileExitWithNothingPendingEndsWithoutAQuestion) {
+    start();
+    action("mnuExit")->trigger();
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(program->ended());
+}
+
+TEST_F(SelectionAndExit, ClosingTheWindowWithChangesPendingAsksWithItsOwnTitle) {
+    start();
+    editor().markChanged();
+    dialogs.answers = {false};
+
+    EXPECT_FALSE(window().close());
+
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text, builtinText(1150));
+    EXPECT_EQ(dialogs.shown[0].title, builtinText(1155));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_FALSE(program->ended());
+
+    dialogs.answers = {true};
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(program->ended());
+}
+
+TEST_F(SelectionAndExit, ClosingWithNothingPendingAsksNothingAlsoAfterTheAboutBox) {
+    start();
+    action("mnuAbout")->trigger();
+    frmAbout* about = window().aboutBox();
+    ASSERT_NE(about, nullptr);
+    EXPECT_TRUE(about->isVisible());
+    EXPECT_TRUE(about->isModal());
+    EXPECT_EQ(about->windowTitle(), builtin(1024));
+    click(about->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+    EXPECT_FALSE(about->isVisible());
+    action("mnuAbout")->trigger();
+    EXPECT_EQ(window().aboutBox(), about);  // shown again, not made again
+    click(about->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+
+    EXPECT_TRUE(window().close());
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(pause.waits.size(), 1u);
+}
+
+}  // namespace
+}  // namespace tessary::testing
