@@ -98,6 +98,21 @@ void placeCaptioned(QWidget* widget, const QRect& design, int containerWidth) {
     widget->setGeometry(r);
 }
 
+// The design places a frame's controls below a caption drawn on the frame's top line; a style
+// that draws the caption above the line gives the controls less room. They move down by the
+// difference and end within the frame.
+void fitIntoFrame(QGroupBox* frame) {
+    frame->ensurePolished();
+    const QRect content = frame->contentsRect();
+    const int shift = std::max(0, content.top() + 3 - px(240));
+    for (QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QRect r = child->geometry().translated(0, shift);
+        r.moveTop(std::max(r.top(), content.top() + 2));
+        r.setBottom(std::min(r.bottom(), content.bottom()));
+        child->setGeometry(r);
+    }
+}
+
 // A telephone keypad, drawn rather than shipped as an image.
 QIcon keypadIcon() {
     QIcon icon;
@@ -195,11 +210,12 @@ void frmMain::buildKeyMapTab(int tab) {
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), c.page), "labelKeyMap", tab);
-    c.labelKeyMap->setGeometry(onPage(7380, 1500, 3945, 615));
+    // A little taller than designed: the platform's text box needs the height.
+    c.labelKeyMap->setGeometry(onPage(7380, 1500, 3945, 615).adjusted(0, 0, 0, 4));
     const int frameWidth = px(3945);
     c.txtKeyAssignment = named(new KeyBox(c.labelKeyMap), "txtKeyAssignment", tab);
     c.txtKeyAssignment->setInputLimit(kDesignKeyBoxLength);
-    c.txtKeyAssignment->setGeometry(twipsRect(90, 240, 495, 285).adjusted(0, -2, 4, 2));
+    c.txtKeyAssignment->setGeometry(twipsRect(90, 240, 495, 285).adjusted(0, 0, 4, 2));
     c.lblKeyMap = named(new QLabel(QStringLiteral("(blank means disable option)"), c.labelKeyMap),
                         "lblKeyMap", tab);
     placeCaptioned(c.lblKeyMap, twipsRect(750, 270, 3075, 195), frameWidth);
@@ -208,12 +224,11 @@ void frmMain::buildKeyMapTab(int tab) {
         named(new QGroupBox(QStringLiteral("Menu order"), c.page), "frameMenuOrder", tab);
     c.frameMenuOrder->setGeometry(onPage(7380, 2220, 3945, 735));
     c.UpDownMenuOrder = named(new UpDownSpinner(c.frameMenuOrder), "UpDownMenuOrder", tab);
-    c.UpDownMenuOrder->setGeometry(twipsRect(90, 180, 240, 495).adjusted(0, 3, 2, 0));
+    c.UpDownMenuOrder->setGeometry(twipsRect(90, 180, 240, 495).adjusted(0, 0, 2, 0));
     c.chkDontVoiceAction =
         named(new QCheckBox(QStringLiteral("Don't voice action in menu"), c.frameMenuOrder),
               "chkDontVoiceAction", tab);
-    placeCaptioned(c.chkDontVoiceAction, twipsRect(570, 330, 2475, 195).translated(0, -2),
-                   frameWidth);
+    placeCaptioned(c.chkDontVoiceAction, twipsRect(570, 330, 2475, 195), frameWidth);
 
     c.frameDescription =
         named(new QGroupBox(QStringLiteral("Action description"), c.page), "frameDescription", tab);
@@ -221,6 +236,13 @@ void frmMain::buildKeyMapTab(int tab) {
     c.txtDescription = named(new QPlainTextEdit(c.frameDescription), "txtDescription", tab);
     c.txtDescription->setReadOnly(true);
     c.txtDescription->setGeometry(twipsRect(60, 240, 3825, 2835));
+    for (QGroupBox* frame : {c.labelKeyMap, c.frameMenuOrder, c.frameDescription}) {
+        fitIntoFrame(frame);
+    }
+    // The box beside the spinner stays level with its middle.
+    QRect dontVoice = c.chkDontVoiceAction->geometry();
+    dontVoice.moveTop(c.UpDownMenuOrder->geometry().center().y() - dontVoice.height() / 2);
+    c.chkDontVoiceAction->setGeometry(dontVoice);
 }
 
 void frmMain::buildSetupTab() {
@@ -244,6 +266,7 @@ void frmMain::buildSetupTab() {
                        frameWidth);
         m_setupBoxes[static_cast<std::size_t>(place.option)] = box;
     }
+    fitIntoFrame(frameSetup);
 }
 
 void frmMain::buildButtons(QWidget* client) {
