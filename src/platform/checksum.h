@@ -2,6 +2,7 @@
 // The server's script checksum component: the value stamped into a script's "#CRC" line.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace tessary {
@@ -21,5 +22,10 @@ public:
     // The same over bytes in memory.
     static std::int32_t compute(std::int32_t seed, const std::string& bytes);
 };
+
+// The component the program uses. On Windows the server's own COM component, created at the first
+// request and kept; while its class is not registered every request gives 0. Elsewhere our own
+// FileScriptChecksum.
+std::unique_ptr<ScriptChecksum> makeSystemScriptChecksum();
 
 }  // namespace tessary

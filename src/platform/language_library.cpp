@@ -4,7 +4,31 @@
 
 namespace tessary {
 
-std::shared_ptr<LanguageLibrary> LanguageLibrary::load(const std::string& path) {
+namespace {
+
+class ResourceStrings : public LanguageLibrary::Strings {
+public:
+    explicit ResourceStrings(PeResources resources) : m_resources(std::move(resources)) {}
+
+    std::u16string loadString(std::uint16_t id, std::size_t bufferChars) const override {
+        const auto block = static_cast<std::uint16_t>((id >> 4) + 1);
+        auto text = m_resources.stringEntry(block, id & 15u);
+        if (!text) {
+            return {};
+        }
+        if (text->size() > bufferChars - 1) {
+            text->resize(bufferChars - 1);
+        }
+        return std::move(*text);
+    }
+
+private:
+    PeResources m_resources;
+};
+
+}  // namespace
+
+std::shared_ptr<LanguageLibrary> LanguageLibrary::parseFile(const std::string& path) {
     std::string bytes;
     if (!readBytes(path, bytes)) {
         return nullptr;
@@ -17,23 +41,15 @@ std::shared_ptr<LanguageLibrary> LanguageLibrary::fromBytes(std::string bytes) {
     if (!resources) {
         return nullptr;
     }
-    return std::shared_ptr<LanguageLibrary>(new LanguageLibrary(std::move(*resources)));
+    return std::make_shared<LanguageLibrary>(
+        std::make_unique<ResourceStrings>(std::move(*resources)));
 }
 
 std::u16string LanguageLibrary::loadString(std::uint32_t id, std::size_t bufferChars) const {
-    if (bufferChars == 0) {
+    if (bufferChars == 0 || !m_strings) {
         return {};
     }
-    const auto low = static_cast<std::uint16_t>(id & 0xFFFF);
-    const auto block = static_cast<std::uint16_t>((low >> 4) + 1);
-    auto text = m_resources.stringEntry(block, low & 15u);
-    if (!text) {
-        return {};
-    }
-    if (text->size() > bufferChars - 1) {
-        text->resize(bufferChars - 1);
-    }
-    return std::move(*text);
+    return m_strings->loadString(static_cast<std::uint16_t>(id & 0xFFFF), bufferChars);
 }
 
 std::string utf16ToUtf8(std::u16string_view text) {
