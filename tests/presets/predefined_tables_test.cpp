@@ -165,6 +165,22 @@ TEST_P(MainMenuTables, SameRowsOnEveryHostVoicedFirstAndNumberedByTablePlace) {
 INSTANTIATE_TEST_SUITE_P(Tables, MainMenuTables, ::testing::ValuesIn(kMainMenuCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The goto actions' names: from 4.2.0.37 on without "(saved messages only)".
+struct GotoNames {
+    const char* enable;
+    const char* back;
+    const char* forward;
+};
+
+GotoNames gotoNames(bool newer) {
+    if (newer) {
+        return {"Goto message feature", "Goto previous message", "Goto the next message"};
+    }
+    return {"Goto message feature (saved messages only)",
+            "Goto previous message (saved messages only)",
+            "Goto to the next message (saved messages only)"};
+}
+
 // What a host gets of the version-dependent playback rows.
 struct PlaybackCase {
     Version host;
@@ -200,37 +216,19 @@ std::vector<Row> expectedPlayback(const PlaybackCase& c, const std::string& p) {
         {p + "REPLY_ALL", "Reply to all", "", ""},
         // clang-format on
     };
-    if (c.newGotoNames) {
-        rows = rows + std::vector<Row>{
-                          // clang-format off
-                          {p + "GOTO_ENABLE", "Goto message feature", "12", ""},
-                          {p + "GOTO_JUMPBACK", "Goto previous message", "14", ""},
-                          {p + "GOTO_JUMPFORWARD", "Goto the next message", "16", ""},
-                          // clang-format on
-                      };
-    } else {
-        rows = rows +
-               std::vector<Row>{
-                   // clang-format off
-                          {p + "GOTO_ENABLE", "Goto message feature (saved messages only)", "12", ""},
-                          {p + "GOTO_JUMPBACK", "Goto previous message (saved messages only)", "14", ""},
-                          {p + "GOTO_JUMPFORWARD", "Goto to the next message (saved messages only)", "16", ""},
-                   // clang-format on
-               };
-    }
+    const GotoNames names = gotoNames(c.newGotoNames);
+    rows.push_back({p + "GOTO_ENABLE", names.enable, "12", ""});
+    rows.push_back({p + "GOTO_JUMPBACK", names.back, "14", ""});
+    rows.push_back({p + "GOTO_JUMPFORWARD", names.forward, "16", ""});
     if (c.speedReset) {
         rows.push_back({p + "SPEED_NORMAL", "Reset speed to default", "", ""});
     }
     rows.push_back({p + "EXIT", "Exit message playback", "*", ""});
     rows.push_back({p + "OPERATOR", "Goto operator call handler", "", ""});
     if (c.stackActions) {
-        rows = rows + std::vector<Row>{
-                          // clang-format off
-                          {p + "GOTO_FIRST", "Jump to start of message stack", "", "99999"},
-                          {p + "GOTO_LAST", "Jump to end of message stack", "", "99999"},
-                          {p + "TOGGLE_URGENCY", "Toggle urgency flag", "", "99999"},
-                          // clang-format on
-                      };
+        rows.push_back({p + "GOTO_FIRST", "Jump to start of message stack", "", "99999"});
+        rows.push_back({p + "GOTO_LAST", "Jump to end of message stack", "", "99999"});
+        rows.push_back({p + "TOGGLE_URGENCY", "Toggle urgency flag", "", "99999"});
     }
     return rows;
 }
@@ -270,12 +268,7 @@ struct AfterMessageCase {
 };
 
 std::vector<Row> expectedAfterMessage(const AfterMessageCase& c) {
-    const char* gotoEnable =
-        c.newGotoNames ? "Goto message feature" : "Goto message feature (saved messages only)";
-    const char* gotoBack =
-        c.newGotoNames ? "Goto previous message" : "Goto previous message (saved messages only)";
-    const char* gotoForward =
-        c.newGotoNames ? "Goto the next message" : "Goto to the next message (saved messages only)";
+    const GotoNames names = gotoNames(c.newGotoNames);
     std::vector<Row> rows = {
         // clang-format off
         {"MSGMENU_REPLAY", "Replay message", "1", "10"},
@@ -288,24 +281,20 @@ std::vector<Row> expectedAfterMessage(const AfterMessageCase& c) {
         {"MSGMENU_FAX", "Deliver e-mail/fax to fax", "8", "80"},
         {"MSGMENU_PROPERTIES", "Play message properties", "9", "90"},
         {"MSGMENU_LIVE_REPLY", "Call the sender (Live Reply)", "44", "100"},
-        {"MSGMENU_GOTO_ENABLE", gotoEnable, "12", "110"},
+        {"MSGMENU_GOTO_ENABLE", names.enable, "12", "110"},
         {"MSGMENU_EXIT", "Exit, leave message as is", "*", "120"},
         {"MSGMENU_OPERATOR", "Call the operator", "", "99999"},
         {"MSGMENU_REPLY_ALL", "Reply to all", "42", "99999"},
-        {"MSGMENU_GOTO_JUMPBACK", gotoBack, "14", "99999"},
-        {"MSGMENU_GOTO_JUMPFORWARD", gotoForward, "16", "99999"},
+        {"MSGMENU_GOTO_JUMPBACK", names.back, "14", "99999"},
+        {"MSGMENU_GOTO_JUMPFORWARD", names.forward, "16", "99999"},
         {"MSGMENU_NEXT", "Save as is", "#", "99999"},
         // clang-format on
     };
     if (c.stackActions) {
-        rows = rows + std::vector<Row>{
-                          // clang-format off
-                          {"MSGMENU_GOTO_FIRST", "Jump to start of message stack", "", "99999"},
-                          {"MSGMENU_GOTO_LAST", "Jump to end of message stack", "", "99999"},
-                          {"MSGMENU_TOGGLE_URGENCY", "Toggle urgency flag", "", "99999"},
-                          {"MSGMENU_INSTANT_MESSAGE", "Send quick message", "", "99999"},
-                          // clang-format on
-                      };
+        rows.push_back({"MSGMENU_GOTO_FIRST", "Jump to start of message stack", "", "99999"});
+        rows.push_back({"MSGMENU_GOTO_LAST", "Jump to end of message stack", "", "99999"});
+        rows.push_back({"MSGMENU_TOGGLE_URGENCY", "Toggle urgency flag", "", "99999"});
+        rows.push_back({"MSGMENU_INSTANT_MESSAGE", "Send quick message", "", "99999"});
     }
     return rows;
 }
