@@ -13,6 +13,7 @@
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
 #include "keymap/loaders.h"
+#include "keymap/writers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/language_library.h"
@@ -193,6 +194,23 @@ TEST_P(ResetCommand, YesMarksAChangeEvenWhenTheKeyMapsComeOutTheSame) {
     c.handler(bench.form.ctx);
     EXPECT_EQ(bench.allGrids(), first);
     EXPECT_TRUE(bench.editor().pendingChanges());
+}
+
+TEST_P(ResetCommand, TheResetKeyMapsPassTheSaveRules) {
+    // Every predefined conversation must be savable as it comes, on an old host and a new one.
+    const ResetCase& c = GetParam();
+    for (HostSpec host : {HostSpec::orlune(4, 2, 0, 36), HostSpec::orlune(7, 0, 0, 1)}) {
+        SCOPED_TRACE(host.major);
+        Bench bench(host);
+        bench.form.dialogs.answers = {true};
+        c.handler(bench.form.ctx);
+        bench.form.dialogs.clear();
+        EXPECT_TRUE(checkMainMenuKeyInfo(bench.form.ctx));
+        EXPECT_TRUE(checkVCRKeyInfo(bench.form.ctx));
+        EXPECT_TRUE(checkAfterMessageKeyInfo(bench.form.ctx));
+        EXPECT_TRUE(checkGlobalsKeyInfo(bench.form.ctx));
+        EXPECT_TRUE(bench.form.texts().empty());
+    }
 }
 
 TEST_P(ResetCommand, TheWindowReachesItByTheMenuItemsName) {
