@@ -1,0 +1,19 @@
+#pragma once
+// The fonts of the chosen language on the program's windows. A language whose texts need a face of
+// their own (the east Asian ones) gets it on every control; any other language gives each control
+// back the face it had before such a face was put on it. Character sets have no meaning for Qt
+// fonts, which choose the characters' fonts themselves.
+
+class QWidget;
+
+namespace tessary {
+
+// The language font of lngLanguageID on the window and on every control in it.
+void SetFormFont(QWidget* window);
+// The language font of lngLanguageID on one control; other font properties stay.
+void SetControlFont(QWidget* control);
+
+// Makes InitalizeLanguages give every top-level window the fonts of the language it loads.
+void installLanguageFontHook();
+
+}  // namespace tessary
