@@ -15,8 +15,19 @@ constexpr long kErrorPrefixId = 1001;  // "(error):"
 constexpr const char* kChecksumMark = "#CRC";
 
 bool isChecksumLine(std::string_view line) {
-    const std::string text = trimBlanks(line);
-    return text.size() >= 4 && equalsIgnoreCase(std::string_view(text).substr(0, 4), kChecksumMark);
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line.size() - first >= 4 &&
+           equalsIgnoreCase(line.substr(first, 4), kChecksumMark);
+}
+
+// The end of the line that starts at `from`: the first CR or LF, or the end of the text.
+std::size_t lineEnd(const std::string& bytes, std::size_t from) {
+    const char* p = bytes.data() + from;
+    const char* end = bytes.data() + bytes.size();
+    while (p != end && *p != '\r' && *p != '\n') {
+        ++p;
+    }
+    return static_cast<std::size_t>(p - bytes.data());
 }
 
 }  // namespace
@@ -51,9 +62,8 @@ std::string stampChecksumLines(const std::string& bytes, const std::string& chec
     out.reserve(bytes.size() + bytes.size() / 16 + 2);
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        const std::size_t lineEnd = end == std::string::npos ? bytes.size() : end;
-        const std::string_view line(bytes.data() + start, lineEnd - start);
+        const std::size_t end = lineEnd(bytes, start);
+        const std::string_view line(bytes.data() + start, end - start);
         if (isChecksumLine(line)) {
             out += kChecksumMark;
             out += ' ';
@@ -62,7 +72,7 @@ std::string stampChecksumLines(const std::string& bytes, const std::string& chec
             out += line;
         }
         out += "\r\n";
-        if (end == std::string::npos) {
+        if (end == bytes.size()) {
             break;
         }
         start = end + 1;

@@ -22,8 +22,9 @@ std::array<std::uint32_t, 256> makeCrcTable() {
 }
 
 bool isChecksumLine(std::string_view line) {
-    std::string t = trimBlanks(line);
-    return t.size() >= 4 && equalsIgnoreCase(std::string_view(t).substr(0, 4), "#CRC");
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line.size() - first >= 4 &&
+           equalsIgnoreCase(line.substr(first, 4), "#CRC");
 }
 
 }  // namespace
@@ -36,9 +37,11 @@ std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::strin
     std::uint32_t crc = 0xFFFFFFFFu;
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            end = bytes.size();
+        // A plain scan: find_first_of with a set looks each byte up in the set, which is slow on
+        // large scripts.
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+            ++end;
         }
         std::string_view line(bytes.data() + start, end - start);
         if (!isChecksumLine(line)) {

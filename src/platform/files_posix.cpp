@@ -152,6 +152,11 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
     if (fd < 0) {
         return failed("cannot open");
     }
+    // Room for the whole file at once, so a large script is not copied as it grows.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

@@ -1,6 +1,8 @@
 #include "platform/profile.h"
 
+#include <cstring>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/files.h"
 #include "platform/text_case.h"
@@ -72,27 +74,56 @@ Line parseLine(std::string_view text, std::size_t begin) {
     return line;
 }
 
+// Where the header line of the first section of a name begins, looking from `from` (the start
+// of a line); npos when there is none. A header is a line whose first non-blank is "[", so only
+// the "[" bytes of the text need a look, which is much faster than parsing every line on the way.
+std::size_t findSection(std::string_view text, std::size_t from, std::string_view section) {
+    while (from < text.size()) {
+        const void* hit = std::memchr(text.data() + from, '[', text.size() - from);
+        if (!hit) {
+            return std::string_view::npos;
+        }
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        std::size_t begin = bracket;
+        while (begin > 0 && isBlank(text[begin - 1])) {
+            --begin;
+        }
+        if (begin == 0 || text[begin - 1] == '\r' || text[begin - 1] == '\n') {
+            const Line line = parseLine(text, begin);
+            if (line.kind == Line::Kind::Section && equalsIgnoreCase(line.name, section)) {
+                return begin;
+            }
+        }
+        from = bracket + 1;
+    }
+    return std::string_view::npos;
+}
+
 // Where a key is, or would go, in the first section of a name.
 struct Location {
     bool sectionFound = false;
+    std::size_t sectionAt = 0;  // where its header line begins
     bool keyFound = false;
     Line keyLine;      // the matching key line, when found
     Line insertAfter;  // the last key line of the section, else its header
 };
 
-Location locate(std::string_view text, std::string_view section, std::string_view key) {
+// `from`: where the header of the section's first occurrence is known to begin, else npos.
+Location locate(std::string_view text, std::string_view section, std::string_view key,
+                std::size_t from = std::string_view::npos) {
     Location loc;
-    std::size_t pos = 0;
+    const std::size_t header =
+        from != std::string_view::npos ? from : findSection(text, 0, section);
+    if (header == std::string_view::npos) {
+        return loc;
+    }
+    loc.sectionFound = true;
+    loc.sectionAt = header;
+    loc.insertAfter = parseLine(text, header);
+    std::size_t pos = loc.insertAfter.next;
     while (pos < text.size()) {
         Line line = parseLine(text, pos);
         pos = line.next;
-        if (!loc.sectionFound) {
-            if (line.kind == Line::Kind::Section && equalsIgnoreCase(line.name, section)) {
-                loc.sectionFound = true;
-                loc.insertAfter = line;
-            }
-            continue;
-        }
         if (line.kind == Line::Kind::Section) {
             break;
         }
@@ -104,6 +135,21 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
             }
             loc.insertAfter = line;
         }
+    }
+    return loc;
+}
+
+// locate() that starts at the section looked up last when it is the same one, and remembers
+// the section it finds.
+Location locateFrom(std::string_view text, std::string_view section, std::string_view key,
+                    std::string& lastSection, std::size_t& lastSectionAt) {
+    const bool known = lastSectionAt != std::string::npos && equalsIgnoreCase(lastSection, section);
+    Location loc = locate(text, section, key, known ? lastSectionAt : std::string_view::npos);
+    if (loc.sectionFound) {
+        lastSection.assign(section);
+        lastSectionAt = loc.sectionAt;
+    } else {
+        lastSectionAt = std::string::npos;
     }
     return loc;
 }
@@ -167,11 +213,62 @@ WriteResult loadForWrite(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
+// Keys in capitals, each at its first line in the first section of the name, as the reader
+// finds them; the trimmed value as offset and length, quotes still on.
+struct ProfileText::SectionKeys {
+    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> values;
+};
+
+// Sections in capitals; null for a section the text does not have.
+struct ProfileText::Index {
+    std::unordered_map<std::string, std::unique_ptr<SectionKeys>> sections;
+};
+
+const ProfileText::SectionKeys* ProfileText::sectionKeys(const std::string& section) const {
+    if (!m_index) {
+        m_index = std::make_shared<Index>();
+    }
+    const std::string name = toUpperAscii(std::string(trimmed(section)));
+    auto [it, added] = m_index->sections.try_emplace(name);
+    if (!added) {
+        return it->second.get();
+    }
+    const std::string_view text = m_bytes;
+    const std::string_view wanted = trimmed(section);
+    const bool hinted =
+        m_lastSectionAt != std::string::npos && equalsIgnoreCase(m_lastSection, wanted);
+    const std::size_t header = hinted ? m_lastSectionAt : findSection(text, 0, wanted);
+    if (header == std::string_view::npos) {
+        return nullptr;
+    }
+    m_lastSection.assign(wanted);
+    m_lastSectionAt = header;
+    auto keys = std::make_unique<SectionKeys>();
+    std::size_t pos = parseLine(text, header).next;
+    while (pos < text.size()) {
+        const Line line = parseLine(text, pos);
+        pos = line.next;
+        if (line.kind == Line::Kind::Section) {
+            break;
+        }
+        if (line.kind == Line::Kind::Key) {
+            const auto offset = static_cast<std::size_t>(line.value.data() - text.data());
+            keys->values.try_emplace(toUpperAscii(std::string(line.name)), offset,
+                                     line.value.size());
+        }
+    }
+    it->second = std::move(keys);
+    return it->second.get();
+}
+
 std::string ProfileText::get(const std::string& section, const std::string& key,
                              const std::string& defaultValue, std::size_t bufferSize) const {
-    Location loc = locate(m_bytes, trimmed(section), trimmed(key));
-    if (loc.keyFound) {
-        return cut(withoutQuotes(loc.keyLine.value), bufferSize);
+    if (const SectionKeys* keys = sectionKeys(section)) {
+        auto k = keys->values.find(toUpperAscii(std::string(trimmed(key))));
+        if (k != keys->values.end()) {
+            const std::string_view value(m_bytes.data() + k->second.first, k->second.second);
+            return cut(withoutQuotes(value), bufferSize);
+        }
     }
     // The system drops the trailing blanks of the default.
     std::string_view def = defaultValue;
@@ -182,7 +279,8 @@ std::string ProfileText::get(const std::string& section, const std::string& key,
 }
 
 bool ProfileText::has(const std::string& section, const std::string& key) const {
-    return locate(m_bytes, trimmed(section), trimmed(key)).keyFound;
+    const SectionKeys* keys = sectionKeys(section);
+    return keys && keys->values.count(toUpperAscii(std::string(trimmed(key)))) > 0;
 }
 
 WriteResult ProfileText::set(const std::string& sectionName, const std::string& keyName,
@@ -192,7 +290,8 @@ WriteResult ProfileText::set(const std::string& sectionName, const std::string& 
     if (std::string why = refusal(section, key, value); !why.empty()) {
         return {false, why};
     }
-    Location loc = locate(m_bytes, section, key);
+    m_index.reset();
+    Location loc = locateFrom(m_bytes, section, key, m_lastSection, m_lastSectionAt);
     if (loc.keyFound) {
         std::string line = std::string(loc.keyLine.name) + "=" + value;
         m_bytes.replace(loc.keyLine.begin, loc.keyLine.end - loc.keyLine.begin, line);

@@ -18,6 +18,7 @@
 // gets a line end first when it lacks one.
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,18 @@ public:
 
 private:
     std::string m_bytes;
+    // Where the first section of the name looked up last begins (its header line), so that the
+    // many lookups of one section do not scan the file from its top each time. Edits are made
+    // only after the header of the section they look up, so that place stays right.
+    mutable std::string m_lastSection;
+    mutable std::size_t m_lastSectionAt = std::string::npos;
+    // Where the keys of each section read are, found in one pass over the section at its first
+    // read and dropped at the next write, so that a loader's many reads of one section cost one
+    // pass over it.
+    struct Index;
+    struct SectionKeys;
+    const SectionKeys* sectionKeys(const std::string& section) const;
+    mutable std::shared_ptr<Index> m_index;
 };
 
 // Reads the file at each call, so a change on disk is seen at once. Unreadable or missing file:

@@ -1,0 +1,205 @@
+// Loading every tab and a whole save with both documents, on the sample server and on the same
+// scripts padded to 10 and 100 times their size with other sections; beside each, the floor: the
+// file work that no implementation can avoid (reading each script once; for the save also writing
+// each file it produces once, crash-safely as every file the server reads is written).
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/form_context.h"
+#include "app/orlune_version.h"
+#include "app/program_lifetime.h"
+#include "app/save_sequence.h"
+#include "app/save_services.h"
+#include "app/script_set.h"
+#include "app/startup.h"
+#include "docs/key_documents.h"
+#include "keymap/key_map_editor.h"
+#include "platform/checksum.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+
+namespace fs = std::filesystem;
+using namespace tessary;
+
+namespace {
+
+std::string readAll(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// Sections of the kind a real script has besides its key map, until the script is `factor` times
+// its size: half before [MACROS], so the writer has to look past them, half at the end.
+std::string padded(const std::string& script, int factor) {
+    if (factor <= 1) {
+        return script;
+    }
+    const std::size_t target = script.size() * static_cast<std::size_t>(factor);
+    std::string before, after;
+    for (int section = 0; script.size() + before.size() + after.size() < target; ++section) {
+        std::string text = "[STATE_" + std::to_string(section) + "]\r\n; generated state\r\n";
+        for (int key = 0; key < 20; ++key) {
+            text += "Step" + std::to_string(key) + "=Prompt_" + std::to_string(section) + "_" +
+                    std::to_string(key) + ".wav\r\n";
+        }
+        text += "\r\n";
+        (section % 2 == 0 ? before : after) += text;
+    }
+    const std::size_t macros = script.find("\n[MACROS]") + 1;
+    std::string out = script.substr(0, macros) + before + script.substr(macros);
+    if (!out.empty() && out.back() != '\n') {
+        out += "\r\n";
+    }
+    return out + after;
+}
+
+class QuietDialogs : public Dialogs {
+public:
+    void inform(const std::string&, const std::string&) override {}
+    bool ask(const std::string&, const std::string&) override { return false; }
+};
+
+// A server installation of the sample scripts padded by `factor`, started up.
+class Installation {
+public:
+    explicit Installation(int factor)
+        : m_root(fs::temp_directory_path() /
+                 ("tessary-save-bench-" + std::to_string(std::random_device{}()))),
+          m_host(RegistryAPI(RegFileRegistry::fromBytes(registryExport())), m_dialogs),
+          ctx{m_editor, m_host, m_dialogs, m_lifetime, (m_root / "program").string()},
+          services{m_checksum, m_clock, m_busy, m_launcher} {
+        const fs::path samples = fs::path(TESSARY_SOURCE_DIR) / "samples";
+        fs::create_directories(scriptFolder());
+        fs::create_directories(m_root / "program" / "PDFFoldwise");
+        for (int conversation = 1; conversation <= 3; ++conversation) {
+            const ConversationScriptNames& names = conversationScriptNames(conversation);
+            for (const char* name : {names.menu, names.message, names.setup}) {
+                writeAll(scriptFolder() / name,
+                         padded(readAll(samples / "Localize" / "Scripts" / name), factor));
+            }
+        }
+        for (const char* name : {"Blank_Map_Template_50.htm", "Blank_Map_Template.htm",
+                                 "Blank_Map_TemplatePre42.htm"}) {
+            fs::copy_file(samples / name, m_root / "program" / name);
+        }
+        Form_Load(ctx);
+        m_editor.setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        m_editor.setDocumentFlag(DocumentFlag::GeneratePdf, true);
+    }
+    ~Installation() {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    std::vector<std::string> scripts() const {
+        const ScriptSet& set = m_editor.scriptSet();
+        return {set.menuScript, set.messageScript, set.setupScript};
+    }
+    std::string program(const std::string& name) const {
+        return (m_root / "program" / name).string();
+    }
+    void forgetStarts() { m_launcher.started.clear(); }
+
+private:
+    fs::path scriptFolder() const { return m_root / "server" / "Localize" / "Scripts"; }
+    std::string registryExport() const {
+        std::string root = (m_root / "server").string() + "/";
+        return "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\Software\\Meridane]\r\n"
+               "\"Version Number\"=dword:00070000\r\n\"Build Number\"=dword:00000001\r\n\r\n"
+               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Meridane\\CommServer\\1.0]\r\n\"Root Path\"=\"" +
+               root + "\"\r\n";
+    }
+
+    fs::path m_root;
+    QuietDialogs m_dialogs;
+    RecordingProgramLifetime m_lifetime;
+    KeyMapEditor m_editor;
+    HostEnvironment m_host;
+    FileScriptChecksum m_checksum;
+    SystemClock m_clock;
+    NoBusyIndicator m_busy;
+    RecordingProcessLauncher m_launcher;
+
+public:
+    FormContext ctx;
+    SaveServices services;
+};
+
+void BM_Load(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        LoadKeyMapInfo(server.ctx);
+    }
+}
+
+// Each script read once.
+void BM_LoadFloor(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    const auto scripts = server.scripts();
+    for (auto _ : state) {
+        for (const std::string& path : scripts) {
+            std::string bytes;
+            readBytes(path, bytes);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+    }
+}
+
+void BM_Save(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        server.ctx.editor.markChanged();
+        cmdSave_Click(server.ctx, server.services);
+        server.forgetStarts();
+    }
+}
+
+// Each script read once, and each file the save produces written once: the three scripts, their
+// three backup copies, the XML and the HTML document.
+void BM_SaveFloor(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    cmdSave_Click(server.ctx, server.services);
+    const auto scripts = server.scripts();
+    const std::string backup = server.program("Backup") + "/";
+    std::vector<std::pair<std::string, std::string>> produced;
+    for (const std::string& path : scripts) {
+        produced.emplace_back(backup + fileNamePart(path), readAll(path));
+    }
+    for (const char* name : {"XMLKeyMap.XML", "Conversation Key Mappings.HTM"}) {
+        produced.emplace_back(server.program(name), readAll(server.program(name)));
+    }
+    for (auto _ : state) {
+        for (const std::string& path : scripts) {
+            std::string bytes;
+            readBytes(path, bytes);
+            replaceFile(path, bytes);
+        }
+        for (const auto& [path, bytes] : produced) {
+            replaceFile(path, bytes);
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Save)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
