@@ -18,10 +18,13 @@ set(TESSARY_DEMO_LANG_DIR ${TESSARY_PROGRAM_DIR})
 
 set(TESSARY_DEMO_RC ${CMAKE_SOURCE_DIR}/lang/Tessary_DEU.rc ${CMAKE_SOURCE_DIR}/lang/Tessary_FRA.rc)
 
-# The English script needs the table writer to run on the build machine.
+# The English script needs the table writer to run on the build machine. TESSARY_DEMO_ENGLISH tells
+# the tests whether this build makes the English library.
+set(TESSARY_DEMO_ENGLISH 0)
 if(NOT TARGET tessary_make_rc)
   message(STATUS "no table writer in this build: the English language library is not built")
 else()
+  set(TESSARY_DEMO_ENGLISH 1)
   set(TESSARY_ENU_RC ${CMAKE_BINARY_DIR}/lang/Tessary_ENU.rc)
   add_custom_command(OUTPUT ${TESSARY_ENU_RC}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/lang

@@ -140,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Translation>& info) { return info.param.code; });
 
 TEST(DemoEnglish, EqualsTheBuiltInTableIdById) {
+    if (!TESSARY_DEMO_ENGLISH) {
+        GTEST_SKIP() << "this build makes no English library (its table writer runs natively only)";
+    }
     const auto library = demoLibrary("ENU");
     ASSERT_TRUE(library) << "Tessary_ENU.dll in " TESSARY_DEMO_LANG_DIR;
     for (const BuiltinStringEntry& entry : builtinEntries()) {
