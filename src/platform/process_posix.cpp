@@ -1,10 +1,12 @@
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 
 #include "platform/process.h"
 
@@ -26,6 +28,22 @@ bool readFull(int fd, void* data, std::size_t size) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+
+// The started program is not our child, so its process number may be reused once it ends. A
+// process file descriptor taken right after the start keeps naming that very process.
+std::map<ProcessLauncher::Handle, int>& processDescriptors() {
+    static std::map<ProcessLauncher::Handle, int> fds;
+    return fds;
+}
+
+int openProcessDescriptor(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
 }
 
 }  // namespace
@@ -97,11 +115,37 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
         }
         return 0;
     }
+    int fd = openProcessDescriptor(pid);
+    if (fd >= 0) {
+        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+        auto& fds = processDescriptors();
+        if (auto old = fds.find(pid); old != fds.end()) {
+            ::close(old->second);
+        }
+        fds[pid] = fd;
+    }
     return static_cast<Handle>(pid);
 }
 
 bool SystemProcessLauncher::requestClose(Handle handle) {
-    return handle > 0 && ::kill(static_cast<pid_t>(handle), SIGTERM) == 0;
+    if (handle <= 0) {
+        return false;
+    }
+    auto& fds = processDescriptors();
+    auto it = fds.find(handle);
+    if (it == fds.end()) {
+        // Without a descriptor the number may already name another program: leave it alone.
+        return false;
+    }
+    int fd = it->second;
+    fds.erase(it);
+#ifdef SYS_pidfd_send_signal
+    bool sent = ::syscall(SYS_pidfd_send_signal, fd, SIGTERM, nullptr, 0) == 0;
+#else
+    bool sent = false;
+#endif
+    ::close(fd);
+    return sent;
 }
 
 const char* classPathSeparator() { return ":"; }

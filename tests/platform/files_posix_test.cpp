@@ -180,6 +180,10 @@ TEST_F(Processes, CloseRequestEndsTheProgram) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(gone);
+    // Once asked, the handle is spent: its number may name another program by now.
+    EXPECT_FALSE(launcher.requestClose(handle));
+    // A number this launcher never started is never signalled.
+    EXPECT_FALSE(launcher.requestClose(1));
 }
 
 using Checksum = TempFolder;
