@@ -9,8 +9,10 @@ namespace tessary {
 enum class WindowStyle { Normal, Hidden, MinimizedWithFocus };
 
 struct StartRequest {
-    std::vector<std::string> argv;  // argv[0] is the program, looked up on PATH when it has no "/"
-    std::string workingFolder;      // empty: the current folder
+    // argv[0] is the program, looked up on PATH when it names no folder (on Windows first in the
+    // system folders, never in the program's or the current folder).
+    std::vector<std::string> argv;
+    std::string workingFolder;  // empty: the current folder
     WindowStyle style = WindowStyle::Normal;
 };
 
@@ -24,7 +26,9 @@ public:
     virtual bool requestClose(Handle handle) = 0;
 };
 
-// The platform's launcher (posix_spawn on Linux; finished children are reaped, never waited for).
+// The platform's launcher (fork and exec on Linux, finished children are reaped, never waited for;
+// CreateProcessW on Windows, where the handle is the process id and a close request is WM_CLOSE to
+// the program's top-level windows).
 class SystemProcessLauncher : public ProcessLauncher {
 public:
     Handle start(const StartRequest& request, std::string* error = nullptr) override;
@@ -46,6 +50,15 @@ public:
     std::vector<Handle> closed;
     bool failNext = false;
 };
+
+// The command line that gives a Windows program exactly these arguments when it splits its line
+// the standard way (CommandLineToArgvW, the C runtime): an argument is quoted when it is empty or
+// holds a blank, tab, quote, "," or ";" (so that programs that split their line themselves, such
+// as the file browser, also see one argument), with the backslashes before a quote and at the end
+// of a quoted argument doubled and quotes escaped. The program name is quoted but never escaped,
+// as the system reads it up to its closing quote; "" when argv is empty or the program name holds
+// a quote, which no Windows file name does.
+std::string windowsCommandLine(const std::vector<std::string>& argv);
 
 // The separator between the entries of a Java class path (":" on Linux, ";" on Windows).
 const char* classPathSeparator();

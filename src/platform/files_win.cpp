@@ -1,0 +1,343 @@
+// Windows: files and folders on the wide API; our UTF-8 paths are converted at each call.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/windows_error.h"
+#include "platform/windows_text.h"
+
+namespace tessary {
+
+namespace {
+
+// The reason of the call that failed last; to be called before anything else touches the error.
+WriteResult failed(const std::string& what) {
+    const DWORD code = ::GetLastError();
+    return {false, what + ": " + windows::errorText(code)};
+}
+
+const WriteResult kNotUtf8{false, "the name is no valid UTF-8 text"};
+
+// The path for the system; empty when it is empty or cannot be spelled there.
+std::wstring systemPath(const std::string& path) {
+    auto wide = windows::toWidePath(path);
+    return wide ? *wide : std::wstring();
+}
+
+DWORD attributesOf(const std::wstring& path) {
+    return path.empty() ? INVALID_FILE_ATTRIBUTES : ::GetFileAttributesW(path.c_str());
+}
+
+DWORD attributesOf(const std::string& path) {
+    return attributesOf(systemPath(path));
+}
+
+bool isSeparator(char c) {
+    return c == '\\' || c == '/';
+}
+
+// A folder's path without the separators at its end, except where they make a root ("C:\", "\").
+std::string withoutTrailingSeparators(std::string p) {
+    while (p.size() > 1 && isSeparator(p.back()) && !(p.size() == 3 && p[1] == ':')) {
+        p.pop_back();
+    }
+    return p;
+}
+
+bool writeAll(HANDLE file, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD chunk =
+            static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1u << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, chunk, &written, nullptr) || written == 0) {
+            return false;
+        }
+        done += written;
+    }
+    return true;
+}
+
+// A new, empty file beside `target`, opened for writing; INVALID_HANDLE_VALUE when none could be
+// made.
+HANDLE createTemporaryBeside(const std::string& folder, const std::string& target,
+                             std::wstring& tmpPath) {
+    std::random_device random;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
+        const std::string name = "." + fileNamePart(target) + ".tmp-" + suffix;
+        tmpPath = systemPath(folder.empty() ? name : joinPath(folder, name));
+        HANDLE file = ::CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
+            return file;
+        }
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+std::wstring moduleFileName() {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n =
+            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+        if (n == 0) {
+            return {};
+        }
+        if (n < buffer.size()) {
+            return std::wstring(buffer.data(), n);
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+}  // namespace
+
+const std::string& pathSeparator() {
+    static const std::string sep = "\\";
+    return sep;
+}
+
+std::string joinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    if (isSeparator(folder.back())) {
+        return folder + name;
+    }
+    return folder + "\\" + name;
+}
+
+std::string fileNamePart(const std::string& path) {
+    auto pos = path.find_last_of("\\/");
+    return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string folderPart(const std::string& path) {
+    auto pos = path.find_last_of("\\/");
+    if (pos == std::string::npos) {
+        return "";
+    }
+    if (pos == 0) {
+        return path.substr(0, 1);
+    }
+    if (pos == 2 && path[1] == ':') {
+        return path.substr(0, 3);  // "C:\" is the root; "C:" alone would be the drive's folder
+    }
+    return path.substr(0, pos);
+}
+
+// Names are looked up without regard to case by the system itself, so the path as given is the
+// one to use when anything exists there.
+std::string resolvePath(const std::string& path) {
+    return attributesOf(path) == INVALID_FILE_ATTRIBUTES ? std::string() : path;
+}
+
+bool fileExists(const std::string& path) {
+    const DWORD attributes = attributesOf(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool folderExists(const std::string& path) {
+    const DWORD attributes = attributesOf(withoutTrailingSeparators(path));
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::vector<std::string> listFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    if (folder.empty()) {
+        return names;
+    }
+    WIN32_FIND_DATAW entry;
+    const std::wstring pattern = systemPath(joinPath(folder, "*"));
+    if (pattern.empty()) {
+        return names;
+    }
+    HANDLE find = ::FindFirstFileW(pattern.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        return names;
+    }
+    do {
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+            names.push_back(windows::toUtf8(entry.cFileName));
+        }
+    } while (::FindNextFileW(find, &entry));
+    ::FindClose(find);
+    return names;
+}
+
+WriteResult readBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (!fileExists(path)) {
+        return {false, "file not found"};
+    }
+    HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        return failed("cannot open");
+    }
+    std::vector<char> buffer(65536);
+    for (;;) {
+        DWORD n = 0;
+        if (!::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
+            WriteResult r = failed("cannot read");
+            ::CloseHandle(file);
+            bytes.clear();
+            return r;
+        }
+        if (n == 0) {
+            break;
+        }
+        bytes.append(buffer.data(), n);
+    }
+    ::CloseHandle(file);
+    return {};
+}
+
+WriteResult replaceFile(const std::string& path, const std::string& bytes) {
+    const std::string& target = path;
+    const std::wstring wideTarget = systemPath(target);
+    if (wideTarget.empty()) {
+        return target.empty() ? WriteResult{false, "no file name"} : kNotUtf8;
+    }
+    const std::string folder = folderPart(target);
+    const DWORD attributes = attributesOf(wideTarget);
+    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    if (existed) {
+        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
+            return {false, "not a regular file"};
+        }
+        // The system refuses to write a read-only file; so do we, rather than replace it.
+        if (attributes & FILE_ATTRIBUTE_READONLY) {
+            return {false, "the file is read-only"};
+        }
+    }
+    std::wstring tmp;
+    HANDLE file = createTemporaryBeside(folder, target, tmp);
+    if (file == INVALID_HANDLE_VALUE) {
+        return failed("cannot create a file in " + (folder.empty() ? std::string(".") : folder));
+    }
+    WriteResult result;
+    if (!writeAll(file, bytes)) {
+        result = failed("cannot write");
+    } else if (!::FlushFileBuffers(file)) {
+        result = failed("cannot flush");
+    }
+    if (!::CloseHandle(file) && result.ok) {
+        result = failed("cannot close");
+    }
+    if (!result.ok) {
+        ::DeleteFileW(tmp.c_str());
+        return result;
+    }
+    const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    if (!existed) {
+        if (!::MoveFileExW(tmp.c_str(), wideTarget.c_str(), moveFlags)) {
+            result = failed("cannot replace");
+            ::DeleteFileW(tmp.c_str());
+        }
+        return result;
+    }
+    // ReplaceFileW keeps the old file's attributes, owner and access rules, which a plain rename
+    // of the new file would lose.
+    if (::ReplaceFileW(wideTarget.c_str(), tmp.c_str(), nullptr,
+                       REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                       nullptr)) {
+        return result;
+    }
+    const DWORD code = ::GetLastError();
+    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+        // The old file is gone already and the new bytes exist only in the temporary file: it
+        // must reach the name, and must not be removed when it cannot.
+        if (::MoveFileExW(tmp.c_str(), wideTarget.c_str(), moveFlags)) {
+            return result;
+        }
+        WriteResult r = failed("cannot replace");
+        r.error += "; the new content is in " + windows::toUtf8(tmp);
+        return r;
+    }
+    ::DeleteFileW(tmp.c_str());
+    return {false, "cannot replace: " + windows::errorText(code)};
+}
+
+WriteResult copyFile(const std::string& from, const std::string& to) {
+    std::string bytes;
+    WriteResult r = readBytes(from, bytes);
+    if (!r) {
+        return r;
+    }
+    // A read-only copy at the target is refused like any read-only file.
+    return replaceFile(to, bytes);
+}
+
+WriteResult deleteFile(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    const std::wstring wide = systemPath(path);
+    if (wide.empty()) {
+        return kNotUtf8;
+    }
+    if (::DeleteFileW(wide.c_str())) {
+        return {};
+    }
+    DWORD code = ::GetLastError();
+    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+        return {};
+    }
+    // A forced delete also removes a read-only file.
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        if (::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+            if (::DeleteFileW(wide.c_str())) {
+                return {};
+            }
+            code = ::GetLastError();
+            ::SetFileAttributesW(wide.c_str(), attributes);
+        } else {
+            code = ::GetLastError();
+        }
+    }
+    return {false, "cannot delete: " + windows::errorText(code)};
+}
+
+WriteResult createFolder(const std::string& path) {
+    if (folderExists(path)) {
+        return {};
+    }
+    const std::wstring wide = systemPath(withoutTrailingSeparators(path));
+    if (wide.empty()) {
+        return path.empty() ? WriteResult{false, "no folder name"} : kNotUtf8;
+    }
+    if (!::CreateDirectoryW(wide.c_str(), nullptr)) {
+        WriteResult r = failed("cannot create folder");
+        // Made by someone else meanwhile: as good as ours. A file of that name is not.
+        return folderExists(path) ? WriteResult{} : r;
+    }
+    return {};
+}
+
+std::string programFolder() {
+    const std::wstring module = moduleFileName();
+    return module.empty() ? std::string(".") : folderPart(windows::toUtf8(module));
+}
+
+std::string programFileName() {
+    const std::wstring module = moduleFileName();
+    if (module.empty()) {
+        return "Tessary";
+    }
+    std::string name = fileNamePart(windows::toUtf8(module));
+    auto dot = name.find_last_of('.');
+    return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+}
+
+}  // namespace tessary
