@@ -118,7 +118,8 @@ DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* lau
 }
 
 SaveOutcome cmdSave_Click(FormContext& ctx, SaveServices& services) {
-    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "cmdSave_Click");
+    const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "cmdSave_Click",
+                                                         Owner::form("frmMain"));
     ctx.editor.setPendingChanges(false);
     KeyDocumentWriter documents(makeDocumentContext(ctx, &services.launcher));
     report.run([&] { documents.DeleteXMLDocument(); });

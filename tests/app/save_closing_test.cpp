@@ -169,5 +169,20 @@ TEST(SaveDocuments, ViewerThatCannotStartIsReported) {
               "Error 53 (File not found) in procedure SaveKeyMapInfo of Form frmMain");
 }
 
+// A failure of the save's first steps is reported under the Save button's procedure and the
+// save goes on.
+TEST(SaveDocuments, XmlDocumentThatCannotBeDeleted) {
+    SampleSave s;
+    const std::string xml = s.editor().xmlKeyMapPath();
+    std::filesystem::create_directories(xml + "/inside");
+
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+
+    ASSERT_EQ(s.texts().size(), 2u);
+    EXPECT_EQ(s.texts()[0].rfind("Error 75 (" + xml + ": cannot delete", 0), 0u) << s.texts()[0];
+    EXPECT_NE(s.texts()[0].find(") in procedure cmdSave_Click of Form frmMain"), std::string::npos);
+    EXPECT_EQ(s.texts()[1], text(1023));
+}
+
 }  // namespace
 }  // namespace tessary
