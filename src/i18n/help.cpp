@@ -23,6 +23,11 @@ std::string existingFile(const std::string& path) {
     return fileExists(path) ? resolvePath(path) : std::string();
 }
 
+// The system's HTML Help viewer shows the help unless a viewer program is named.
+bool usesHtmlHelp(const HelpViewer& help) {
+    return help.htmlHelp != nullptr && help.program.empty();
+}
+
 // Runs one step; a failure is skipped silently and the caller goes on.
 template <typename Step>
 void quietly(Step&& step) {
@@ -93,6 +98,14 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
 
 void showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
     quietly([&] {
+        if (usesHtmlHelp(help)) {
+            help.hHelpWindow = 0;
+            help.hHelpWindow =
+                contextId ? help.htmlHelp->htmlHelp(help.owner, file, kHelpContext,
+                                                    static_cast<std::uint32_t>(*contextId))
+                          : help.htmlHelp->htmlHelp(help.owner, file, kHelpDisplayTopic, 0);
+            return;
+        }
         StartRequest request;
         request.argv = helpViewerCommand(help.program, file, contextId);
         help.hHelpWindow = 0;
@@ -110,8 +123,11 @@ void CloseHelpWindow(HelpViewer& help, const SleepFor& sleep) {
     try {
         const ProcessLauncher::Handle viewer = help.hHelpWindow;
         help.hHelpWindow = 0;
-        if (viewer != 0) {
-            help.launcher->requestClose(viewer);  // false when it is gone already: nothing to do
+        // A viewer that is gone already answers false: nothing more to do then.
+        if (viewer != 0 && usesHtmlHelp(help)) {
+            help.htmlHelp->closeWindow(viewer);
+        } else if (viewer != 0) {
+            help.launcher->requestClose(viewer);
         }
     } catch (...) {
     }

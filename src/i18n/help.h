@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/html_help.h"
 #include "platform/process.h"
 
 namespace tessary {
@@ -33,14 +34,17 @@ inline constexpr std::chrono::milliseconds kHelpViewerCloseWait{500};
 using SleepFor = std::function<void(std::chrono::milliseconds)>;
 
 // The help viewer the program starts. hHelpWindow is the process of the viewer started last: the
-// handle that closing the help asks to end.
+// handle that closing the help asks to end. On Windows, when no viewer program is named, the
+// system's HTML Help viewer shows the help instead, and hHelpWindow is the window it opened.
 struct HelpViewer {
     explicit HelpViewer(ProcessLauncher& launcher, std::string program = {})
         : launcher(&launcher), program(std::move(program)) {}
 
     ProcessLauncher* launcher;
-    std::string program;                      // the viewer program; empty: the desktop's opener
+    std::string program;                      // the viewer program; empty: the platform's viewer
     ProcessLauncher::Handle hHelpWindow = 0;  // 0: none started, or the last start failed
+    HtmlHelpViewer* htmlHelp = systemHtmlHelpViewer();  // null where the platform has none
+    HtmlHelpViewer::Window owner = 0;                   // the main window, owner of the viewer
 };
 
 // The help file of the language `lcid` in `folder`: Tessary_<code>.<ext> when it exists, else
