@@ -60,6 +60,7 @@ frmMain::frmMain(FormContext& ctx, SidePanels& panels, WindowServices services, 
     m_panelListener =
         m_panels.addListener([this](PanelChange what, int tab) { onPanelChange(what, tab); });
     connectControls();
+    ensurePage(m_ctx.editor.currentTab());
     mirrorAll();
 }
 
@@ -79,10 +80,6 @@ bool frmMain::loadWindow() {
     return true;
 }
 
-const KeyMapTabControls& frmMain::keyMapTab(int tab) const {
-    return m_keyMapTabs.at(static_cast<std::size_t>(tab));
-}
-
 int frmMain::tabOfPage(const QWidget* page) const {
     for (int t = 0; t < kTabCount; ++t) {
         if (page != nullptr && m_pages[static_cast<std::size_t>(t)] == page) {
@@ -92,8 +89,35 @@ int frmMain::tabOfPage(const QWidget* page) const {
     return -1;
 }
 
+void frmMain::applyKeyMapTabCaptions(int tab) {
+    const KeyMapTabControls* c = builtKeyMapTab(tab);
+    if (c == nullptr) {
+        return;
+    }
+    quietly([&] { c->frameDescription->setTitle(text(1004)); });
+    quietly([&] { c->frameMenuOrder->setTitle(text(1083)); });
+    quietly([&] { c->chkDontVoiceAction->setText(text(1029)); });
+    quietly([&] { c->labelKeyMap->setTitle(text(1078)); });
+    quietly([&] { c->lblKeyMap->setText(text(1000)); });
+    quietly([&] { c->LabelTabDescription->setText(text(kTabDescriptionIds[tab])); });
+}
+
+void frmMain::applySetupCaptions() {
+    if (!m_setupBuilt) {
+        return;
+    }
+    quietly([&] { frameSetup->setTitle(text(1196)); });
+    for (const SetupCaption& caption : kSetupCaptions) {
+        quietly([&] {
+            m_setupBoxes[static_cast<std::size_t>(caption.option)]->setText(text(caption.id));
+        });
+    }
+    quietly([&] { Label1->setText(text(1205)); });
+}
+
 void frmMain::frmMain_Auto_Init() {
     KeyMapEditor& editor = m_ctx.editor;
+    m_captionsApplied = true;
     quietly([&] {
         setWindowTitle(QString::fromStdString(tessary::windowTitle(editor.selectedConversation())));
     });
@@ -110,15 +134,9 @@ void frmMain::frmMain_Auto_Init() {
             }
         });
     }
-    quietly([&] { frameSetup->setTitle(text(1196)); });
+    // The captions of pages not made yet are applied when they are made.
     for (int t = 0; t < kGridCount; ++t) {
-        const KeyMapTabControls& c = keyMapTab(t);
-        quietly([&] { c.frameDescription->setTitle(text(1004)); });
-        quietly([&] { c.frameMenuOrder->setTitle(text(1083)); });
-        quietly([&] { c.chkDontVoiceAction->setText(text(1029)); });
-        quietly([&] { c.labelKeyMap->setTitle(text(1078)); });
-        quietly([&] { c.lblKeyMap->setText(text(1000)); });
-        quietly([&] { c.LabelTabDescription->setText(text(kTabDescriptionIds[t])); });
+        applyKeyMapTabCaptions(t);
     }
     quietly([&] { mnuFile->setTitle(text(1046)); });
     quietly([&] { mnuRestoreScripts->setText(text(1117)); });
@@ -130,13 +148,7 @@ void frmMain::frmMain_Auto_Init() {
         quietly([&] { editor.grid(t).setText(0, Column::Action, mymyLoadString(1160)); });
         quietly([&] { editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(1161)); });
     }
-    for (const SetupCaption& caption : kSetupCaptions) {
-        quietly([&] {
-            m_setupBoxes[static_cast<std::size_t>(caption.option)]->setText(text(caption.id));
-        });
-    }
-    quietly([&] { Label1->setText(text(1205)); });
-    quietly([&] { frameSetup->setTitle(text(1196)); });
+    applySetupCaptions();
     // The Setup tab and the internal deployment reset by version, then every tab reloaded.
     quietly([&] { autoInitEditorState(m_ctx); });
     quietly([&] {
@@ -167,8 +179,9 @@ void frmMain::showEvent(QShowEvent* event) {
     if (!m_shownOnce) {
         m_shownOnce = true;
         const int tab = m_ctx.editor.currentTab();
-        if (tab >= 0 && tab < kGridCount) {
-            KeyBox* box = keyMapTab(tab).txtKeyAssignment;
+        if (const KeyMapTabControls* c =
+                tab >= 0 && tab < kGridCount ? builtKeyMapTab(tab) : nullptr) {
+            KeyBox* box = c->txtKeyAssignment;
             box->setFocus(Qt::OtherFocusReason);
             box->selectAll();
         }

@@ -4,6 +4,7 @@
 // names of the window's design as object names; the six controls of a control array share a name
 // and carry their tab in the "index" property.
 
+#include <QFont>
 #include <QMainWindow>
 #include <QString>
 #include <array>
@@ -70,7 +71,14 @@ public:
     // program ended on the way.
     bool loadWindow();
 
-    const KeyMapTabControls& keyMapTab(int tab) const;
+    // The font of the design (the platform's face at 8.25 points); the program gives it to all
+    // its windows.
+    static QFont designFont();
+
+    // The controls of a tab page are made when the page is first shown (or asked for here), so
+    // that the window comes up without building six pages nobody has looked at yet.
+    void ensurePage(int tab);
+    const KeyMapTabControls& keyMapTab(int tab);
     QTabWidget* tabControl() const { return SSTab1; }
     // The tab index (0 to 6) of a page of the tab control; -1 for anything else.
     int tabOfPage(const QWidget* page) const;
@@ -98,6 +106,10 @@ private:
     void buildSetupTab();
     void buildButtons(QWidget* client);
     void buildMenus();
+    // The tab's controls when they are made, else null.
+    const KeyMapTabControls* builtKeyMapTab(int tab) const;
+    void applyKeyMapTabCaptions(int tab);
+    void applySetupCaptions();
 
     // Mirroring the core (frm_main_mirror.cpp).
     void onEditorChange(EditorChange what, int index);
@@ -110,7 +122,10 @@ private:
     void mirrorConversation();
     void mirrorSetupOption(SetupOption option);
     void mirrorAll();
+    void mirrorKeyMapTab(int tab);
     void connectControls();
+    void connectKeyMapTab(int tab);
+    void connectSetupTab();
 
     // Leaving the key box (frm_main_focus.cpp).
     KeyBox* focusedKeyBox(int* tab) const;
@@ -135,9 +150,12 @@ private:
     int m_mirroring = 0;  // > 0 while the widgets follow the core: their signals are not input
     bool m_windowFiltered = false;
     bool m_shownOnce = false;
+    bool m_captionsApplied = false;  // frmMain_Auto_Init has run: pages made later get its texts
+    bool m_setupBuilt = false;
 
     QTabWidget* SSTab1 = nullptr;
     std::array<KeyMapTabControls, kGridCount> m_keyMapTabs{};
+    std::array<KeyMapTableModel*, kGridCount> m_models{};
     std::array<QWidget*, kTabCount> m_pages{};
     std::array<QString, kTabCount> m_tabCaptions;
     QGroupBox* frameSetup = nullptr;

@@ -23,9 +23,10 @@ namespace tessary {
 KeyBox* frmMain::focusedKeyBox(int* tab) const {
     QWidget* focus = QApplication::focusWidget();
     for (int t = 0; t < kGridCount; ++t) {
-        if (focus != nullptr && keyMapTab(t).txtKeyAssignment == focus) {
+        const KeyMapTabControls* c = builtKeyMapTab(t);
+        if (focus != nullptr && c != nullptr && c->txtKeyAssignment == focus) {
             *tab = t;
-            return keyMapTab(t).txtKeyAssignment;
+            return c->txtKeyAssignment;
         }
     }
     return nullptr;
@@ -80,10 +81,11 @@ bool frmMain::mayPressProceed(const QPointF& windowPos) {
     std::string aimedToken;
     QPoint viewPos;
     for (int t = 0; t < kGridCount; ++t) {
-        QWidget* viewport = keyMapTab(t).gridKeyMap->viewport();
-        if (target == viewport || viewport->isAncestorOf(target)) {
+        const KeyMapTabControls* c = builtKeyMapTab(t);
+        QWidget* viewport = c != nullptr ? c->gridKeyMap->viewport() : nullptr;
+        if (viewport != nullptr && (target == viewport || viewport->isAncestorOf(target))) {
             viewPos = viewport->mapFrom(this, local);
-            const QModelIndex index = keyMapTab(t).gridKeyMap->indexAt(viewPos);
+            const QModelIndex index = c->gridKeyMap->indexAt(viewPos);
             const int row = index.isValid() ? KeyMapTableModel::gridRow(index.row()) : 0;
             if (row >= 1 && row < m_ctx.editor.grid(t).rows()) {
                 aimedTab = t;
@@ -102,8 +104,7 @@ bool frmMain::mayPressProceed(const QPointF& windowPos) {
     if (aimedTab >= 0) {
         // An empty key sends its row to the unvoiced block, so another row may now be under the
         // pointer: the row the user clicked is the one selected.
-        const KeyMapTabControls& c = keyMapTab(aimedTab);
-        const QModelIndex now = c.gridKeyMap->indexAt(viewPos);
+        const QModelIndex now = builtKeyMapTab(aimedTab)->gridKeyMap->indexAt(viewPos);
         const KeyMapGrid& grid = m_ctx.editor.grid(aimedTab);
         const int row = now.isValid() ? KeyMapTableModel::gridRow(now.row()) : 0;
         if (row < 1 || row >= grid.rows() || grid.text(row, Column::ActionToken) != aimedToken) {

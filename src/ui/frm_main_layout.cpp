@@ -1,6 +1,7 @@
 // The main window's controls, placed as the design places them (positions in twips).
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -113,6 +114,13 @@ void fitIntoFrame(QGroupBox* frame) {
     }
 }
 
+// Controls made on a page that has been shown already are not shown with it by themselves.
+void showChildren(QWidget* page) {
+    for (QWidget* child : page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        child->show();
+    }
+}
+
 // A telephone keypad, drawn rather than shipped as an image.
 QIcon keypadIcon() {
     QIcon icon;
@@ -142,12 +150,17 @@ QIcon keypadIcon() {
 
 }  // namespace
 
+QFont frmMain::designFont() {
+    // The platform's own face: asking for the design's face where the system lacks it would make
+    // every text look for a substitute.
+    QFont design = QApplication::font();
+    design.setPointSizeF(8.25);
+    return design;
+}
+
 void frmMain::buildWindow() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(keypadIcon());
-    QFont design(QStringLiteral("MS Sans Serif"));
-    design.setPointSizeF(8.25);
-    setFont(design);
     // A fixed frame: no minimise or maximise box.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -163,14 +176,19 @@ void frmMain::buildWindow() {
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
     SSTab1->tabBar()->setExpanding(true);
-    for (int t = 0; t < kGridCount; ++t) {
-        buildKeyMapTab(t);
-    }
-    buildSetupTab();
+    // Tabs added with their captions would each measure every caption again; captions set while
+    // the tab row is not shown are measured once, when it is.
     for (int t = 0; t < kTabCount; ++t) {
-        m_tabCaptions[static_cast<std::size_t>(t)] = QString::fromLatin1(kDesignTabCaptions[t]);
-        SSTab1->addTab(m_pages[static_cast<std::size_t>(t)],
-                       m_tabCaptions[static_cast<std::size_t>(t)]);
+        const auto i = static_cast<std::size_t>(t);
+        m_pages[i] = named(new QWidget, "SSTab1Page", t);
+        m_tabCaptions[i] = QString::fromLatin1(kDesignTabCaptions[t]);
+        SSTab1->addTab(m_pages[i], QString());
+    }
+    for (int t = 0; t < kTabCount; ++t) {
+        SSTab1->setTabText(t, m_tabCaptions[static_cast<std::size_t>(t)]);
+    }
+    for (int t = 0; t < kGridCount; ++t) {
+        m_models[static_cast<std::size_t>(t)] = new KeyMapTableModel(m_ctx.editor.grid(t), this);
     }
 
     buildButtons(client);
@@ -178,18 +196,47 @@ void frmMain::buildWindow() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+const KeyMapTabControls* frmMain::builtKeyMapTab(int tab) const {
+    const KeyMapTabControls& c = m_keyMapTabs.at(static_cast<std::size_t>(tab));
+    return c.page != nullptr ? &c : nullptr;
+}
+
+const KeyMapTabControls& frmMain::keyMapTab(int tab) {
+    ensurePage(tab);
+    return m_keyMapTabs.at(static_cast<std::size_t>(tab));
+}
+
+void frmMain::ensurePage(int tab) {
+    if (tab >= 0 && tab < kGridCount && builtKeyMapTab(tab) == nullptr) {
+        buildKeyMapTab(tab);
+        connectKeyMapTab(tab);
+        if (m_captionsApplied) {
+            applyKeyMapTabCaptions(tab);
+        }
+        mirrorKeyMapTab(tab);
+    } else if (tab == kSetupTab && !m_setupBuilt) {
+        buildSetupTab();
+        connectSetupTab();
+        if (m_captionsApplied) {
+            applySetupCaptions();
+        }
+        for (const SetupOptionInfo& info : setupOptionTable()) {
+            mirrorSetupOption(info.option);
+        }
+    }
+}
+
 void frmMain::buildKeyMapTab(int tab) {
     KeyMapTabControls& c = m_keyMapTabs[static_cast<std::size_t>(tab)];
-    c.page = named(new QWidget, "SSTab1Page", tab);
-    m_pages[static_cast<std::size_t>(tab)] = c.page;
+    QWidget* page = m_pages[static_cast<std::size_t>(tab)];
 
-    c.LabelTabDescription = named(new QLabel(c.page), "LabelTabDescription", tab);
+    c.LabelTabDescription = named(new QLabel(page), "LabelTabDescription", tab);
     c.LabelTabDescription->setWordWrap(true);
     c.LabelTabDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     c.LabelTabDescription->setGeometry(onPage(180, 840, 9675, 465));
 
-    c.model = new KeyMapTableModel(m_ctx.editor.grid(tab), this);
-    c.gridKeyMap = named(new QTableView(c.page), "gridKeyMap", tab);
+    c.model = m_models[static_cast<std::size_t>(tab)];
+    c.gridKeyMap = named(new QTableView(page), "gridKeyMap", tab);
     QTableView* view = c.gridKeyMap;
     view->setModel(c.model);
     view->setGeometry(onPage(90, 1590, 7215, 4545));
@@ -209,7 +256,7 @@ void frmMain::buildKeyMapTab(int tab) {
     view->horizontalHeader()->setMinimumSectionSize(px(960));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), c.page), "labelKeyMap", tab);
+    c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), page), "labelKeyMap", tab);
     // A little taller than designed: the platform's text box needs the height.
     c.labelKeyMap->setGeometry(onPage(7380, 1500, 3945, 615).adjusted(0, 0, 0, 4));
     const int frameWidth = px(3945);
@@ -221,7 +268,7 @@ void frmMain::buildKeyMapTab(int tab) {
     placeCaptioned(c.lblKeyMap, twipsRect(750, 270, 3075, 195), frameWidth);
 
     c.frameMenuOrder =
-        named(new QGroupBox(QStringLiteral("Menu order"), c.page), "frameMenuOrder", tab);
+        named(new QGroupBox(QStringLiteral("Menu order"), page), "frameMenuOrder", tab);
     c.frameMenuOrder->setGeometry(onPage(7380, 2220, 3945, 735));
     c.UpDownMenuOrder = named(new UpDownSpinner(c.frameMenuOrder), "UpDownMenuOrder", tab);
     c.UpDownMenuOrder->setGeometry(twipsRect(90, 180, 240, 495).adjusted(0, 0, 2, 0));
@@ -231,7 +278,7 @@ void frmMain::buildKeyMapTab(int tab) {
     placeCaptioned(c.chkDontVoiceAction, twipsRect(570, 330, 2475, 195), frameWidth);
 
     c.frameDescription =
-        named(new QGroupBox(QStringLiteral("Action description"), c.page), "frameDescription", tab);
+        named(new QGroupBox(QStringLiteral("Action description"), page), "frameDescription", tab);
     c.frameDescription->setGeometry(onPage(7380, 3000, 3945, 3135));
     c.txtDescription = named(new QPlainTextEdit(c.frameDescription), "txtDescription", tab);
     c.txtDescription->setReadOnly(true);
@@ -243,11 +290,12 @@ void frmMain::buildKeyMapTab(int tab) {
     QRect dontVoice = c.chkDontVoiceAction->geometry();
     dontVoice.moveTop(c.UpDownMenuOrder->geometry().center().y() - dontVoice.height() / 2);
     c.chkDontVoiceAction->setGeometry(dontVoice);
+    showChildren(page);
+    c.page = page;  // made
 }
 
 void frmMain::buildSetupTab() {
-    auto* page = named(new QWidget, "SSTab1Page", kSetupTab);
-    m_pages[kSetupTab] = page;
+    QWidget* page = m_pages[kSetupTab];
     frameSetup = named(new QGroupBox(QStringLiteral("Subscriber setup menu customizations"), page),
                        "frameSetup");
     frameSetup->setGeometry(onPage(360, 840, 10605, 4905));
@@ -267,6 +315,8 @@ void frmMain::buildSetupTab() {
         m_setupBoxes[static_cast<std::size_t>(place.option)] = box;
     }
     fitIntoFrame(frameSetup);
+    showChildren(page);
+    m_setupBuilt = true;
 }
 
 void frmMain::buildButtons(QWidget* client) {

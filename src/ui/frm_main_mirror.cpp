@@ -49,40 +49,51 @@ void sizeGridColumns(QTableView* view) {
 
 }  // namespace
 
-void frmMain::connectControls() {
-    for (int t = 0; t < kGridCount; ++t) {
-        const KeyMapTabControls& c = keyMapTab(t);
-        connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::currentChanged, this,
-                [this, t](const QModelIndex& current) {
-                    if (m_mirroring == 0 && current.isValid()) {
-                        selectGridRow(m_panels, t, KeyMapTableModel::gridRow(current.row()));
-                    }
-                });
-        connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
-                [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
-        connect(c.txtKeyAssignment, &QLineEdit::textEdited, this,
-                [this, t](const QString& typed) { m_panels.setKeyText(t, typed.toStdString()); });
-        c.txtKeyAssignment->installEventFilter(this);
-        connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
-                [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
-        connect(c.UpDownMenuOrder, &UpDownSpinner::upClicked, this,
-                [this, t] { UpDownMenuOrder_UpClick(m_panels, t); });
-        connect(c.UpDownMenuOrder, &UpDownSpinner::downClicked, this,
-                [this, t] { UpDownMenuOrder_DownClick(m_panels, t); });
+void frmMain::connectKeyMapTab(int t) {
+    const KeyMapTabControls& c = m_keyMapTabs[static_cast<std::size_t>(t)];
+    connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, t](const QModelIndex& current) {
+                if (m_mirroring == 0 && current.isValid()) {
+                    selectGridRow(m_panels, t, KeyMapTableModel::gridRow(current.row()));
+                }
+            });
+    connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
+            [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
+    connect(c.txtKeyAssignment, &QLineEdit::textEdited, this,
+            [this, t](const QString& typed) { m_panels.setKeyText(t, typed.toStdString()); });
+    c.txtKeyAssignment->installEventFilter(this);
+    connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
+            [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
+    connect(c.UpDownMenuOrder, &UpDownSpinner::upClicked, this,
+            [this, t] { UpDownMenuOrder_UpClick(m_panels, t); });
+    connect(c.UpDownMenuOrder, &UpDownSpinner::downClicked, this,
+            [this, t] { UpDownMenuOrder_DownClick(m_panels, t); });
+    for (QAbstractButton* button : c.page->findChildren<QAbstractButton*>()) {
+        button->installEventFilter(this);
     }
+}
+
+void frmMain::connectSetupTab() {
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        const SetupOption option = info.option;
+        QCheckBox* box = m_setupBoxes[static_cast<std::size_t>(option)];
+        connect(box, &QCheckBox::clicked, this,
+                [this, option](bool ticked) { setupCheckBox_Click(m_ctx, option, ticked); });
+        box->installEventFilter(this);
+    }
+}
+
+void frmMain::connectControls() {
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int index) {
-        if (m_mirroring != 0 || index < 0) {
+        const int tab = index < 0 ? -1 : tabOfPage(SSTab1->widget(index));
+        ensurePage(tab);
+        if (m_mirroring != 0 || tab < 0) {
             return;
         }
-        if (m_ctx.editor.setCurrentTab(tabOfPage(SSTab1->widget(index)))) {
+        if (m_ctx.editor.setCurrentTab(tab)) {
             SSTab1_Click(m_panels);
         }
     });
-    for (const SetupOptionInfo& info : setupOptionTable()) {
-        const SetupOption option = info.option;
-        connect(m_setupBoxes[static_cast<std::size_t>(option)], &QCheckBox::clicked, this,
-                [this, option](bool ticked) { setupCheckBox_Click(m_ctx, option, ticked); });
-    }
     connect(chkGenerateHelp, &QCheckBox::clicked, this,
             [this](bool ticked) { chkGenerateHelp_Click(m_ctx, ticked); });
     connect(chkGeneratePDF, &QCheckBox::clicked, this,
@@ -90,7 +101,10 @@ void frmMain::connectControls() {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { ExitApplication(m_ctx); });
     // A mnemonic reaches its button without moving the focus; the key box is validated first.
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(chkGenerateHelp),
+          static_cast<QAbstractButton*>(chkGeneratePDF), static_cast<QAbstractButton*>(cmdSave),
+          static_cast<QAbstractButton*>(cmdExit)}) {
         button->installEventFilter(this);
     }
 
@@ -141,7 +155,11 @@ void frmMain::onEditorChange(EditorChange what, int index) {
 }
 
 void frmMain::onPanelChange(PanelChange what, int tab) {
-    const KeyMapTabControls& c = keyMapTab(tab);
+    const KeyMapTabControls* built = builtKeyMapTab(tab);
+    if (built == nullptr) {
+        return;  // mirrored when the page is made
+    }
+    const KeyMapTabControls& c = *built;
     const SidePanel& p = m_panels.panel(tab);
     switch (what) {
         case PanelChange::KeyText:
@@ -170,9 +188,13 @@ void frmMain::onPanelChange(PanelChange what, int tab) {
 }
 
 void frmMain::mirrorGrid(int tab) {
-    const KeyMapTabControls& c = keyMapTab(tab);
     Mirroring mirroring(m_mirroring);
-    c.model->gridChanged();
+    m_models[static_cast<std::size_t>(tab)]->gridChanged();
+    const KeyMapTabControls* built = builtKeyMapTab(tab);
+    if (built == nullptr) {
+        return;
+    }
+    const KeyMapTabControls& c = *built;
     // A reset forgets which columns were hidden.
     c.gridKeyMap->setColumnHidden(modelColumn(Column::ActionToken), true);
     c.gridKeyMap->setColumnHidden(modelColumn(Column::Order), true);
@@ -181,7 +203,11 @@ void frmMain::mirrorGrid(int tab) {
 }
 
 void frmMain::mirrorCurrentRow(int tab) {
-    const KeyMapTabControls& c = keyMapTab(tab);
+    const KeyMapTabControls* built = builtKeyMapTab(tab);
+    if (built == nullptr) {
+        return;
+    }
+    const KeyMapTabControls& c = *built;
     const KeyMapGrid& grid = m_ctx.editor.grid(tab);
     Mirroring mirroring(m_mirroring);
     QItemSelectionModel* selection = c.gridKeyMap->selectionModel();
@@ -218,6 +244,7 @@ void frmMain::mirrorTabs() {
 
 void frmMain::mirrorCurrentTab() {
     Mirroring mirroring(m_mirroring);
+    ensurePage(m_ctx.editor.currentTab());
     QWidget* current = page(m_ctx.editor.currentTab());
     if (SSTab1->indexOf(current) >= 0) {
         SSTab1->setCurrentWidget(current);
@@ -240,19 +267,26 @@ void frmMain::mirrorConversation() {
 }
 
 void frmMain::mirrorSetupOption(SetupOption option) {
+    if (!m_setupBuilt) {
+        return;  // mirrored when the page is made
+    }
     QCheckBox* box = m_setupBoxes[static_cast<std::size_t>(option)];
     box->setChecked(m_ctx.editor.setupTicked(option));
     box->setEnabled(m_ctx.editor.setupEnabled(option));
 }
 
+void frmMain::mirrorKeyMapTab(int tab) {
+    mirrorGrid(tab);
+    for (PanelChange what :
+         {PanelChange::KeyText, PanelChange::KeyMaxLength, PanelChange::DontVoice,
+          PanelChange::Spinner, PanelChange::Description}) {
+        onPanelChange(what, tab);
+    }
+}
+
 void frmMain::mirrorAll() {
     for (int t = 0; t < kGridCount; ++t) {
-        mirrorGrid(t);
-        for (PanelChange what :
-             {PanelChange::KeyText, PanelChange::KeyMaxLength, PanelChange::DontVoice,
-              PanelChange::Spinner, PanelChange::Description}) {
-            onPanelChange(what, t);
-        }
+        mirrorKeyMapTab(t);
     }
     for (const SetupOptionInfo& info : setupOptionTable()) {
         mirrorSetupOption(info.option);

@@ -29,6 +29,7 @@ struct TessaryProgram::Parts {
           host(RegistryAPI(registry), dialogs),
           ctx{editor, host, dialogs, lifetime, folder},
           panels(ctx),
+          designFont((QApplication::setFont(frmMain::designFont()), true)),
           window(ctx, panels, WindowServices{launcher, checksum, clock, waitCursor}) {
         qtDialogs.setParentWidget(&window);
     }
@@ -51,6 +52,7 @@ struct TessaryProgram::Parts {
     HostEnvironment host;
     FormContext ctx;
     SidePanels panels;
+    bool designFont;  // every window of the program gets the design's font
     frmMain window;
 };
 

@@ -30,6 +30,9 @@ QString builtin(long id) {
 
 TEST_F(MainWindow, EveryControlCarriesItsDesignName) {
     start();
+    for (int t = 0; t < kTabCount; ++t) {
+        window().ensurePage(t);  // pages are made when first shown
+    }
     struct Named {
         const char* name;
         int count;  // control arrays: one per key map tab
@@ -119,7 +122,9 @@ TEST_F(MainWindow, CaptionsComeFromTheStringTable) {
     }
     EXPECT_EQ(tabControls(kAfterMessageTab).LabelTabDescription->text(), builtin(1145));
     EXPECT_EQ(tabControls(kGlobalsTab).frameMenuOrder->title(), builtin(1083));
+    window().ensurePage(kSetupTab);
     EXPECT_EQ(checkBox("chkMAIN_GREETINGS")->text(), "[1] Greetings ");
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("Label1"))->text(), builtin(1205));
     for (int t = 0; t < kGridCount; ++t) {
         QAbstractItemModel* model = view(t)->model();
         EXPECT_EQ(model->headerData(modelColumn(Column::Action), Qt::Horizontal), builtin(1160));
@@ -143,6 +148,25 @@ TEST_F(MainWindow, StartUpShowsTheFirstRowCleanWithTheFocusInTheKeyBox) {
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));
     EXPECT_EQ(keyBox(kMainMenuTab)->selectedText(), keyBox(kMainMenuTab)->text());
     EXPECT_EQ(view(kMainMenuTab)->currentIndex().row(), 0);
+}
+
+TEST_F(MainWindow, APageMadeLaterShowsTheStateItsTabHasAlready) {
+    start();
+    // The setup options were loaded (and one changed) before their page was ever shown.
+    editor().setSetupTicked(SetupOption::MainMessageSettings, false);
+    clickTab(kSetupTab);
+    EXPECT_FALSE(checkBox("chkMAIN_MESSAGE_SETTINGS")->isChecked());
+    EXPECT_FALSE(checkBox("chkMESSAGE_FAX")->isEnabled());
+    EXPECT_TRUE(checkBox("chkMAIN_MESSAGE_SETTINGS")->isVisible());
+
+    clickTab(kFooterTab);
+    QTableView* footer = view(kFooterTab);
+    EXPECT_TRUE(footer->isVisible());
+    EXPECT_EQ(footer->model()->rowCount(), grid(kFooterTab).dataRowCount());
+    EXPECT_EQ(footer->currentIndex().row(), grid(kFooterTab).currentRow() - 1);
+    EXPECT_EQ(keyBox(kFooterTab)->text().toStdString(),
+              keyOf(kFooterTab, currentToken(kFooterTab)));
+    EXPECT_EQ(focus(), keyBox(kFooterTab));
 }
 
 struct OfferCase {
