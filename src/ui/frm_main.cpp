@@ -15,6 +15,7 @@
 #include "app/startup.h"
 #include "app/window_lifetime.h"
 #include "i18n/localize.h"
+#include "keymap/language_switch.h"
 #include "keymap/setup_options.h"
 #include "ui/frm_about.h"
 #include "ui/key_box.h"
@@ -149,8 +150,9 @@ void frmMain::frmMain_Auto_Init() {
         quietly([&] { editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(1161)); });
     }
     applySetupCaptions();
-    // The Setup tab and the internal deployment reset by version, then every tab reloaded.
-    quietly([&] { autoInitEditorState(m_ctx); });
+    // The Setup tab and the internal deployment reset by version, then every tab reloaded; while
+    // changes are pending the edits stay and only the action names follow the language.
+    quietly([&] { autoInitKeyMaps(m_ctx); });
     quietly([&] {
         if (editor.menuOffered(OfferedMenu::ResetToInternal)) {
             mnuResetKeysToQuenmarInternal->setText(text(1214));

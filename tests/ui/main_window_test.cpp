@@ -228,21 +228,25 @@ INSTANTIATE_TEST_SUITE_P(
                   false}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(MainWindow, TheCaptionProcedureRunsByNameAndReloadsTheMappings) {
+TEST_F(MainWindow, TheCaptionProcedureRunsByNameAndKeepsEditsThatArePending) {
     start();
     selectClean(kMainMenuTab, "MENU_NEW");
-    type(kMainMenuTab, "7");
+    type(kMainMenuTab, "9");
     clickRow(kMainMenuTab, "MENU_SAVED");
-    ASSERT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "7");
+    ASSERT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
 
     ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "frmMain_Auto_Init"));
-
-    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "1");
-    EXPECT_TRUE(savePending());  // a reload keeps the flag
-    EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(),
-              keyOf(kMainMenuTab, currentToken(kMainMenuTab)));
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
+    EXPECT_TRUE(savePending());
     EXPECT_EQ(window().windowTitle(), builtin(1024));
     EXPECT_EQ(window().tabControl()->count(), 7);
+
+    // With nothing pending the tabs are loaded again from the scripts.
+    editor().setPendingChanges(false);
+    ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "frmMain_Auto_Init"));
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "1");
+    EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(),
+              keyOf(kMainMenuTab, currentToken(kMainMenuTab)));
 }
 
 TEST_F(MainWindow, ASetupTabOfferedAgainReturnsToItsPlace) {
