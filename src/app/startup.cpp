@@ -141,6 +141,7 @@ bool LoadScriptPaths(FormContext& ctx) {
 
 void LoadKeyMapInfo(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadKeyMapInfo");
+    const ScriptReadScope readEachScriptOnce;
     report.run([&] { LoadMainMenuKeyMapInfo(ctx); });
     report.run([&] { LoadVCRKeyMapInfo(ctx, ""); });
     report.run([&] { LoadAfterMessageKeyMapInfo(ctx, ""); });

@@ -1,5 +1,6 @@
 #include "keymap/key_map_grid.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -18,6 +19,17 @@ bool isBlank(char c) {
 
 // Optional sign, digits with at most one decimal point, optional exponent; blanks around allowed.
 bool parseNumber(const std::string& text, double& value) {
+    // Orders are nearly always plain digits: read those without the general path, which sorting
+    // would otherwise run for every comparison.
+    if (!text.empty() && text.size() <= 15 &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        double v = 0;
+        for (char c : text) {
+            v = v * 10 + (c - '0');
+        }
+        value = v;
+        return true;
+    }
     std::size_t i = 0;
     std::size_t end = text.size();
     while (i < end && isBlank(text[i])) {

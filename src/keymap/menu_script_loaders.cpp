@@ -39,11 +39,12 @@ void loadFromMenuScript(FormContext& ctx, const char* procedure, int gridIndex, 
         grid.setRedraw(true);
         return;
     }
-    ProfileText script;
-    if (!report.run([&] { script = readScript(path); })) {
+    std::shared_ptr<const ProfileText> scriptFile;
+    if (!report.run([&] { scriptFile = readScript(path); })) {
         grid.setRedraw(true);
         return;
     }
+    const ProfileText& script = *scriptFile;
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != menu) {
             continue;

@@ -15,7 +15,8 @@ namespace {
 
 // The script to read, or nothing (after the message when it is missing or unreadable).
 bool openMessageScript(FormContext& ctx, const ProcedureReport& report, const std::string& file,
-                       const char* missingMessage, ProfileText& script) {
+                       const char* missingMessage,
+                       std::shared_ptr<const ProfileText>& script) {
     const std::string path = file.empty() ? ctx.editor.scriptSet().messageScript : file;
     if (path.empty()) {
         return false;
@@ -31,11 +32,12 @@ bool openMessageScript(FormContext& ctx, const ProcedureReport& report, const st
 
 void LoadVCRKeyMapInfo(FormContext& ctx, const std::string& file) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadVCRKeyMapInfo");
-    ProfileText script;
+    std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file,
-                           "Error, could not load SubMsgPlayback script file=", script)) {
+                           "Error, could not load SubMsgPlayback script file=", scriptFile)) {
         return;  // the three grids keep their rows
     }
+    const ProfileText& script = *scriptFile;
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
         const std::string prefix = playbackPrefix(gridIndex);
@@ -61,11 +63,12 @@ void LoadVCRKeyMapInfo(FormContext& ctx, const std::string& file) {
 
 void LoadAfterMessageKeyMapInfo(FormContext& ctx, const std::string& file) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadAfterMessageKeyMapInfo");
-    ProfileText script;
+    std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file,
-                           "SubMsgPlay script file could not be found=", script)) {
+                           "SubMsgPlay script file could not be found=", scriptFile)) {
         return;  // grid 4 keeps its rows
     }
+    const ProfileText& script = *scriptFile;
     KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     report.run([&] { beginGridLoad(grid); });
     for (const CatalogueEntry& entry : actionCatalogue()) {

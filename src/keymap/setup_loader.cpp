@@ -19,10 +19,11 @@ void LoadSetupInfo(FormContext& ctx) {
         ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
         return;
     }
-    ProfileText script;
-    if (!report.run([&] { script = readScript(path); })) {
+    std::shared_ptr<const ProfileText> scriptFile;
+    if (!report.run([&] { scriptFile = readScript(path); })) {
         return;  // the boxes keep their state
     }
+    const ProfileText& script = *scriptFile;
     // Through the state change, so each box that changes marks a change and "[2] Message
     // Settings" enables or disables its four options, as a click would.
     for (SetupOption option : kSetupClearOrder) {
