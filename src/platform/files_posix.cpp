@@ -266,7 +266,8 @@ WriteResult createFolder(const std::string& path) {
     if (folderExists(path)) {
         return {};
     }
-    if (::mkdir(path.c_str(), 0777) != 0 && errno != EEXIST) {
+    // Made by someone else meanwhile is as good as ours; a file of that name is not.
+    if (::mkdir(path.c_str(), 0777) != 0 && (errno != EEXIST || !folderExists(path))) {
         return failed("cannot create folder");
     }
     return {};

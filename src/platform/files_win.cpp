@@ -63,9 +63,9 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// A new, empty file beside `target`, opened for writing; INVALID_HANDLE_VALUE when none could be
-// made.
-HANDLE createTemporaryBeside(const std::string& folder, const std::string& target,
+// A new, empty file beside `target` with these attributes, opened for writing;
+// INVALID_HANDLE_VALUE when none could be made.
+HANDLE createTemporaryBeside(const std::string& folder, const std::string& target, DWORD attributes,
                              std::wstring& tmpPath) {
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
@@ -74,7 +74,7 @@ HANDLE createTemporaryBeside(const std::string& folder, const std::string& targe
         const std::string name = "." + fileNamePart(target) + ".tmp-" + suffix;
         tmpPath = systemPath(folder.empty() ? name : joinPath(folder, name));
         HANDLE file = ::CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+                                    attributes, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
             return file;
         }
@@ -219,8 +219,14 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
             return {false, "the file is read-only"};
         }
     }
+    // The new file starts with the old one's attributes: ReplaceFileW would carry them over on
+    // Windows, but not every implementation of it does.
+    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    const DWORD newAttributes =
+        existed && (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL;
     std::wstring tmp;
-    HANDLE file = createTemporaryBeside(folder, target, tmp);
+    HANDLE file = createTemporaryBeside(folder, target, newAttributes, tmp);
     if (file == INVALID_HANDLE_VALUE) {
         return failed("cannot create a file in " + (folder.empty() ? std::string(".") : folder));
     }

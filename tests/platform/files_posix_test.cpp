@@ -35,51 +35,24 @@ protected:
     std::string dir;
 };
 
-using Files = TempFolder;
+using PosixFiles = TempFolder;
 
-TEST_F(Files, NamesTheSystemGivesAreFoundWithoutRegardToCase) {
+// The file system here tells letter cases apart: the name is looked up without case only when the
+// exact one does not exist, and the spelling on disk is what the caller gets.
+TEST_F(PosixFiles, ACaseVariantResolvesToTheSpellingOnDisk) {
     put("Macros_MenuAlternate_Custom.cdh", "x");
-    ::mkdir(path("Backup").c_str(), 0755);
-    struct Case {
-        const char* asked;
-        bool file;
-        bool folder;
-    } cases[] = {
-        {"Macros_MenuAlternate_Custom.cdh", true, false},
-        {"MACROS_MENUALTERNATE_CUSTOM.CDH", true, false},
-        {"macros_menualternate_custom.cdh", true, false},
-        {"Macros_MenuAlternate_Custom2.cdh", false, false},
-        {"backup", false, true},
-        {"BACKUP/", false, true},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(fileExists(path(c.asked)), c.file) << c.asked;
-        EXPECT_EQ(folderExists(path(c.asked)), c.folder) << c.asked;
-    }
     EXPECT_EQ(resolvePath(path("MACROS_menualternate_CUSTOM.cdh")),
               path("Macros_MenuAlternate_Custom.cdh"));
 }
 
-TEST_F(Files, ExactNameWinsOverACaseVariant) {
+TEST_F(PosixFiles, ExactNameWinsOverACaseVariant) {
     put("a.txt", "lower");
     put("A.txt", "upper");
     EXPECT_EQ(get("A.txt"), "upper");
     EXPECT_EQ(get("a.txt"), "lower");
 }
 
-TEST_F(Files, ListingGivesRegularFilesInEnumerationOrder) {
-    for (const char* n : {"c.cde", "a.cdh", "B.cde"}) {
-        put(n, n);
-    }
-    ::mkdir(path("sub").c_str(), 0755);
-    auto names = listFolder(dir);
-    ASSERT_EQ(names.size(), 3u);
-    // The same order as a second enumeration: listing never sorts.
-    EXPECT_EQ(names, listFolder(dir));
-    EXPECT_EQ(std::count(names.begin(), names.end(), "sub"), 0);
-}
-
-TEST_F(Files, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
+TEST_F(PosixFiles, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
     put("s.cdh", "old");
     ::chmod(path("s.cdh").c_str(), 0640);
     ASSERT_TRUE(replaceFile(path("s.cdh"), "new bytes\r\n").ok);
@@ -90,56 +63,6 @@ TEST_F(Files, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(listFolder(dir), std::vector<std::string>{"s.cdh"});
 }
 
-TEST_F(Files, ReplaceRefusesAReadOnlyFileAndKeepsIt) {
-    put("s.cdh", "old");
-    ::chmod(path("s.cdh").c_str(), 0444);
-    WriteResult r = replaceFile(path("s.cdh"), "new");
-    EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
-    EXPECT_EQ(get("s.cdh"), "old");
-    EXPECT_EQ(listFolder(dir), std::vector<std::string>{"s.cdh"});
-}
-
-TEST_F(Files, ReplaceIntoAMissingFolderFails) {
-    WriteResult r = replaceFile(path("nowhere/s.cdh"), "x");
-    EXPECT_FALSE(r.ok);
-}
-
-TEST_F(Files, CopyOverwritesAndCreatesFolders) {
-    put("from.cdh", "v2");
-    put("to.cdh", "v1");
-    EXPECT_TRUE(copyFile(path("from.cdh"), path("to.cdh")).ok);
-    EXPECT_EQ(get("to.cdh"), "v2");
-    EXPECT_FALSE(copyFile(path("missing.cdh"), path("to.cdh")).ok);
-    EXPECT_TRUE(createFolder(path("Backup")).ok);
-    EXPECT_TRUE(createFolder(path("Backup")).ok);
-    EXPECT_TRUE(folderExists(path("Backup")));
-    EXPECT_TRUE(deleteFile(path("to.cdh")).ok);
-    EXPECT_FALSE(fileExists(path("to.cdh")));
-    EXPECT_TRUE(deleteFile(path("to.cdh")).ok);
-}
-
-TEST(TextCodec, SingleByteAndUtf16RoundTrip) {
-    const std::string cp1252 = "Gr\xfc\xdf \x80 \x93quoted\x94";
-    const std::string utf8 = singleByteToUtf8(cp1252);
-    EXPECT_EQ(utf8, "Grüß € “quoted”");
-    EXPECT_EQ(utf8ToSingleByte(utf8), cp1252);
-    EXPECT_EQ(utf8ToSingleByte("日本"), "??");
-    const std::string wide = utf8ToUtf16LeWithBom("Aé€😀");
-    EXPECT_EQ(wide, std::string("\xFF\xFE" "A\0\xE9\0\xAC\x20\x3D\xD8\x00\xDE", 12));
-    EXPECT_EQ(utf16LeToUtf8(wide), "Aé€😀");
-}
-
-TEST(FilePaths, JoinAndSplit) {
-    EXPECT_EQ(joinPath("/srv/x", "a.cdh"), "/srv/x/a.cdh");
-    EXPECT_EQ(joinPath("/srv/x/", "a.cdh"), "/srv/x/a.cdh");
-    EXPECT_EQ(fileNamePart("/srv/x/a.cdh"), "a.cdh");
-    EXPECT_EQ(folderPart("/srv/x/a.cdh"), "/srv/x");
-    EXPECT_FALSE(programFolder().empty());
-    EXPECT_FALSE(programFileName().empty());
-    EXPECT_EQ(programFileName().find('.'), std::string::npos);
-}
-
 using Processes = TempFolder;
 
 TEST_F(Processes, StartsFromAnArgumentVectorInTheWorkingFolderWithoutAShell) {
@@ -148,7 +71,8 @@ TEST_F(Processes, StartsFromAnArgumentVectorInTheWorkingFolderWithoutAShell) {
     SystemProcessLauncher launcher;
     std::string error;
     auto handle = launcher.start(
-        {{"/bin/sh", "-c", "printf '%s' \"$1\" > out.txt; pwd > pwd.txt", "sh", tricky}, dir,
+        {{"/bin/sh", "-c", "printf '%s' \"$1\" > out.txt; pwd > pwd.txt", "sh", tricky},
+         dir,
          WindowStyle::Hidden},
         &error);
     ASSERT_GT(handle, 0) << error;

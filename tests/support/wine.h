@@ -1,0 +1,14 @@
+#pragma once
+// Windows only: whether the tests run under Wine, for the few checks where Wine is known to act
+// differently from Windows. Each such check names the difference where it is skipped.
+
+#include <windows.h>
+
+namespace tessary::testing {
+
+inline bool runningUnderWine() {
+    HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+}  // namespace tessary::testing
