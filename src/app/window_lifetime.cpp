@@ -1,6 +1,5 @@
 #include "app/window_lifetime.h"
 
-#include <thread>
 #include <utility>
 
 #include "app/form_context.h"
@@ -12,24 +11,6 @@ namespace {
 constexpr long kUnsavedOnClose = 1150;       // "There are unsaved changes pending - exit and ..."
 constexpr long kUnsavedOnCloseTitle = 1155;  // "Unsaved changes pending"
 }  // namespace
-
-void SystemPause::wait(std::chrono::milliseconds duration) {
-    std::this_thread::sleep_for(duration);
-}
-
-void CloseHelpWindow(ProcessLauncher& launcher, ProcessLauncher::Handle hHelpWindow, Pause& pause) {
-    try {
-        if (hHelpWindow != 0) {
-            launcher.requestClose(hHelpWindow);  // false when it is gone already: nothing to do
-        }
-    } catch (...) {
-        // The program ends all the same.
-    }
-    try {
-        pause.wait(kHelpViewerShutdown);
-    } catch (...) {
-    }
-}
 
 bool Form_Unload(FormContext& ctx) {
     if (ctx.editor.pendingChanges() &&
@@ -43,12 +24,12 @@ bool Form_Unload(FormContext& ctx) {
     return false;
 }
 
-WindowProgramLifetime::WindowProgramLifetime(ProcessLauncher& launcher, Pause& pause,
+WindowProgramLifetime::WindowProgramLifetime(HelpViewer& help, SleepFor sleep,
                                              std::function<void()> quit)
-    : m_launcher(&launcher), m_pause(&pause), m_quit(std::move(quit)) {}
+    : m_help(&help), m_sleep(std::move(sleep)), m_quit(std::move(quit)) {}
 
 void WindowProgramLifetime::closeHelpWindow() {
-    CloseHelpWindow(*m_launcher, hHelpWindow, *m_pause);
+    CloseHelpWindow(*m_help, m_sleep);
 }
 
 void WindowProgramLifetime::endProgram() {

@@ -29,6 +29,7 @@ namespace tessary {
 struct FormContext;
 class BusyIndicator;
 class Clock;
+struct HelpViewer;
 class KeyBox;
 class KeyMapTableModel;
 class ProcessLauncher;
@@ -42,6 +43,7 @@ struct WindowServices {
     ScriptChecksum& checksum;   // the server's checksum component
     Clock& clock;               // seeds the checksum requests
     BusyIndicator& busy;        // the wait cursor during a save
+    HelpViewer& help;           // Help > Help, closed again when the program ends
 };
 
 // The controls of one key map tab.

@@ -8,6 +8,7 @@
 #include "app/save_sequence.h"
 #include "app/save_services.h"
 #include "docs/pdf_guide.h"
+#include "i18n/help.h"
 #include "ui/frm_about.h"
 #include "ui/frm_main.h"
 
@@ -42,7 +43,9 @@ void frmMain::mnuWalletCard_Click(const QString& item) {
 }
 
 void frmMain::mnuHelp_Click() {
-    // The help display comes with its own viewer; until then the item does nothing.
+    // The system's help viewer of Windows opens over its owner window.
+    m_services.help.owner = static_cast<HtmlHelpViewer::Window>(winId());
+    tessary::mnuHelp_Click(m_services.help);
 }
 
 void frmMain::mnuAbout_Click() {

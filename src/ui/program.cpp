@@ -1,11 +1,13 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <thread>
 
 #include "app/form_context.h"
 #include "app/orlune_version.h"
 #include "app/save_services.h"
 #include "app/window_lifetime.h"
+#include "i18n/localize.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 #include "platform/checksum.h"
@@ -24,20 +26,42 @@ struct TessaryProgram::Parts {
           dialogs(s.dialogs ? *s.dialogs : qtDialogs),
           launcher(s.launcher ? *s.launcher : systemLauncher),
           checksum(s.checksum ? *s.checksum : fileChecksum),
-          pause(s.pause ? *s.pause : systemPause),
-          lifetime(launcher, pause, [] { QCoreApplication::exit(0); }),
+          help(launcher, configuredHelpViewer()),
+          lifetime(help, s.sleep ? s.sleep : SleepFor([](std::chrono::milliseconds d) {
+                       std::this_thread::sleep_for(d);
+                   }),
+                   [] { QCoreApplication::exit(0); }),
           host(RegistryAPI(registry), dialogs),
           ctx{editor, host, dialogs, lifetime, folder},
           panels(ctx),
+          languages(folder, dialogs),
           designFont((QApplication::setFont(frmMain::designFont()), true)),
-          window(ctx, panels, WindowServices{launcher, checksum, clock, waitCursor}) {
+          window(ctx, panels, WindowServices{launcher, checksum, clock, waitCursor, help}) {
         qtDialogs.setParentWidget(&window);
     }
+
+    // The language libraries and help files are looked for in the program's folder (unless a
+    // folder was chosen for them already), and the lookup reports through the program's message
+    // boxes, for as long as the program lives.
+    struct LanguageFolder {
+        LanguageFolder(const std::string& folder, Dialogs& dialogs)
+            : oldFolder(languageState().programFolder), oldDialogs(languageState().dialogs) {
+            if (oldFolder.empty()) {
+                languageState().programFolder = folder;
+            }
+            languageState().dialogs = &dialogs;
+        }
+        ~LanguageFolder() {
+            languageState().programFolder = oldFolder;
+            languageState().dialogs = oldDialogs;
+        }
+        std::string oldFolder;
+        Dialogs* oldDialogs;
+    };
 
     QtDialogs qtDialogs;
     SystemProcessLauncher systemLauncher;
     FileScriptChecksum fileChecksum;
-    SystemPause systemPause;
     SystemClock clock;
     WaitCursor waitCursor;
 
@@ -46,12 +70,13 @@ struct TessaryProgram::Parts {
     Dialogs& dialogs;
     ProcessLauncher& launcher;
     ScriptChecksum& checksum;
-    Pause& pause;
+    HelpViewer help;
     WindowProgramLifetime lifetime;
     KeyMapEditor editor;
     HostEnvironment host;
     FormContext ctx;
     SidePanels panels;
+    LanguageFolder languages;
     bool designFont;  // every window of the program gets the design's font
     frmMain window;
 };

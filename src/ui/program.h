@@ -6,13 +6,13 @@
 #include <memory>
 #include <string>
 
+#include "i18n/help.h"
 #include "platform/registry.h"
 
 namespace tessary {
 
 class Dialogs;
 class KeyMapEditor;
-class Pause;
 class ProcessLauncher;
 class ScriptChecksum;
 class frmMain;
@@ -20,14 +20,14 @@ struct FormContext;
 
 // Left empty, each is the program's own: the registry of openSystemRegistry(programFolder), the
 // running program's folder, Qt message boxes, the system's process launcher, the file checksum,
-// a real pause.
+// real waiting.
 struct ProgramServices {
     std::shared_ptr<const RegistryBackend> registry;
     std::string programFolder;
     Dialogs* dialogs = nullptr;
     ProcessLauncher* launcher = nullptr;
     ScriptChecksum* checksum = nullptr;
-    Pause* pause = nullptr;
+    SleepFor sleep;
 };
 
 class TessaryProgram {

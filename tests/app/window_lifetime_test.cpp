@@ -1,10 +1,8 @@
-// Closing the window, closing the help viewer and ending the program.
+// Closing the window and ending the program.
 
 #include "app/window_lifetime.h"
 
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "app/exit_application.h"
 #include "i18n/string_table.h"
@@ -14,33 +12,6 @@ namespace tessary {
 namespace {
 
 using testing::TestForm;
-
-class ThrowingLauncher : public RecordingProcessLauncher {
-public:
-    bool requestClose(Handle) override { throw std::runtime_error("gone"); }
-};
-
-TEST(CloseHelpWindow, ClosesAnOpenViewerAndAlwaysWaitsHalfASecond) {
-    struct Case {
-        ProcessLauncher::Handle handle;
-        std::vector<ProcessLauncher::Handle> closed;
-    };
-    for (const Case& c : {Case{7, {7}}, Case{0, {}}}) {
-        RecordingProcessLauncher launcher;
-        RecordingPause pause;
-        CloseHelpWindow(launcher, c.handle, pause);
-        EXPECT_EQ(launcher.closed, c.closed);
-        EXPECT_EQ(pause.waits, std::vector<std::chrono::milliseconds>{kHelpViewerShutdown});
-    }
-    EXPECT_EQ(kHelpViewerShutdown, std::chrono::milliseconds(500));
-}
-
-TEST(CloseHelpWindow, AFailingCloseIsIgnored) {
-    ThrowingLauncher launcher;
-    RecordingPause pause;
-    EXPECT_NO_THROW(CloseHelpWindow(launcher, 3, pause));
-    EXPECT_EQ(pause.waits.size(), 1u);
-}
 
 class WindowClose : public ::testing::Test {
 protected:
@@ -74,12 +45,15 @@ TEST_F(WindowClose, YesOrNothingPendingClosesTheHelpViewerAndLetsTheWindowGo) {
     EXPECT_EQ(form.lifetime.helpWindowCloses, 2);
 }
 
-TEST(WindowProgramLifetime, EndingLeavesTheEventLoopAfterClosingTheHelpViewer) {
+TEST(WindowProgramLifetime, EndingClosesTheHelpViewerWaitsAndLeavesTheEventLoop) {
     RecordingProcessLauncher launcher;
-    RecordingPause pause;
+    HelpViewer help(launcher);
+    help.htmlHelp = nullptr;
+    help.hHelpWindow = 5;
+    std::vector<std::chrono::milliseconds> waits;
     int quits = 0;
-    WindowProgramLifetime lifetime(launcher, pause, [&] { ++quits; });
-    lifetime.hHelpWindow = 5;
+    WindowProgramLifetime lifetime(
+        help, [&](std::chrono::milliseconds d) { waits.push_back(d); }, [&] { ++quits; });
 
     ScriptedDialogs dialogs;
     KeyMapEditor editor;
@@ -90,7 +64,7 @@ TEST(WindowProgramLifetime, EndingLeavesTheEventLoopAfterClosingTheHelpViewer) {
     EXPECT_TRUE(lifetime.ended());
     EXPECT_EQ(quits, 1);
     EXPECT_EQ(launcher.closed, std::vector<ProcessLauncher::Handle>{5});
-    EXPECT_EQ(pause.waits.size(), 1u);
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<ServerInstallation> server;
     ScriptedDialogs dialogs;
     RecordingProcessLauncher launcher;
-    RecordingPause pause;
+    std::vector<std::chrono::milliseconds> waits;  // instead of waiting
     std::unique_ptr<TessaryProgram> program;
 };
 

@@ -60,7 +60,7 @@ protected:
         services.programFolder = copyRoot().string();
         services.dialogs = &dialogs;
         services.launcher = &launcher;
-        services.pause = &pause;
+        services.sleep = [this](std::chrono::milliseconds d) { waits.push_back(d); };
         program = std::make_unique<TessaryProgram>(std::move(services));
         ASSERT_TRUE(program->start());
         window().activateWindow();

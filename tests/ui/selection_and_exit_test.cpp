@@ -82,7 +82,7 @@ TEST_F(SelectionAndExit, ExitWithChangesPendingAsksOnceAndEnds) {
     click(button("cmdExit"));
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
     EXPECT_TRUE(program->ended());
-    EXPECT_EQ(pause.waits.size(), 1u);  // the help viewer was given its time
+    EXPECT_EQ(waits.size(), 1u);  // the help viewer was given its time
 }
 
 TEST_F(SelectionAndExit, FileExitWithNothingPendingEndsWithoutAQuestion) {
@@ -127,7 +127,20 @@ TEST_F(SelectionAndExit, ClosingWithNothingPendingAsksNothingAlsoAfterTheAboutBo
     EXPECT_TRUE(window().close());
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(program->ended());
-    EXPECT_EQ(pause.waits.size(), 1u);
+    EXPECT_EQ(waits.size(), 1u);
+}
+
+TEST_F(SelectionAndExit, TheHelpViewerStartedFromTheMenuIsClosedWhenTheProgramEnds) {
+    start();
+    action("mnuHelp")->trigger();
+    ASSERT_EQ(launcher.started.size(), 1u);
+    EXPECT_NE(launcher.started[0].argv.back().find("Tessary"), std::string::npos);
+
+    click(button("cmdExit"));
+
+    EXPECT_TRUE(program->ended());
+    EXPECT_EQ(launcher.closed, std::vector<ProcessLauncher::Handle>{1});
+    EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
 }
 
 }  // namespace
