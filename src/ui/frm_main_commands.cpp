@@ -9,6 +9,7 @@
 #include "app/save_services.h"
 #include "docs/pdf_guide.h"
 #include "i18n/help.h"
+#include "presets/reset_commands.h"
 #include "ui/frm_about.h"
 #include "ui/frm_main.h"
 
@@ -20,10 +21,32 @@ void frmMain::cmdSave_Click() {
     tessary::cmdSave_Click(m_ctx, services);
 }
 
+namespace {
+
+// Runs a command and tells whether it changed any grid (a reload, a reset).
+template <class Command>
+bool changesGrids(KeyMapEditor& editor, Command&& command) {
+    bool changed = false;
+    const int listener = editor.addListener(
+        [&changed](EditorChange what, int) { changed = changed || what == EditorChange::Grid; });
+    try {
+        command();
+    } catch (...) {
+        editor.removeListener(listener);
+        throw;
+    }
+    editor.removeListener(listener);
+    return changed;
+}
+
+}  // namespace
+
 void frmMain::mnuRestoreScripts_Click() {
-    tessary::mnuRestoreScripts_Click(m_ctx);
-    // The restored scripts are loaded; the key box must not keep a key of the rows it replaced.
-    refreshCurrentPanel(m_panels);
+    // Once the grids are loaded again the key box must not keep a key of the rows they replaced;
+    // a command that changed nothing leaves a key being typed as it is.
+    if (changesGrids(m_ctx.editor, [this] { tessary::mnuRestoreScripts_Click(m_ctx); })) {
+        refreshCurrentPanel(m_panels);
+    }
 }
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
@@ -33,9 +56,10 @@ void frmMain::mnuSelectConversation_Click(int conversation) {
 }
 
 void frmMain::mnuResetKeys_Click(const QString& item) {
-    // The reset commands come with the predefined key map tables; until then the items do
-    // nothing.
-    (void)item;
+    if (changesGrids(m_ctx.editor,
+                     [&] { tessary::mnuResetKeys_Click(m_ctx, item.toStdString()); })) {
+        refreshCurrentPanel(m_panels);
+    }
 }
 
 void frmMain::mnuWalletCard_Click(const QString& item) {
