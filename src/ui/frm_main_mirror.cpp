@@ -57,6 +57,15 @@ void frmMain::connectKeyMapTab(int t) {
                     selectGridRow(m_panels, t, KeyMapTableModel::gridRow(current.row()));
                 }
             });
+    // A click below the last row clears the view's selection, not the grid's current row.
+    connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, t] {
+                const KeyMapTabControls* built = builtKeyMapTab(t);
+                if (m_mirroring == 0 && built != nullptr &&
+                    !built->gridKeyMap->selectionModel()->hasSelection()) {
+                    mirrorCurrentRow(t);
+                }
+            });
     connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
             [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
     connect(c.txtKeyAssignment, &QLineEdit::textEdited, this,

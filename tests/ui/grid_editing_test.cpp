@@ -11,6 +11,7 @@
 
 #include "i18n/string_table.h"
 #include "keymap/action_catalogue.h"
+#include "ui/key_map_model.h"
 #include "ui/up_down_spinner.h"
 
 namespace tessary::testing {
@@ -121,6 +122,21 @@ TEST_F(GridEditing, ATabClickCommitsTheKeyAndShowsTheOtherTabsRow) {
     EXPECT_EQ(focus(), keyBox(kAfterMessageTab));
     EXPECT_EQ(keyBox(kAfterMessageTab)->text().toStdString(),
               keyOf(kAfterMessageTab, currentToken(kAfterMessageTab)));
+}
+
+TEST_F(GridEditing, AClickBelowTheLastRowKeepsTheCurrentRowSelected) {
+    start();
+    clickTab(kGlobalsTab);
+    selectClean(kGlobalsTab, "GLOBAL_SPEED_DECREASE");
+    type(kGlobalsTab, "*5");
+    QWidget* viewport = view(kGlobalsTab)->viewport();
+
+    QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(20, viewport->height() - 5));
+
+    EXPECT_EQ(keyOf(kGlobalsTab, "GLOBAL_SPEED_DECREASE"), "*5");
+    EXPECT_EQ(currentToken(kGlobalsTab), "GLOBAL_SPEED_DECREASE");
+    const int row = KeyMapTableModel::modelRow(rowOf(kGlobalsTab, "GLOBAL_SPEED_DECREASE"));
+    EXPECT_TRUE(view(kGlobalsTab)->selectionModel()->isRowSelected(row));
 }
 
 // ---- the length rule ---------------------------------------------------------------------------
