@@ -82,6 +82,23 @@ HANDLE createTemporaryBeside(const std::string& folder, const std::string& targe
     return INVALID_HANDLE_VALUE;
 }
 
+// An existing file's path with its name as spelled on disk, so that writing through a path of
+// another letter case does not rename the file.
+std::string spellingOnDisk(const std::string& path, const std::wstring& widePath) {
+    if (widePath.find_first_of(L"*?") != std::wstring::npos) {
+        return path;
+    }
+    WIN32_FIND_DATAW entry;
+    HANDLE find = ::FindFirstFileW(widePath.c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) {
+        return path;
+    }
+    ::FindClose(find);
+    const std::string folder = folderPart(path);
+    const std::string name = windows::toUtf8(entry.cFileName);
+    return folder.empty() ? name : joinPath(folder, name);
+}
+
 std::wstring moduleFileName() {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -202,14 +219,15 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
 }
 
 WriteResult replaceFile(const std::string& path, const std::string& bytes) {
-    const std::string& target = path;
-    const std::wstring wideTarget = systemPath(target);
-    if (wideTarget.empty()) {
-        return target.empty() ? WriteResult{false, "no file name"} : kNotUtf8;
+    const std::wstring asked = systemPath(path);
+    if (asked.empty()) {
+        return path.empty() ? WriteResult{false, "no file name"} : kNotUtf8;
     }
-    const std::string folder = folderPart(target);
-    const DWORD attributes = attributesOf(wideTarget);
+    const DWORD attributes = attributesOf(asked);
     const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
+    const std::string target = existed ? spellingOnDisk(path, asked) : path;
+    const std::wstring wideTarget = systemPath(target);
+    const std::string folder = folderPart(target);
     if (existed) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
             return {false, "not a regular file"};

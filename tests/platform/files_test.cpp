@@ -95,6 +95,19 @@ TEST_F(Files, ReplaceWritesTheBytesAndLeavesNoTemporaryFile) {
     EXPECT_EQ(names, (std::vector<std::string>{"e.cdh", "n.cdh", "s.cdh"}));
 }
 
+// The server's file names keep their spelling whatever letter case a write uses.
+TEST_F(Files, WritesThroughAnotherLetterCaseKeepTheNameOnDisk) {
+    put("Macros_MenuAlternate_Custom.cdh", "v1");
+    put("from.cdh", "v3");
+    ASSERT_TRUE(replaceFile(path("MACROS_MENUALTERNATE_CUSTOM.CDH"), "v2").ok);
+    EXPECT_EQ(get("Macros_MenuAlternate_Custom.cdh"), "v2");
+    ASSERT_TRUE(copyFile(path("from.cdh"), path("macros_menualternate_custom.cdh")).ok);
+    EXPECT_EQ(get("Macros_MenuAlternate_Custom.cdh"), "v3");
+    auto names = listFolder(folder.path());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Macros_MenuAlternate_Custom.cdh", "from.cdh"}));
+}
+
 TEST_F(Files, ReplaceRefusesAReadOnlyFileAndKeepsIt) {
     put("s.cdh", "old");
     makeReadOnly("s.cdh");

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Cross-builds the core and its tests for 64-bit Windows and runs the tests under Wine, in a fresh
+# Wine prefix of their own with the registry fixtures imported. No display is needed.
+#   bash scripts/test-windows.sh [build folder]     (default: build-windows)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${1:-build-windows}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+wine64=$(command -v wine64 || true)
+if [ -z "$wine64" ] && [ -x /usr/lib/wine/wine64 ]; then
+  wine64=/usr/lib/wine/wine64  # Debian keeps the 64-bit loader out of PATH
+fi
+if [ -z "$wine64" ]; then
+  echo "test-windows: wine64 not found (packages wine, wine64)" >&2
+  exit 1
+fi
+wineserver=$(command -v wineserver || true)
+
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSARY_BUILD_UI=OFF
+cmake --build "$build" -j"$jobs"
+
+mapfile -t tests < <(find "$build/tests" -maxdepth 1 -name '*_tests.exe' | sort)
+if [ "${#tests[@]}" -eq 0 ]; then
+  echo "test-windows: no test executables in $build/tests" >&2
+  exit 1
+fi
+
+prefix=$(mktemp -d "${TMPDIR:-/tmp}/tessary-wine-XXXXXX")
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+# Gecko and Mono are not needed by console programs; not asking for them keeps the set-up offline.
+export WINEDLLOVERRIDES="mscoree,mshtml="
+cleanup() {
+  if [ -n "$wineserver" ]; then
+    "$wineserver" -k 2>/dev/null || true
+    "$wineserver" -w 2>/dev/null || true
+  fi
+  rm -rf "$prefix"
+}
+trap cleanup EXIT
+
+# A Windows path for a file of this machine: Wine shows the root of the file system as Z:.
+windowsPath() {
+  local p
+  p=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
+  printf 'Z:%s' "${p//\//\\}"
+}
+
+start=$(date +%s)
+"$wine64" wineboot -i >/dev/null 2>&1 || true
+# wineboot returns before the prefix is written out; the server writes it when it ends.
+if [ -n "$wineserver" ]; then
+  "$wineserver" -w
+fi
+if [ ! -f "$prefix/system.reg" ]; then
+  echo "test-windows: the Wine prefix could not be created" >&2
+  exit 1
+fi
+shopt -s nullglob
+for reg in "$root"/tests/fixtures/registry/*.reg; do
+  echo "importing $(basename "$reg")"
+  "$wine64" reg import "$(windowsPath "$reg")" >/dev/null
+done
+shopt -u nullglob
+
+status=0
+for exe in "${tests[@]}"; do
+  echo "running $(basename "$exe") under Wine"
+  # The tests find their files from the working folder, as under ctest.
+  if ! (cd "$build/tests" && "$wine64" "$(basename "$exe")" --gtest_brief=1); then
+    status=1
+  fi
+done
+"$wineserver" -w 2>/dev/null || true
+echo "test-windows: the Wine part took $(($(date +%s) - start)) s"
+exit $status
