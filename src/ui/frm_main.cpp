@@ -168,7 +168,6 @@ void frmMain::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     m_ctx.lifetime.endProgram();
-    emit closedForGood();
 }
 
 void frmMain::showEvent(QShowEvent* event) {

@@ -92,10 +92,6 @@ public slots:
     // reloads the key maps and refreshes the side panel of the current tab. Called by name.
     void frmMain_Auto_Init();
 
-signals:
-    // The window was closed by the window system and the program ends.
-    void closedForGood();
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
