@@ -85,7 +85,10 @@ HANDLE createTemporaryBeside(const std::string& folder, const std::string& targe
 // An existing file's path with its name as spelled on disk, so that writing through a path of
 // another letter case does not rename the file.
 std::string spellingOnDisk(const std::string& path, const std::wstring& widePath) {
-    if (widePath.find_first_of(L"*?") != std::wstring::npos) {
+    // Roots, drives, "." and ".." have no entry of their own to take a spelling from.
+    const std::string name = fileNamePart(path);
+    if (name.empty() || name == "." || name == ".." || name.find(':') != std::string::npos ||
+        widePath.find_first_of(L"*?") != std::wstring::npos) {
         return path;
     }
     WIN32_FIND_DATAW entry;
@@ -95,8 +98,8 @@ std::string spellingOnDisk(const std::string& path, const std::wstring& widePath
     }
     ::FindClose(find);
     const std::string folder = folderPart(path);
-    const std::string name = windows::toUtf8(entry.cFileName);
-    return folder.empty() ? name : joinPath(folder, name);
+    const std::string onDisk = windows::toUtf8(entry.cFileName);
+    return folder.empty() ? onDisk : joinPath(folder, onDisk);
 }
 
 std::wstring moduleFileName() {
@@ -150,10 +153,12 @@ std::string folderPart(const std::string& path) {
     return path.substr(0, pos);
 }
 
-// Names are looked up without regard to case by the system itself, so the path as given is the
-// one to use when anything exists there.
+// Names are looked up without regard to case by the system itself: the path as given finds the
+// file, and the name is given back as spelled on disk.
 std::string resolvePath(const std::string& path) {
-    return attributesOf(path) == INVALID_FILE_ATTRIBUTES ? std::string() : path;
+    const std::wstring wide = systemPath(path);
+    return attributesOf(wide) == INVALID_FILE_ATTRIBUTES ? std::string()
+                                                         : spellingOnDisk(path, wide);
 }
 
 bool fileExists(const std::string& path) {

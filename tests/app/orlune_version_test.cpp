@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/orlune_version.h"
+#include "platform/files.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -147,12 +148,27 @@ struct PathCase {
 
 class HostPaths : public ::testing::TestWithParam<PathCase> {};
 
+// The folders of the table are written with "/"; where the platform separator is a backslash the
+// registry holds and the paths show that one instead.
+std::string withPlatformSeparator(std::string text, const std::string& separator) {
+    std::string out;
+    for (char ch : text) {
+        out += ch == '/' ? separator : std::string(1, ch);
+    }
+    return out;
+}
+
 TEST_P(HostPaths, InstallAndScriptFolder) {
     const auto& c = GetParam();
-    TestForm form(exportOf(c.registry));
+    const std::string& sep = pathSeparator();
+    std::vector<std::string> registry;
+    for (const auto& line : c.registry) {
+        registry.push_back(withPlatformSeparator(line, sep == "/" ? sep : "\\\\"));
+    }
+    TestForm form(exportOf(registry));
     form.setVersion(c.sarvik ? 1 : 7, 1, 0, 0, c.sarvik);
-    EXPECT_EQ(form.host.strGetInstallPath(), c.install);
-    EXPECT_EQ(form.host.strGetScriptPath(), c.scripts);
+    EXPECT_EQ(form.host.strGetInstallPath(), withPlatformSeparator(c.install, sep));
+    EXPECT_EQ(form.host.strGetScriptPath(), withPlatformSeparator(c.scripts, sep));
     EXPECT_TRUE(form.texts().empty());
 }
 

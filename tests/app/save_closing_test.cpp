@@ -58,7 +58,8 @@ TEST_P(ClosingMessages, ByDocumentChoice) {
     std::vector<StartRequest> expected;
     if (c.viewerStarted) {
         StartRequest viewer;
-        viewer.argv = desktopOpenCommand(s.programFolder() + "/Conversation Key Mappings.HTM");
+        viewer.argv =
+            desktopOpenCommand(joinPath(s.programFolder(), "Conversation Key Mappings.HTM"));
         viewer.style = WindowStyle::MinimizedWithFocus;
         expected.push_back(viewer);
     }

@@ -8,6 +8,7 @@
 #include "app/script_set.h"
 #include "app/startup.h"
 #include "i18n/string_table.h"
+#include "platform/files.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -131,7 +132,7 @@ TEST(Startup, TheSampleServerStartsWithEveryGridLoadedAndNoChangesPending) {
     EXPECT_EQ(e.scriptSet().menuScript, server->scriptPath("Macros_MenuAlternate_Custom.cdh"));
     EXPECT_EQ(e.scriptSet().messageScript, server->scriptPath("SubMsgPlay_Alternate_Custom.cde"));
     EXPECT_EQ(e.scriptSet().setupScript, server->scriptPath("SubSetupMenu_Alternate1.cde"));
-    EXPECT_EQ(e.xmlKeyMapPath(), server->programFolder() + "/XMLKeyMap.XML");
+    EXPECT_EQ(e.xmlKeyMapPath(), joinPath(server->programFolder(), "XMLKeyMap.XML"));
     EXPECT_EQ(form.host.hostVersion().VersionText, "7.0(0.1)");
 }
 
@@ -175,9 +176,9 @@ TEST(ScriptSetPaths, ConversationTwo) {
 
 TEST(ScriptSetPaths, FoundWhateverTheLetterCaseOnDisk) {
     auto server = ServerInstallation::withSampleScripts();
-    server->writeScript("MACROS_MENUALTERNATE_CUSTOM.CDH",
-                        server->readScript("Macros_MenuAlternate_Custom.cdh"));
+    const std::string bytes = server->readScript("Macros_MenuAlternate_Custom.cdh");
     server->removeScript("Macros_MenuAlternate_Custom.cdh");
+    server->writeScript("MACROS_MENUALTERNATE_CUSTOM.CDH", bytes);
     TestForm form(*server);
 
     ASSERT_TRUE(Form_Load(form.ctx));
@@ -239,10 +240,12 @@ TEST(ScriptSetPaths, SarvikWithoutInstalledFolderPathFailsAtTheMenuScript) {
     EXPECT_FALSE(Form_Load(form.ctx));
 
     EXPECT_TRUE(form.lifetime.ended());
-    EXPECT_EQ(form.texts(),
-              std::vector<std::string>{"Cannot find /TuiResources/Scripts/"
-                                       "Macros_MenuAlternate_Custom.cdh\r\nThis file is necessary "
-                                       "for the custom mapping function."});
+    const std::string& sep = pathSeparator();
+    EXPECT_EQ(form.texts(), std::vector<std::string>{"Cannot find " + sep + "TuiResources" + sep +
+                                                     "Scripts" + sep +
+                                                     "Macros_MenuAlternate_Custom.cdh\r\nThis "
+                                                     "file is necessary for the custom mapping "
+                                                     "function."});
 }
 
 TEST(ScriptSetPaths, OrluneWithoutRootPathCannotFindTheInstallPath) {

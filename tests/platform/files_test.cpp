@@ -58,9 +58,10 @@ TEST_F(Files, NamesTheSystemGivesAreFoundWithoutRegardToCase) {
         EXPECT_EQ(fileExists(path(c.asked)), c.file) << c.asked;
         EXPECT_EQ(folderExists(path(c.asked)), c.folder) << c.asked;
     }
-    // The resolved path opens the file; where the system ignores case it is the path as asked.
+    // The resolved path names the file as it is spelled on disk.
     const std::string resolved = resolvePath(path("MACROS_menualternate_CUSTOM.cdh"));
     EXPECT_TRUE(fs::equivalent(resolved, path("Macros_MenuAlternate_Custom.cdh"))) << resolved;
+    EXPECT_EQ(fileNamePart(resolved), "Macros_MenuAlternate_Custom.cdh");
     EXPECT_EQ(resolvePath(path("Macros_MenuAlternate_Custom2.cdh")), "");
     std::string bytes;
     EXPECT_TRUE(readBytes(path("MACROS_MENUALTERNATE_CUSTOM.CDH"), bytes).ok);

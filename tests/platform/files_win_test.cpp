@@ -44,6 +44,8 @@ TEST(WindowsPaths, BackslashesAndRoots) {
     EXPECT_EQ(joinPath("C:\\", "menu.cdh"), "C:\\menu.cdh");
     EXPECT_TRUE(folderExists("C:\\"));
     EXPECT_TRUE(folderExists("C:/"));
+    EXPECT_EQ(resolvePath("C:\\"), "C:\\");
+    EXPECT_EQ(resolvePath("C:"), "C:");
 }
 
 class WindowsFiles : public ::testing::Test {

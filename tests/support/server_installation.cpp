@@ -88,7 +88,7 @@ std::string registryExport(const HostSpec& host, const std::string& installFolde
         if (host.hasInstallPath) {
             // Stored without its closing separator; the server adds it.
             std::string folder = installFolder;
-            if (!folder.empty() && folder.back() == '/') {
+            if (!folder.empty() && folder.back() == pathSeparator().back()) {
                 folder.pop_back();
             }
             lines.push_back("\"InstalledFolderPath\"=" + regQuoted(folder));
@@ -135,7 +135,7 @@ std::string macrosScript(const std::vector<std::pair<std::string, std::string>>&
 }
 
 ServerInstallation::ServerInstallation(HostSpec host) : m_host(std::move(host)) {
-    m_root = m_folder.path() + "/server/";
+    m_root = joinPath(m_folder.path(), "server") + pathSeparator();
     fs::create_directories(scriptFolder());
     fs::create_directories(programFolder());
     m_registryText = registryExport(m_host, m_root);
@@ -154,7 +154,8 @@ std::unique_ptr<ServerInstallation> ServerInstallation::withSampleScripts(HostSp
 }
 
 std::string ServerInstallation::scriptFolder() const {
-    return m_root + (m_host.sarvik ? "TuiResources/Scripts/" : "Localize/Scripts/");
+    const std::string& sep = pathSeparator();
+    return m_root + (m_host.sarvik ? "TuiResources" : "Localize") + sep + "Scripts" + sep;
 }
 
 void ServerInstallation::writeScript(const std::string& name, const std::string& bytes) const {
@@ -174,7 +175,7 @@ std::shared_ptr<const RegistryBackend> ServerInstallation::registry() const {
 }
 
 std::string ServerInstallation::programFolder() const {
-    return m_folder.path() + "/program";
+    return joinPath(m_folder.path(), "program");
 }
 
 std::string samplesFolder() {
