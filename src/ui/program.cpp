@@ -25,7 +25,7 @@ struct TessaryProgram::Parts {
           registry(s.registry ? s.registry : openSystemRegistry(folder)),
           dialogs(s.dialogs ? *s.dialogs : qtDialogs),
           launcher(s.launcher ? *s.launcher : systemLauncher),
-          checksum(s.checksum ? *s.checksum : fileChecksum),
+          checksum(s.checksum ? *s.checksum : *systemChecksum),
           help(launcher, configuredHelpViewer()),
           lifetime(help, s.sleep ? s.sleep : SleepFor([](std::chrono::milliseconds d) {
                        std::this_thread::sleep_for(d);
@@ -61,7 +61,8 @@ struct TessaryProgram::Parts {
 
     QtDialogs qtDialogs;
     SystemProcessLauncher systemLauncher;
-    FileScriptChecksum fileChecksum;
+    // The server's own checksum component where it has one (Windows), else ours.
+    std::unique_ptr<ScriptChecksum> systemChecksum = makeSystemScriptChecksum();
     SystemClock clock;
     WaitCursor waitCursor;
 
