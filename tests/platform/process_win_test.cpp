@@ -132,19 +132,28 @@ TEST_F(Launcher, WhatCannotStartIsReported) {
     }
 }
 
-// A program found in the current folder is not started in place of the one on the path.
+// A program put into the current folder is not started in place of one on the path (here a copy
+// of the command interpreter, which would start and end at once if it were found).
 TEST_F(Launcher, TheCurrentFolderIsNotSearched) {
-    ASSERT_TRUE(copyFile(thisProgram(), joinPath(folder.path(), "tessary-planted.exe")).ok);
+    wchar_t system[MAX_PATH];
+    const UINT n = ::GetSystemDirectoryW(system, MAX_PATH);
+    ASSERT_GT(n, 0u);
+    const std::string cmd = joinPath(windows::toUtf8(std::wstring_view(system, n)), "cmd.exe");
+    ASSERT_TRUE(copyFile(cmd, joinPath(folder.path(), "tessary-planted.exe")).ok);
     wchar_t previous[MAX_PATH];
     ASSERT_GT(::GetCurrentDirectoryW(MAX_PATH, previous), 0u);
     ASSERT_TRUE(::SetCurrentDirectoryW(windows::toWidePath(folder.path())->c_str()));
     std::string error;
-    // Were it found, it would only list its tests.
-    const auto handle = launcher.start(
-        {{"tessary-planted", "--gtest_filter=NoSuchTest.None"}, "", WindowStyle::Hidden}, &error);
+    const auto handle =
+        launcher.start({{"tessary-planted", "/c", "exit"}, "", WindowStyle::Hidden}, &error);
     ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(handle, 0);
     EXPECT_FALSE(error.empty());
+    // Named with its folder, the same file starts.
+    const auto named = launcher.start(
+        {{joinPath(folder.path(), "tessary-planted"), "/c", "exit"}, "", WindowStyle::Hidden},
+        &error);
+    EXPECT_GT(named, 0) << error;
 }
 
 TEST_F(Launcher, ACloseRequestForAProgramThatIsGoneOrNotOursDoesNothing) {
