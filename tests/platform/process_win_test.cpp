@@ -79,17 +79,18 @@ protected:
     SystemProcessLauncher launcher;
 };
 
-// This test program started again with a report file whose path needs quoting, after an argument
-// with quotes and a trailing backslash: the report lands there only when every argument arrived
-// as one, letter for letter. (Quotes are no part of a Windows file name, so the path has none.)
+// This test program started again to list no tests into a report file whose path needs quoting,
+// after an argument with quotes and a trailing backslash: the report lands there only when every
+// argument arrived as one, letter for letter. (Quotes are no part of a Windows file name, so the
+// path has none.)
 TEST_F(Launcher, ArgumentsArriveAsGiven) {
     const std::string reportFolder = joinPath(folder.path(), "a b;c,d 'e'");
     ASSERT_TRUE(createFolder(reportFolder).ok);
     const std::string report = joinPath(reportFolder, "report one.xml");
     std::string error;
     const auto handle =
-        launcher.start({{thisProgram(), "say \"hi\" C:\\dir\\", "--gtest_filter=NoSuchTest.None",
-                         "--gtest_output=xml:" + report},
+        launcher.start({{thisProgram(), "say \"hi\" C:\\dir\\", "--gtest_list_tests",
+                         "--gtest_filter=NoSuchTest.None", "--gtest_output=xml:" + report},
                         "",
                         WindowStyle::Hidden},
                        &error);
