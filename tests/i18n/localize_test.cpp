@@ -1,7 +1,6 @@
 #include "i18n/localize.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/language_library.h"
+#include "support/server_installation.h"
 
 namespace tessary {
 namespace {
@@ -22,6 +22,23 @@ std::string testLibraryBytes(const std::string& name) {
     std::string bytes;
     EXPECT_TRUE(readBytes(std::string(TESSARY_TEST_LANG_DIR) + "/" + name, bytes).ok) << name;
     return bytes;
+}
+
+void setVariable(const char* name, const char* value) {
+#ifdef _WIN32
+    _putenv_s(name, value ? value : "");  // an empty value removes the variable
+#else
+    if (value) {
+        ::setenv(name, value, 1);
+    } else {
+        ::unsetenv(name);
+    }
+#endif
+}
+
+// A path from UTF-8 text, whatever the platform's narrow file names are.
+fs::path utf8Path(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
 }
 
 // Keeps the locale variables of the environment as they were.
@@ -35,21 +52,13 @@ public:
     }
     ~SavedLocaleEnvironment() {
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (m_values[i]) {
-                ::setenv(kNames[i], m_values[i]->c_str(), 1);
-            } else {
-                ::unsetenv(kNames[i]);
-            }
+            setVariable(kNames[i], m_values[i] ? m_values[i]->c_str() : nullptr);
         }
     }
     static void set(const char* lcAll, const char* lcMessages, const char* lang) {
         const char* values[] = {lcAll, lcMessages, lang};
         for (std::size_t i = 0; i < std::size(kNames); ++i) {
-            if (values[i]) {
-                ::setenv(kNames[i], values[i], 1);
-            } else {
-                ::unsetenv(kNames[i]);
-            }
+            setVariable(kNames[i], values[i]);
         }
     }
 
@@ -62,9 +71,7 @@ private:
 class ProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tessary-i18n-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temp.path();
         resetLanguageState();
         LanguageState& state = languageState();
         state.programFolder = folder;
@@ -72,13 +79,12 @@ protected:
         state.dialogs = &dialogs;
     }
     void TearDown() override {
-        resetLanguageState();
-        fs::remove_all(folder);
+        resetLanguageState();  // lets go of the library before its folder goes
     }
     // Written under exactly this name: the file functions would find "TESSARY_deu.DLL" as an
     // existing "Tessary_DEU.dll".
     void put(const std::string& name, const std::string& bytes) const {
-        std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
+        std::ofstream out(utf8Path(joinPath(folder, name)), std::ios::binary | std::ios::trunc);
         out << bytes;
         ASSERT_TRUE(out.good()) << name;
     }
@@ -90,6 +96,7 @@ protected:
         InitalizeLanguages();
     }
 
+    testing::TempFolder temp;
     std::string folder;
     ScriptedDialogs dialogs;
     SavedLocaleEnvironment environment;
@@ -144,6 +151,9 @@ TEST_F(Languages, BeforeInitialisingEveryTextIsBuiltIn) {
 }
 
 TEST_F(Languages, WithoutAChoiceTheUsersDefaultLanguageIsLoaded) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the user's language comes from the system here, not from LANG and LC_*";
+#endif
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
     SavedLocaleEnvironment::set(nullptr, nullptr, "fr_FR.UTF-8");
@@ -220,7 +230,12 @@ TEST_F(Languages, DiscoveryListsCodesInFolderOrder) {
             }
         }
     }
+#ifdef _WIN32
+    // Names that differ in letter case only are one file here.
+    EXPECT_EQ(expected.size(), 5u);
+#else
     EXPECT_EQ(expected.size(), 6u);
+#endif
     EXPECT_EQ(languageState().strLanguages, expected);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -257,9 +272,13 @@ TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
     };
     for (const auto& [what, bytes] : libraries) {
         SCOPED_TRACE(what);
+        initialize(1033);  // the loaded library is let go, so that its file can be rewritten
         put("Tessary_DEU.dll", bytes);
         initialize(1031);
+#ifndef _WIN32
+        // The system's loader may take a damaged file as data all the same; it then has no texts.
         EXPECT_FALSE(languageState().hLanguageModule);
+#endif
         EXPECT_EQ(mymyLoadString(1035), "Error ");
         EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
         EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
@@ -306,7 +325,11 @@ constexpr CodeRow kCodeTable[] = {
 TEST(LanguageCodes, TheWholeTableMapsBothWays) {
     for (const CodeRow& row : kCodeTable) {
         EXPECT_EQ(LCIDFromLanguageCode(row.code), row.lcid) << row.code;
+#ifndef _WIN32
+        // On Windows the way back goes through the system's locale data, which spells a few codes
+        // its own way (compared with this table in locale_win_test).
         EXPECT_EQ(LanguageCodeFromLCID(row.lcid), row.code) << row.lcid;
+#endif
         EXPECT_NE(LanguageNameFromLCID(row.lcid), "(error)") << row.lcid;
     }
 }
@@ -326,7 +349,13 @@ TEST(LanguageCodes, UnknownCodesGiveUsEnglish) {
 }
 
 TEST(LanguageCodes, UnknownIdentifiersGiveErrorTexts) {
-    for (std::uint32_t lcid : {0u, 1u, 1047u, 33800u, 33802u, 0xFFFFFFFFu}) {
+#ifdef _WIN32
+    // The system knows these (0 is the user's own language).
+    const std::uint32_t unknown[] = {33800u, 33802u, 0xFFFFFFFFu};
+#else
+    const std::uint32_t unknown[] = {0u, 1u, 1047u, 33800u, 33802u, 0xFFFFFFFFu};
+#endif
+    for (std::uint32_t lcid : unknown) {
         EXPECT_EQ(LanguageCodeFromLCID(lcid), "ERR") << lcid;
         EXPECT_EQ(LanguageNameFromLCID(lcid), "(error)") << lcid;
     }
@@ -340,7 +369,10 @@ TEST(LanguageCodes, NamesComeFromTheLocaleData) {
     };
     for (const auto& [lcid, code, name] : cases) {
         EXPECT_EQ(LanguageCodeFromLCID(lcid), code) << lcid;
+#ifndef _WIN32
+        // The system words some names its own way (listed by locale_win_test).
         EXPECT_EQ(LanguageNameFromLCID(lcid), name) << lcid;
+#endif
     }
     EXPECT_EQ(LanguageNameFromCode("FRA"), "French (France)");
 }
