@@ -1,5 +1,9 @@
 #include <cstdint>
 
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#endif
+
 #include "platform/files.h"
 
 namespace tessary {
@@ -53,7 +57,26 @@ char32_t nextUtf8(const std::string& s, std::size_t& i) {
 
 }  // namespace
 
+#ifdef _WIN32
+namespace {
+// The machine's single-byte code page on Windows is the system's ANSI code page; our own table
+// serves where that is Windows-1252 and everywhere else.
+bool ansiIsNot1252() { return GetACP() != 1252; }
+}  // namespace
+#endif
+
 std::string singleByteToUtf8(const std::string& bytes) {
+#ifdef _WIN32
+    if (ansiIsNot1252() && !bytes.empty()) {
+        const int size = static_cast<int>(bytes.size());
+        const int count = MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, nullptr, 0);
+        std::wstring wide(static_cast<std::size_t>(count > 0 ? count : 0), L'\0');
+        if (count > 0) {
+            MultiByteToWideChar(CP_ACP, 0, bytes.data(), size, wide.data(), count);
+        }
+        return windows::toUtf8(wide);
+    }
+#endif
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
@@ -68,6 +91,19 @@ std::string singleByteToUtf8(const std::string& bytes) {
 }
 
 std::string utf8ToSingleByte(const std::string& text) {
+#ifdef _WIN32
+    if (ansiIsNot1252() && !text.empty()) {
+        const std::wstring wide = windows::toWide(text).value_or(std::wstring());
+        const int size = static_cast<int>(wide.size());
+        const int count =
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, "?", nullptr);
+        std::string out(static_cast<std::size_t>(count > 0 ? count : 0), '\0');
+        if (count > 0) {
+            WideCharToMultiByte(CP_ACP, 0, wide.data(), size, out.data(), count, "?", nullptr);
+        }
+        return out;
+    }
+#endif
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
