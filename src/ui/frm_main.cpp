@@ -150,6 +150,7 @@ void frmMain::frmMain_Auto_Init() {
         quietly([&] { editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(1161)); });
     }
     applySetupCaptions();
+    quietly([&] { fitCaptions(); });
     // The Setup tab and the internal deployment reset by version, then every tab reloaded; while
     // changes are pending the edits stay and only the action names follow the language.
     quietly([&] { autoInitKeyMaps(m_ctx); });

@@ -34,6 +34,7 @@ class KeyBox;
 class KeyMapTableModel;
 class ProcessLauncher;
 class ScriptChecksum;
+class TabRowStyle;
 class UpDownSpinner;
 class frmAbout;
 
@@ -108,6 +109,10 @@ private:
     const KeyMapTabControls* builtKeyMapTab(int tab) const;
     void applyKeyMapTabCaptions(int tab);
     void applySetupCaptions();
+    // Every caption of the made pages, the document boxes and the tab row given the room their
+    // current texts need.
+    void fitCaptions();
+    void fitTabRow();
 
     // Mirroring the core (frm_main_mirror.cpp).
     void onEditorChange(EditorChange what, int index);
@@ -152,6 +157,7 @@ private:
     bool m_setupBuilt = false;
 
     QTabWidget* SSTab1 = nullptr;
+    TabRowStyle* m_tabRowStyle = nullptr;  // made the first time the captions need it
     std::array<KeyMapTabControls, kGridCount> m_keyMapTabs{};
     std::array<KeyMapTableModel*, kGridCount> m_models{};
     std::array<QWidget*, kTabCount> m_pages{};

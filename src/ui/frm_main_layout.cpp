@@ -11,11 +11,13 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <algorithm>
+#include <climits>
 
 #include "app/form_context.h"
 #include "docs/pdf_guide.h"
@@ -89,14 +91,59 @@ W* named(W* widget, const char* name, int index = -1) {
     return widget;
 }
 
-// A caption may need more room than the design gave it with the platform's font; it grows to the
-// right within its container, never past it.
-void placeCaptioned(QWidget* widget, const QRect& design, int containerWidth) {
+// A control whose caption comes from the language keeps the place the design gives it: its top
+// left and its design size, and the edges within its container it may grow to (x, y; the
+// control stays before them).
+constexpr const char* kCaptionPlace = "tessaryCaptionPlace";
+constexpr const char* kCaptionLimit = "tessaryCaptionLimit";
+
+// A caption may need more room than the design gave it, with the platform's font or in another
+// language. A one-line caption grows to the right, a wrapped text downwards, never past its
+// limits.
+void fitCaption(QWidget* widget) {
+    const QVariant place = widget->property(kCaptionPlace);
+    if (!place.isValid()) {
+        return;
+    }
+    const QRect design = place.toRect();
+    const QPoint limit = widget->property(kCaptionLimit).toPoint();
     QRect r = design;
-    const QSize hint = widget->sizeHint();
-    r.setWidth(std::min(std::max(design.width(), hint.width()), containerWidth - r.left() - 6));
-    r.setHeight(std::max(design.height(), hint.height()));
+    const auto* label = qobject_cast<const QLabel*>(widget);
+    if (label != nullptr && label->wordWrap()) {
+        r.setHeight(std::max(design.height(), label->heightForWidth(design.width())));
+    } else {
+        const QSize hint = widget->sizeHint();
+        r.setWidth(std::min(std::max(design.width(), hint.width()), limit.x() - r.left()));
+        r.setHeight(std::max(design.height(), hint.height()));
+    }
+    r.setBottom(std::min(r.bottom(), limit.y() - 1));
     widget->setGeometry(r);
+}
+
+void fitCaptionsUnder(QWidget* root) {
+    for (QWidget* widget : root->findChildren<QWidget*>()) {
+        fitCaption(widget);
+    }
+}
+
+void placeCaptioned(QWidget* widget, const QRect& design, int containerWidth) {
+    widget->setProperty(kCaptionPlace, design);
+    widget->setProperty(kCaptionLimit, QPoint(containerWidth - 6, INT_MAX));
+    fitCaption(widget);
+}
+
+// The control was moved: its caption grows from its new place, within the new bottom limit.
+void anchorCaption(QWidget* widget, int bottomLimit = INT_MAX) {
+    const QVariant place = widget->property(kCaptionPlace);
+    if (!place.isValid()) {
+        return;
+    }
+    QRect design = place.toRect();
+    design.moveTopLeft(widget->geometry().topLeft());
+    widget->setProperty(kCaptionPlace, design);
+    QPoint limit = widget->property(kCaptionLimit).toPoint();
+    limit.setY(std::min(limit.y(), bottomLimit));
+    widget->setProperty(kCaptionLimit, limit);
 }
 
 // The design places a frame's controls below a caption drawn on the frame's top line; a style
@@ -111,7 +158,17 @@ void fitIntoFrame(QGroupBox* frame) {
         r.moveTop(std::max(r.top(), content.top() + 2));
         r.setBottom(std::min(r.bottom(), content.bottom()));
         child->setGeometry(r);
+        anchorCaption(child, content.bottom() + 1);
     }
+}
+
+// Below this the captions would touch the edges of their tabs.
+constexpr int kLeastTabPadding = 8;
+
+// Makes the tab control lay out its tab row now rather than when the event loop comes round.
+void layOutTabRow(QTabWidget* tabs) {
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(tabs, &request);
 }
 
 // Controls made on a page that has been shown already are not shown with it by themselves.
@@ -149,6 +206,26 @@ QIcon keypadIcon() {
 }
 
 }  // namespace
+
+// The tab row of a language whose captions do not fit it with the style's own room beside each:
+// the same style with less room there.
+class TabRowStyle : public QProxyStyle {
+public:
+    explicit TabRowStyle(const QString& base) : QProxyStyle(base) {}
+
+    void setPadding(int padding) { m_padding = padding; }
+
+    int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                    const QWidget* widget) const override {
+        if (metric == PM_TabBarTabHSpace) {
+            return m_padding;
+        }
+        return QProxyStyle::pixelMetric(metric, option, widget);
+    }
+
+private:
+    int m_padding = 0;
+};
 
 QFont frmMain::designFont() {
     // The platform's own face: asking for the design's face where the system lacks it would make
@@ -196,6 +273,43 @@ void frmMain::buildWindow() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
 
+void frmMain::fitCaptions() {
+    fitCaptionsUnder(this);
+    fitTabRow();
+}
+
+void frmMain::fitTabRow() {
+    QTabBar* bar = SSTab1->tabBar();
+    // The style's own room beside each caption whenever the captions leave it.
+    if (bar->style() == m_tabRowStyle) {
+        bar->setStyle(nullptr);
+    }
+    layOutTabRow(SSTab1);
+    const int padding =
+        QApplication::style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, bar);
+    if (bar->sizeHint().width() <= SSTab1->width() || padding <= kLeastTabPadding) {
+        return;
+    }
+    if (m_tabRowStyle == nullptr) {
+        m_tabRowStyle = new TabRowStyle(QApplication::style()->name());
+        m_tabRowStyle->setParent(this);
+    }
+    // As much room as fits, the same on both sides of every caption.
+    for (int less = padding - 2; less >= kLeastTabPadding; less -= 2) {
+        m_tabRowStyle->setPadding(less);
+        if (bar->style() != m_tabRowStyle) {
+            bar->setStyle(m_tabRowStyle);
+        } else {
+            QEvent changed(QEvent::StyleChange);
+            QCoreApplication::sendEvent(bar, &changed);
+        }
+        if (bar->sizeHint().width() <= SSTab1->width()) {
+            break;
+        }
+    }
+    layOutTabRow(SSTab1);
+}
+
 const KeyMapTabControls* frmMain::builtKeyMapTab(int tab) const {
     const KeyMapTabControls& c = m_keyMapTabs.at(static_cast<std::size_t>(tab));
     return c.page != nullptr ? &c : nullptr;
@@ -212,6 +326,7 @@ void frmMain::ensurePage(int tab) {
         connectKeyMapTab(tab);
         if (m_captionsApplied) {
             applyKeyMapTabCaptions(tab);
+            fitCaptionsUnder(m_pages[static_cast<std::size_t>(tab)]);
         }
         mirrorKeyMapTab(tab);
     } else if (tab == kSetupTab && !m_setupBuilt) {
@@ -219,6 +334,7 @@ void frmMain::ensurePage(int tab) {
         connectSetupTab();
         if (m_captionsApplied) {
             applySetupCaptions();
+            fitCaptionsUnder(m_pages[kSetupTab]);
         }
         for (const SetupOptionInfo& info : setupOptionTable()) {
             mirrorSetupOption(info.option);
@@ -233,7 +349,6 @@ void frmMain::buildKeyMapTab(int tab) {
     c.LabelTabDescription = named(new QLabel(page), "LabelTabDescription", tab);
     c.LabelTabDescription->setWordWrap(true);
     c.LabelTabDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    c.LabelTabDescription->setGeometry(onPage(180, 840, 9675, 465));
 
     c.model = m_models[static_cast<std::size_t>(tab)];
     c.gridKeyMap = named(new QTableView(page), "gridKeyMap", tab);
@@ -290,6 +405,10 @@ void frmMain::buildKeyMapTab(int tab) {
     QRect dontVoice = c.chkDontVoiceAction->geometry();
     dontVoice.moveTop(c.UpDownMenuOrder->geometry().center().y() - dontVoice.height() / 2);
     c.chkDontVoiceAction->setGeometry(dontVoice);
+    anchorCaption(c.chkDontVoiceAction);
+    // A description longer than two lines takes the room above the grid and the side panel.
+    placeCaptioned(c.LabelTabDescription, onPage(180, 840, 9675, 465), kClientWidth);
+    anchorCaption(c.LabelTabDescription, std::min(c.gridKeyMap->y(), c.labelKeyMap->y()) - 2);
     showChildren(page);
     c.page = page;  // made
 }

@@ -248,6 +248,7 @@ void frmMain::mirrorTabs() {
             SSTab1->removeTab(index);
         }
     }
+    fitTabRow();
     mirrorCurrentTab();
 }
 
