@@ -36,6 +36,9 @@ void autoInitKeyMaps(FormContext& ctx) {
         return;
     }
     autoInitEditorState(ctx);
+    // The reload re-ticks the setup boxes, whose click effects mark a change; nothing was edited,
+    // so the key map stays clean and leaving the program does not ask.
+    ctx.editor.setPendingChanges(false);
 }
 
 }  // namespace tessary

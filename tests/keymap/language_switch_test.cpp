@@ -155,6 +155,9 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(1060)));
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"), utf8(kGermanNames.at(1118)));
     EXPECT_TRUE(bench.form.texts().empty());
+    // The setup boxes were ticked again by the reload; that is no edit.
+    EXPECT_TRUE(bench.form.editor.tabOffered(kSetupTab));
+    EXPECT_FALSE(bench.form.editor.pendingChanges());
 }
 
 // Relabelling gives every row the name a fresh load in the same language gives it, on hosts with
