@@ -19,7 +19,7 @@ for arg in "$@"; do
 done
 
 packages=(cmake g++ make qt6-base-dev libgl-dev
-          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64)
+          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core)
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
