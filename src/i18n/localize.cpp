@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/language_library.h"
 #include "platform/locale.h"
+#include "platform/text_case.h"
 
 namespace tessary {
 
@@ -103,14 +104,6 @@ std::optional<std::string> codeInFileName(const std::string& name, const std::st
         throw Failure(5, "Invalid procedure call or argument");
     }
     return characters(length - 7, 3);
-}
-
-std::string trimBlanks(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return "";
-    }
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 }  // namespace

@@ -10,15 +10,6 @@ bool isMenuGrid(int gridIndex) {
     return gridIndex == kMainMenuTab || gridIndex == kAfterMessageTab || gridIndex == kGlobalsTab;
 }
 
-std::string trimBlanks(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        return {};
-    }
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 void AddKeyToGrid(FormContext& ctx, int gridIndex, const std::string& keys,
                   const std::string& order, const std::string& action, const std::string& token) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid");

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/text_case.h"  // trimBlanks, used with the grid cells
+
 namespace tessary {
 
 struct FormContext;
@@ -26,8 +28,5 @@ void finishLoadedGrid(FormContext& ctx, int gridIndex);
 
 // True for the grids whose rows are a spoken menu (0, 4, 5).
 bool isMenuGrid(int gridIndex);
-
-// Blanks removed at both ends (blanks only; tabs stay, as the server's own tools do).
-std::string trimBlanks(const std::string& text);
 
 }  // namespace tessary
