@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/orlune_version.h"
-#include "app/program_lifetime.h"
-#include "app/save_sequence.h"
-#include "app/save_services.h"
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "session/form_context.h"
+#include "host/host_environment.h"
+#include "host/program_lifetime.h"
+#include "session/save_sequence.h"
+#include "host/busy_indicator.h"
+#include "host/clock.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "docs/key_documents.h"
 #include "keymap/key_map_editor.h"
 #include "platform/checksum.h"

@@ -4,9 +4,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/form_context.h"
-#include "app/orlune_version.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/host_environment.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
 
 namespace tessary {

@@ -1,7 +1,7 @@
 #include "keymap/grid_operations.h"
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "keymap/key_map_grid.h"
 
 namespace tessary {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/script_set.h"
+#include "host/script_set.h"
 #include "keymap/key_map_grid.h"
 #include "keymap/setup_options.h"
 

@@ -1,7 +1,7 @@
 // Grids 0 (main menu) and 5 (globals), both kept in the menu script.
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"

@@ -1,8 +1,8 @@
 // Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
 // script; the resets load them from a predefined script named by the caller.
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"

@@ -1,7 +1,7 @@
 // The eight setup options of the Setup tab, kept in the setup script.
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "keymap/grid_operations.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"

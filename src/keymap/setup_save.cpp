@@ -1,7 +1,7 @@
 #include "keymap/setup_save.h"
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
 

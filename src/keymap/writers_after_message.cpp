@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "keymap/key_rules.h"
 #include "keymap/menu_rules.h"
 #include "keymap/writers.h"

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/key_rules.h"
 #include "keymap/menu_rules.h"

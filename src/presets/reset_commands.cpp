@@ -3,8 +3,8 @@
 #include <array>
 #include <string>
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
 #include "keymap/loaders.h"

@@ -10,12 +10,12 @@
 #include <QTabWidget>
 #include <QWindow>
 
-#include "app/conversation_switch.h"
-#include "app/form_context.h"
-#include "app/startup.h"
-#include "app/window_lifetime.h"
+#include "session/conversation_switch.h"
+#include "session/form_context.h"
+#include "session/startup.h"
+#include "session/window_lifetime.h"
 #include "i18n/localize.h"
-#include "keymap/language_switch.h"
+#include "session/language_switch.h"
 #include "keymap/setup_options.h"
 #include "ui/frm_about.h"
 #include "ui/key_box.h"

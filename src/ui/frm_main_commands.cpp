@@ -2,11 +2,11 @@
 
 #include <QAction>
 
-#include "app/conversation_switch.h"
-#include "app/form_context.h"
-#include "app/save_backup.h"
-#include "app/save_sequence.h"
-#include "app/save_services.h"
+#include "session/conversation_switch.h"
+#include "session/form_context.h"
+#include "session/save_backup.h"
+#include "session/save_sequence.h"
+
 #include "docs/pdf_guide.h"
 #include "i18n/help.h"
 #include "presets/reset_commands.h"

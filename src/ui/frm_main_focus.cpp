@@ -13,7 +13,7 @@
 #include <QTableView>
 #include <QWindow>
 
-#include "app/form_context.h"
+#include "session/form_context.h"
 #include "ui/frm_main.h"
 #include "ui/key_box.h"
 #include "ui/key_map_model.h"

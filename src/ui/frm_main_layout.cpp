@@ -19,7 +19,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "app/form_context.h"
+#include "session/form_context.h"
 #include "docs/pdf_guide.h"
 #include "keymap/setup_options.h"
 #include "ui/frm_main.h"

@@ -11,9 +11,9 @@
 #include <QTableView>
 #include <algorithm>
 
-#include "app/conversation_switch.h"
-#include "app/exit_application.h"
-#include "app/form_context.h"
+#include "session/conversation_switch.h"
+#include "session/exit_application.h"
+#include "session/form_context.h"
 #include "keymap/setup_options.h"
 #include "ui/frm_main.h"
 #include "ui/key_box.h"

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <thread>
 
-#include "app/form_context.h"
-#include "app/orlune_version.h"
-#include "app/save_services.h"
-#include "app/window_lifetime.h"
+#include "session/form_context.h"
+#include "host/host_environment.h"
+#include "host/clock.h"
+#include "session/window_lifetime.h"
 #include "i18n/localize.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"

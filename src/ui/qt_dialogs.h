@@ -4,7 +4,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "app/save_services.h"
+#include "host/busy_indicator.h"
 #include "platform/dialogs.h"
 
 namespace tessary {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "keymap/loaders.h"
 #include "support/server_installation.h"
 

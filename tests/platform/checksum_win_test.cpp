@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/save_services.h"
-#include "app/save_stamping.h"
+#include "host/clock.h"
+#include "session/save_stamping.h"
 #include "platform/checksum.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <ostream>
 
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "keymap/grid_operations.h"
 #include "platform/failure.h"
 #include "support/server_installation.h"

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
 #include "keymap/loaders.h"

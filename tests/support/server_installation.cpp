@@ -7,8 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/host_version.h"
-#include "app/script_set.h"
+#include "host/host_version.h"
+#include "host/script_set.h"
 #include "platform/files.h"
 
 namespace tessary::testing {

@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/orlune_version.h"
-#include "app/program_lifetime.h"
+#include "session/form_context.h"
+#include "host/host_environment.h"
+#include "host/program_lifetime.h"
 #include "keymap/key_map_editor.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"

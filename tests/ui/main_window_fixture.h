@@ -12,8 +12,8 @@
 #include <memory>
 #include <string>
 
-#include "app/form_context.h"
-#include "app/window_lifetime.h"
+#include "session/form_context.h"
+#include "session/window_lifetime.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
 #include "support/server_installation.h"

@@ -1,8 +1,8 @@
-#include "keymap/language_switch.h"
+#include "session/language_switch.h"
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
-#include "app/startup.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
+#include "session/startup.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 

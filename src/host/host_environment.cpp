@@ -1,9 +1,9 @@
-#include "app/orlune_version.h"
+#include "host/host_environment.h"
 
 #include <cstdio>
 #include <limits>
 
-#include "app/procedure_report.h"
+#include "host/procedure_report.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text_case.h"

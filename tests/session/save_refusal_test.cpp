@@ -5,8 +5,8 @@
 
 #include <filesystem>
 
-#include "app/save_backup.h"
-#include "app/save_fixture.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
 #include "platform/files.h"

@@ -1,10 +1,10 @@
 // Switching among the three custom conversations.
 
-#include "app/conversation_switch.h"
+#include "session/conversation_switch.h"
 
 #include <gtest/gtest.h>
 
-#include "app/startup.h"
+#include "session/startup.h"
 #include "i18n/string_table.h"
 #include "keymap/side_panel.h"
 #include "support/server_installation.h"

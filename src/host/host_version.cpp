@@ -1,4 +1,4 @@
-#include "app/host_version.h"
+#include "host/host_version.h"
 
 #include <array>
 

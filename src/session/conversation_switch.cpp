@@ -1,7 +1,7 @@
-#include "app/conversation_switch.h"
+#include "session/conversation_switch.h"
 
-#include "app/form_context.h"
-#include "app/startup.h"
+#include "session/form_context.h"
+#include "session/startup.h"
 #include "i18n/localize.h"
 #include "keymap/side_panel.h"
 

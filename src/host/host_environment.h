@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/host_version.h"
+#include "host/host_version.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
 

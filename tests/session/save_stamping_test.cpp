@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/save_fixture.h"
-#include "app/save_stamping.h"
+#include "session/save_fixture.h"
+#include "session/save_stamping.h"
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
 #include "support/server_installation.h"

@@ -1,14 +1,14 @@
 // A language switch over the key maps: edits kept while changes are pending, the scripts reloaded
 // otherwise, and the action names in the new language either way.
 
-#include "keymap/language_switch.h"
+#include "session/language_switch.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
 #include "platform/language_library.h"

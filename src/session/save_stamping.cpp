@@ -1,7 +1,7 @@
-#include "app/save_stamping.h"
+#include "session/save_stamping.h"
 
-#include "app/procedure_report.h"
-#include "app/save_services.h"
+#include "host/procedure_report.h"
+#include "host/clock.h"
 #include "platform/checksum.h"
 #include "platform/failure.h"
 #include "platform/files.h"

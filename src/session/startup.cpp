@@ -1,8 +1,8 @@
-#include "app/startup.h"
+#include "session/startup.h"
 
-#include "app/exit_application.h"
-#include "app/form_context.h"
-#include "app/procedure_report.h"
+#include "session/exit_application.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
 #include "keymap/loaders.h"

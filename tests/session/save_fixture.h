@@ -14,9 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "app/save_sequence.h"
-#include "app/save_services.h"
-#include "app/startup.h"
+#include "session/save_sequence.h"
+#include "host/busy_indicator.h"
+#include "host/clock.h"
+#include "session/startup.h"
 #include "platform/checksum.h"
 #include "platform/process.h"
 #include "support/server_installation.h"

@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "app/save_backup.h"
-#include "app/save_fixture.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
 #include "i18n/localize.h"
 
 namespace tessary {

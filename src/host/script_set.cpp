@@ -1,4 +1,4 @@
-#include "app/script_set.h"
+#include "host/script_set.h"
 
 #include <array>
 

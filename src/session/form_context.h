@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/orlune_version.h"
-#include "app/program_lifetime.h"
+#include "host/host_environment.h"
+#include "host/program_lifetime.h"
 #include "keymap/key_map_editor.h"
 #include "platform/dialogs.h"
 

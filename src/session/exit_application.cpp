@@ -1,6 +1,6 @@
-#include "app/exit_application.h"
+#include "session/exit_application.h"
 
-#include "app/form_context.h"
+#include "session/form_context.h"
 #include "i18n/localize.h"
 
 namespace tessary {

@@ -1,10 +1,10 @@
 // Closing the window and ending the program.
 
-#include "app/window_lifetime.h"
+#include "session/window_lifetime.h"
 
 #include <gtest/gtest.h>
 
-#include "app/exit_application.h"
+#include "session/exit_application.h"
 #include "i18n/string_table.h"
 #include "support/server_installation.h"
 

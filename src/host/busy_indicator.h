@@ -1,12 +1,9 @@
 #pragma once
-// Services the save needs from the program: the wait cursor and the clock that seeds the script
-// checksums. The window program gives the real ones; tests give their own.
-
-#include <chrono>
+// The wait cursor while a long command (a save) runs. The window program gives the real one;
+// programs without a window and tests give none.
 
 namespace tessary {
 
-// The wait cursor while a save writes.
 class BusyIndicator {
 public:
     virtual ~BusyIndicator() = default;
@@ -37,20 +34,6 @@ public:
 
 private:
     BusyIndicator* m_busy;
-};
-
-class Clock {
-public:
-    virtual ~Clock() = default;
-    // The current time (UTC, as the system clock keeps it).
-    virtual std::chrono::system_clock::time_point now() const = 0;
-};
-
-class SystemClock : public Clock {
-public:
-    std::chrono::system_clock::time_point now() const override {
-        return std::chrono::system_clock::now();
-    }
 };
 
 }  // namespace tessary

@@ -1,10 +1,10 @@
-#include "app/save_backup.h"
+#include "session/save_backup.h"
 
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
-#include "app/startup.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
+#include "session/startup.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
 #include "platform/text_case.h"

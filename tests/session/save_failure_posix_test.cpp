@@ -8,9 +8,9 @@
 
 #include <filesystem>
 
-#include "app/save_backup.h"
-#include "app/save_fixture.h"
-#include "app/save_stamping.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
+#include "session/save_stamping.h"
 #include "i18n/localize.h"
 #include "support/server_installation.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
-#include "app/save_backup.h"
-#include "app/save_fixture.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
 #include "i18n/localize.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"

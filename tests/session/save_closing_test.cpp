@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "app/save_fixture.h"
+#include "session/save_fixture.h"
 #include "docs/key_documents.h"
 #include "docs/pdf_guide.h"
 #include "i18n/localize.h"

@@ -1,8 +1,8 @@
-#include "app/window_lifetime.h"
+#include "session/window_lifetime.h"
 
 #include <utility>
 
-#include "app/form_context.h"
+#include "session/form_context.h"
 #include "i18n/localize.h"
 
 namespace tessary {

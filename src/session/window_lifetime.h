@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/program_lifetime.h"
+#include "host/program_lifetime.h"
 #include "i18n/help.h"
 
 namespace tessary {

@@ -1,4 +1,4 @@
-#include "app/procedure_report.h"
+#include "host/procedure_report.h"
 
 #include "i18n/localize.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/orlune_version.h"
+#include "host/host_environment.h"
 #include "platform/files.h"
 #include "support/server_installation.h"
 

@@ -1,13 +1,13 @@
-#include "app/save_sequence.h"
+#include "session/save_sequence.h"
 
 #include <functional>
 #include <vector>
 
-#include "app/form_context.h"
-#include "app/procedure_report.h"
-#include "app/save_backup.h"
-#include "app/save_services.h"
-#include "app/save_stamping.h"
+#include "session/form_context.h"
+#include "host/procedure_report.h"
+#include "session/save_backup.h"
+#include "host/busy_indicator.h"
+#include "session/save_stamping.h"
 #include "docs/key_documents.h"
 #include "docs/pdf_guide.h"
 #include "i18n/localize.h"

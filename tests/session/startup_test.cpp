@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "app/exit_application.h"
-#include "app/script_set.h"
-#include "app/startup.h"
+#include "session/exit_application.h"
+#include "host/script_set.h"
+#include "session/startup.h"
 #include "i18n/string_table.h"
 #include "platform/files.h"
 #include "support/server_installation.h"
