@@ -82,7 +82,7 @@ public:
         : m_root(fs::temp_directory_path() /
                  ("tessary-save-bench-" + std::to_string(std::random_device{}()))),
           m_host(RegistryAPI(RegFileRegistry::fromBytes(registryExport())), m_dialogs),
-          ctx{m_editor, m_host, m_dialogs, m_lifetime, (m_root / "program").string()},
+          ctx{{{m_editor, m_host, m_dialogs}, (m_root / "program").string()}, m_lifetime},
           services{m_checksum, m_clock, m_busy, m_launcher} {
         const fs::path samples = fs::path(TESSARY_SOURCE_DIR) / "samples";
         fs::create_directories(scriptFolder());

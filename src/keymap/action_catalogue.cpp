@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/host_environment.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
@@ -194,7 +194,7 @@ std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
     return result;
 }
 
-std::string FetchDescription(const FormContext& ctx, const std::string& token) {
+std::string FetchDescription(const KeymapContext& ctx, const std::string& token) {
     return FetchDescription(ctx.host, ctx.dialogs, token);
 }
 

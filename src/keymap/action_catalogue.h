@@ -10,7 +10,7 @@ namespace tessary {
 
 class Dialogs;
 class HostEnvironment;
-struct FormContext;
+struct KeymapContext;
 
 // Which conversation state an action belongs to. Playback actions are one set of names used by
 // grids 1 to 3 with the prefixes "HEADER_", "BODY_" and "FOOTER_".
@@ -64,6 +64,6 @@ const CatalogueEntry* findCatalogueEntry(const std::string& token);
 // the token when the token is unknown. Failures are reported as the main window reports them.
 std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
                              const std::string& token);
-std::string FetchDescription(const FormContext& ctx, const std::string& token);
+std::string FetchDescription(const KeymapContext& ctx, const std::string& token);
 
 }  // namespace tessary

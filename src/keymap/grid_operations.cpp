@@ -1,6 +1,6 @@
 #include "keymap/grid_operations.h"
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/key_map_grid.h"
 
@@ -10,7 +10,7 @@ bool isMenuGrid(int gridIndex) {
     return gridIndex == kMainMenuTab || gridIndex == kAfterMessageTab || gridIndex == kGlobalsTab;
 }
 
-void AddKeyToGrid(FormContext& ctx, int gridIndex, const std::string& keys,
+void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
                   const std::string& order, const std::string& action, const std::string& token) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid");
     report.run([&] {
@@ -26,7 +26,7 @@ void AddKeyToGrid(FormContext& ctx, int gridIndex, const std::string& keys,
     });
 }
 
-void SortGrid(FormContext& ctx, int gridIndex) {
+void SortGrid(KeymapContext& ctx, int gridIndex) {
     if (!isMenuGrid(gridIndex)) {
         return;
     }
@@ -70,7 +70,7 @@ void beginGridLoad(KeyMapGrid& grid) {
     grid.setRows(1);
 }
 
-void finishLoadedGrid(FormContext& ctx, int gridIndex) {
+void finishLoadedGrid(KeymapContext& ctx, int gridIndex) {
     KeyMapGrid& grid = ctx.editor.grid(gridIndex);
     grid.setRedraw(false);
     if (isMenuGrid(gridIndex)) {

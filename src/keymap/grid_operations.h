@@ -7,24 +7,24 @@
 
 namespace tessary {
 
-struct FormContext;
+struct KeymapContext;
 class KeyMapGrid;
 
 // Appends a row (keys and order without blanks at their ends) to grid 0 to 5. An order that is
 // neither empty nor a number, or another grid index, silently adds nothing.
-void AddKeyToGrid(FormContext& ctx, int gridIndex, const std::string& keys,
+void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
                   const std::string& order, const std::string& action, const std::string& token);
 
 // Grids 0, 4 and 5 only: numbers the rows that are not "99999" 10, 20, 30 ... in their present
 // order, sorts by Order (so the "99999" rows end up last) and selects again the row of the token
 // that was selected (letter case ignored). Other grids are left as they are.
-void SortGrid(FormContext& ctx, int gridIndex);
+void SortGrid(KeymapContext& ctx, int gridIndex);
 
 // A loader's first step on a grid: drawing off, only the header row left.
 void beginGridLoad(KeyMapGrid& grid);
 // A loader's last step: on grids 0, 4 and 5 the rows are put in the order of their stored numbers
 // and SortGrid renumbers them; row 1 becomes current and drawing is switched on again.
-void finishLoadedGrid(FormContext& ctx, int gridIndex);
+void finishLoadedGrid(KeymapContext& ctx, int gridIndex);
 
 // True for the grids whose rows are a spoken menu (0, 4, 5).
 bool isMenuGrid(int gridIndex);

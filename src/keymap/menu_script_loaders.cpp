@@ -1,6 +1,6 @@
 // Grids 0 (main menu) and 5 (globals), both kept in the menu script.
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
@@ -25,7 +25,8 @@ std::string storedOrder(const CatalogueEntry& entry, const ProfileText& script) 
     return {};
 }
 
-void loadFromMenuScript(FormContext& ctx, const char* procedure, int gridIndex, KeyMenu menu) {
+void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex, KeyMenu menu,
+                        ScriptReads* reads) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
     KeyMapGrid& grid = ctx.editor.grid(gridIndex);
     report.run([&] { beginGridLoad(grid); });
@@ -40,7 +41,7 @@ void loadFromMenuScript(FormContext& ctx, const char* procedure, int gridIndex, 
         return;
     }
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!report.run([&] { scriptFile = readScript(path); })) {
+    if (!report.run([&] { scriptFile = readScript(path, reads); })) {
         grid.setRedraw(true);
         return;
     }
@@ -65,12 +66,12 @@ void loadFromMenuScript(FormContext& ctx, const char* procedure, int gridIndex, 
 
 }  // namespace
 
-void LoadMainMenuKeyMapInfo(FormContext& ctx) {
-    loadFromMenuScript(ctx, "LoadMainMenuKeyMapInfo", kMainMenuTab, KeyMenu::MainMenu);
+void LoadMainMenuKeyMapInfo(KeymapContext& ctx, ScriptReads* reads) {
+    loadFromMenuScript(ctx, "LoadMainMenuKeyMapInfo", kMainMenuTab, KeyMenu::MainMenu, reads);
 }
 
-void LoadGlobalsKeyMapInfo(FormContext& ctx) {
-    loadFromMenuScript(ctx, "LoadGlobalsKeyMapInfo", kGlobalsTab, KeyMenu::Globals);
+void LoadGlobalsKeyMapInfo(KeymapContext& ctx, ScriptReads* reads) {
+    loadFromMenuScript(ctx, "LoadGlobalsKeyMapInfo", kGlobalsTab, KeyMenu::Globals, reads);
 }
 
 }  // namespace tessary

@@ -1,7 +1,7 @@
 // Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
 // script; the resets load them from a predefined script named by the caller.
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
@@ -14,8 +14,8 @@ namespace tessary {
 namespace {
 
 // The script to read, or nothing (after the message when it is missing or unreadable).
-bool openMessageScript(FormContext& ctx, const ProcedureReport& report, const std::string& file,
-                       const char* missingMessage,
+bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const std::string& file,
+                       const char* missingMessage, ScriptReads* reads,
                        std::shared_ptr<const ProfileText>& script) {
     const std::string path = file.empty() ? ctx.editor.scriptSet().messageScript : file;
     if (path.empty()) {
@@ -25,16 +25,16 @@ bool openMessageScript(FormContext& ctx, const ProcedureReport& report, const st
         ctx.dialogs.inform(missingMessage + path);
         return false;
     }
-    return report.run([&] { script = readScript(path); });
+    return report.run([&] { script = readScript(path, reads); });
 }
 
 }  // namespace
 
-void LoadVCRKeyMapInfo(FormContext& ctx, const std::string& file) {
+void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads* reads) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadVCRKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file,
-                           "Error, could not load SubMsgPlayback script file=", scriptFile)) {
+                           "Error, could not load SubMsgPlayback script file=", reads, scriptFile)) {
         return;  // the three grids keep their rows
     }
     const ProfileText& script = *scriptFile;
@@ -61,11 +61,12 @@ void LoadVCRKeyMapInfo(FormContext& ctx, const std::string& file) {
     }
 }
 
-void LoadAfterMessageKeyMapInfo(FormContext& ctx, const std::string& file) {
+void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file,
+                                ScriptReads* reads) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadAfterMessageKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file,
-                           "SubMsgPlay script file could not be found=", scriptFile)) {
+                           "SubMsgPlay script file could not be found=", reads, scriptFile)) {
         return;  // grid 4 keeps its rows
     }
     const ProfileText& script = *scriptFile;

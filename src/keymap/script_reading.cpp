@@ -7,8 +7,6 @@ namespace tessary {
 
 namespace {
 
-ScriptReadScope* g_openScope = nullptr;  // the outermost open scope; one UI thread
-
 std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
     // The host finds its files without regard to letter case; so do we.
     const std::string resolved = resolvePath(path);
@@ -23,27 +21,16 @@ std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
 
 }  // namespace
 
-ScriptReadScope::ScriptReadScope() : m_outer(g_openScope) {
-    if (!g_openScope) {
-        g_openScope = this;
-    }
-}
-
-ScriptReadScope::~ScriptReadScope() {
-    if (g_openScope == this) {
-        g_openScope = m_outer;
-    }
-}
-
-std::shared_ptr<const ProfileText> readScript(const std::string& path) {
-    if (!g_openScope) {
-        return readFromDisk(path);
-    }
-    auto& cached = g_openScope->m_scripts[path];
+std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
+    auto& cached = m_scripts[path];
     if (!cached) {
         cached = readFromDisk(path);
     }
     return cached;
+}
+
+std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {
+    return reads ? reads->read(path) : readFromDisk(path);
 }
 
 }  // namespace tessary

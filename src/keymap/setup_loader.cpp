@@ -1,6 +1,6 @@
 // The eight setup options of the Setup tab, kept in the setup script.
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/grid_operations.h"
 #include "keymap/loaders.h"
@@ -8,7 +8,7 @@
 
 namespace tessary {
 
-void LoadSetupInfo(FormContext& ctx) {
+void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "LoadSetupInfo",
                                                          Owner::form("frmMain"));
     const std::string path = ctx.editor.scriptSet().setupScript;
@@ -20,7 +20,7 @@ void LoadSetupInfo(FormContext& ctx) {
         return;
     }
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!report.run([&] { scriptFile = readScript(path); })) {
+    if (!report.run([&] { scriptFile = readScript(path, reads); })) {
         return;  // the boxes keep their state
     }
     const ProfileText& script = *scriptFile;

@@ -1,6 +1,6 @@
 #include "keymap/setup_save.h"
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
@@ -13,7 +13,7 @@ constexpr const char* kSetupMenu = "Setup Menu";
 constexpr const char* kMessageSettingsMenu = "Message Settings Menu";
 
 // One section of the documents: the ticked options of one menu, or an empty section.
-void documentSection(FormContext& ctx, KeyDocumentSink& documents, const char* menu,
+void documentSection(KeymapContext& ctx, KeyDocumentSink& documents, const char* menu,
                      bool listOptions, const ProcedureReport& report) {
     bool first = true;
     if (listOptions) {
@@ -41,7 +41,7 @@ void documentSection(FormContext& ctx, KeyDocumentSink& documents, const char* m
 
 }  // namespace
 
-void SaveSetupInfo(FormContext& ctx, SaveOutput& out) {
+void SaveSetupInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "SaveSetupInfo",
                                                          Owner::form("frmMain"));
     const std::string path = ctx.editor.scriptSet().setupScript;
@@ -60,7 +60,7 @@ void SaveSetupInfo(FormContext& ctx, SaveOutput& out) {
     }
 }
 
-bool SaveSetupMenuKeyInfo(FormContext& ctx, KeyDocumentSink* documents) {
+bool SaveSetupMenuKeyInfo(KeymapContext& ctx, KeyDocumentSink* documents) {
     if (!documents) {
         return true;
     }

@@ -1,6 +1,6 @@
 #include "keymap/side_panel.h"
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
@@ -33,7 +33,7 @@ int currentDataRow(const KeyMapGrid& grid) {
 // The validation of the key box. `refusalKeepsFocus` is false for the second run after the focus
 // has gone, where a refusal can only be shown.
 bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "txtKeyAssignment_Validate");
     std::string keys;
     if (!isAcceptableKeyText(panels.panel(tab).keyText, &keys)) {
@@ -82,7 +82,7 @@ int keyBoxLengthLimit(const std::string& token, bool legacyHost) {
     return containsIgnoreCase(token, "_PAUSE") ? 1 : 3;
 }
 
-SidePanels::SidePanels(FormContext& ctx) : m_ctx(&ctx) {}
+SidePanels::SidePanels(KeymapContext& ctx) : m_ctx(&ctx) {}
 
 const SidePanel& SidePanels::panel(int tab) const {
     return m_panels[static_cast<std::size_t>(checkedTab(tab))];
@@ -164,7 +164,7 @@ void SidePanels::notify(PanelChange what, int tab) {
 }
 
 void gridKeyMap_BeforeRowColChange(SidePanels& panels, int tab, int newRow) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "gridKeyMap_BeforeRowColChange");
     report.run([&] {
         const KeyMapGrid& grid = ctx.editor.grid(tab);
@@ -179,7 +179,7 @@ void gridKeyMap_BeforeRowColChange(SidePanels& panels, int tab, int newRow) {
 }
 
 void gridKeyMap_AfterRowColChange(SidePanels& panels, int tab, int newRow) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "gridKeyMap_AfterRowColChange");
     KeyMapGrid* grid = nullptr;
     if (!report.run([&] { grid = &ctx.editor.grid(tab); })) {
@@ -262,7 +262,7 @@ void txtKeyAssignment_LostFocus(SidePanels& panels, int tab) {
 }
 
 void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
     const int r = currentDataRow(grid);
@@ -281,7 +281,7 @@ void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
 }
 
 void UpDownMenuOrder_UpClick(SidePanels& panels, int tab) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
     const int r = currentDataRow(grid);
@@ -293,7 +293,7 @@ void UpDownMenuOrder_UpClick(SidePanels& panels, int tab) {
 }
 
 void UpDownMenuOrder_DownClick(SidePanels& panels, int tab) {
-    FormContext& ctx = panels.context();
+    KeymapContext& ctx = panels.context();
     ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
     const int r = currentDataRow(grid);
@@ -304,17 +304,17 @@ void UpDownMenuOrder_DownClick(SidePanels& panels, int tab) {
     }
 }
 
-void chkGenerateHelp_Click(FormContext& ctx, bool ticked) {
+void chkGenerateHelp_Click(KeymapContext& ctx, bool ticked) {
     ctx.editor.setDocumentFlag(DocumentFlag::GenerateHelp, ticked);
     ctx.editor.markChanged();
 }
 
-void chkGeneratePDF_Click(FormContext& ctx, bool ticked) {
+void chkGeneratePDF_Click(KeymapContext& ctx, bool ticked) {
     ctx.editor.setDocumentFlag(DocumentFlag::GeneratePdf, ticked);
     ctx.editor.markChanged();
 }
 
-void setupCheckBox_Click(FormContext& ctx, SetupOption option, bool ticked) {
+void setupCheckBox_Click(KeymapContext& ctx, SetupOption option, bool ticked) {
     ctx.editor.setSetupTicked(option, ticked);
     ctx.editor.markChanged();
 }

@@ -16,7 +16,7 @@
 
 namespace tessary {
 
-struct FormContext;
+struct KeymapContext;
 
 // An ActionToken containing "_SLOWDOWN", "_SPEEDUP", "_VOLUME" or "_PAUSE" (any letter case).
 bool isSingleKeyToken(const std::string& token);
@@ -54,11 +54,11 @@ class SidePanels {
 public:
     using Listener = std::function<void(PanelChange what, int tab)>;
 
-    explicit SidePanels(FormContext& ctx);
+    explicit SidePanels(KeymapContext& ctx);
     SidePanels(const SidePanels&) = delete;
     SidePanels& operator=(const SidePanels&) = delete;
 
-    FormContext& context() const { return *m_ctx; }
+    KeymapContext& context() const { return *m_ctx; }
 
     // Tabs 0 to 5; another index is a Failure (9, "Subscript out of range").
     const SidePanel& panel(int tab) const;
@@ -84,7 +84,7 @@ private:
     SidePanel& mutablePanel(int tab);
     void notify(PanelChange what, int tab);
 
-    FormContext* m_ctx;
+    KeymapContext* m_ctx;
     std::array<SidePanel, kGridCount> m_panels;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
@@ -122,8 +122,8 @@ void UpDownMenuOrder_DownClick(SidePanels& panels, int tab);
 
 // The document and setup check boxes: the new state and a pending change ("[2] Message Settings"
 // enables or disables its four options through the editor).
-void chkGenerateHelp_Click(FormContext& ctx, bool ticked);
-void chkGeneratePDF_Click(FormContext& ctx, bool ticked);
-void setupCheckBox_Click(FormContext& ctx, SetupOption option, bool ticked);
+void chkGenerateHelp_Click(KeymapContext& ctx, bool ticked);
+void chkGeneratePDF_Click(KeymapContext& ctx, bool ticked);
+void setupCheckBox_Click(KeymapContext& ctx, SetupOption option, bool ticked);
 
 }  // namespace tessary

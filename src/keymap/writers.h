@@ -14,7 +14,7 @@
 
 namespace tessary {
 
-struct FormContext;
+struct KeymapContext;
 
 // Value forms of the scripts.
 // A key sequence: a blank, then the cell unchanged in double quotes (an empty one disables it).
@@ -26,23 +26,23 @@ inline constexpr const char* kDisabledKey = "\"\"";      // no blank: a key swit
 inline constexpr const char* kNotVoicedOrder = "99999";  // no blank: never spoken
 
 // Grid 0 (main menu) into the menu script.
-bool checkMainMenuKeyInfo(FormContext& ctx);
-void writeMainMenuKeyInfo(FormContext& ctx, SaveOutput& out);
-bool SaveMainMenuKeyInfo(FormContext& ctx, SaveOutput& out);  // check, then write
+bool checkMainMenuKeyInfo(KeymapContext& ctx);
+void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out);
+bool SaveMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out);  // check, then write
 
 // Grid 5 (global commands) into the menu script.
-bool checkGlobalsKeyInfo(FormContext& ctx);
-void writeGlobalsKeyInfo(FormContext& ctx, SaveOutput& out);
-bool SaveGlobalsKeyInfo(FormContext& ctx, SaveOutput& out);
+bool checkGlobalsKeyInfo(KeymapContext& ctx);
+void writeGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out);
+bool SaveGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out);
 
 // Grids 1 to 3 (message header, body, footer) into the message script.
-bool checkVCRKeyInfo(FormContext& ctx);
-void writeVCRKeyInfo(FormContext& ctx, SaveOutput& out);
-bool SaveVCRKeyInfo(FormContext& ctx, SaveOutput& out);
+bool checkVCRKeyInfo(KeymapContext& ctx);
+void writeVCRKeyInfo(KeymapContext& ctx, SaveOutput& out);
+bool SaveVCRKeyInfo(KeymapContext& ctx, SaveOutput& out);
 
 // Grid 4 (after message menu) into the message script.
-bool checkAfterMessageKeyInfo(FormContext& ctx);
-void writeAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out);
-bool SaveAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out);
+bool checkAfterMessageKeyInfo(KeymapContext& ctx);
+void writeAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out);
+bool SaveAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out);
 
 }  // namespace tessary

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/key_rules.h"
 #include "keymap/menu_rules.h"
@@ -80,7 +80,7 @@ std::string quoted(const std::string& text) {
 
 }  // namespace
 
-bool checkAfterMessageKeyInfo(FormContext& ctx) {
+bool checkAfterMessageKeyInfo(KeymapContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
     MenuCheck refusal;
     report.run([&] { refusal = checkAfterMessageRules(ctx.editor.grid(kAfterMessageTab)); });
@@ -91,7 +91,7 @@ bool checkAfterMessageKeyInfo(FormContext& ctx) {
     return true;
 }
 
-void writeAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out) {
+void writeAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
     const KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     const std::string script = ctx.editor.scriptSet().messageScript;
@@ -154,7 +154,7 @@ void writeAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out) {
     }
 }
 
-bool SaveAfterMessageKeyInfo(FormContext& ctx, SaveOutput& out) {
+bool SaveAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     if (!checkAfterMessageKeyInfo(ctx)) {
         return false;
     }

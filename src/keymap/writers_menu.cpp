@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/key_rules.h"
@@ -58,7 +58,7 @@ std::string quoted(const std::string& text) {
     return " \"" + text + "\"";
 }
 
-bool runCheck(FormContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
+bool runCheck(KeymapContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
               int gridIndex) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
     MenuCheck refusal;
@@ -80,11 +80,11 @@ std::string orderValue(const std::string& orderCell) {
     return " " + orderCell;
 }
 
-bool checkMainMenuKeyInfo(FormContext& ctx) {
+bool checkMainMenuKeyInfo(KeymapContext& ctx) {
     return runCheck(ctx, "SaveMainMenuKeyInfo", checkMainMenuRules, kMainMenuTab);
 }
 
-void writeMainMenuKeyInfo(FormContext& ctx, SaveOutput& out) {
+void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "SaveMainMenuKeyInfo");
     const KeyMapGrid& grid = ctx.editor.grid(kMainMenuTab);
     const std::string script = ctx.editor.scriptSet().menuScript;
@@ -122,7 +122,7 @@ void writeMainMenuKeyInfo(FormContext& ctx, SaveOutput& out) {
     }
 }
 
-bool SaveMainMenuKeyInfo(FormContext& ctx, SaveOutput& out) {
+bool SaveMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     if (!checkMainMenuKeyInfo(ctx)) {
         return false;
     }
@@ -130,11 +130,11 @@ bool SaveMainMenuKeyInfo(FormContext& ctx, SaveOutput& out) {
     return true;
 }
 
-bool checkGlobalsKeyInfo(FormContext& ctx) {
+bool checkGlobalsKeyInfo(KeymapContext& ctx) {
     return runCheck(ctx, "SaveGlobalsKeyInfo", checkGlobalsRules, kGlobalsTab);
 }
 
-void writeGlobalsKeyInfo(FormContext& ctx, SaveOutput& out) {
+void writeGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "SaveGlobalsKeyInfo");
     const KeyMapGrid& grid = ctx.editor.grid(kGlobalsTab);
     const std::string script = ctx.editor.scriptSet().menuScript;
@@ -158,7 +158,7 @@ void writeGlobalsKeyInfo(FormContext& ctx, SaveOutput& out) {
     }
 }
 
-bool SaveGlobalsKeyInfo(FormContext& ctx, SaveOutput& out) {
+bool SaveGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     if (!checkGlobalsKeyInfo(ctx)) {
         return false;
     }

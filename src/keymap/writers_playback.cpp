@@ -5,7 +5,7 @@
 #include <iterator>
 #include <vector>
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/key_rules.h"
@@ -79,7 +79,7 @@ std::string quoted(const std::string& text) {
     return " \"" + text + "\"";
 }
 
-void writeSection(FormContext& ctx, SaveOutput& out, const Section& section,
+void writeSection(KeymapContext& ctx, SaveOutput& out, const Section& section,
                   const ProcedureReport& report) {
     const KeyMapGrid& grid = ctx.editor.grid(section.grid);
     const std::string script = ctx.editor.scriptSet().messageScript;
@@ -131,7 +131,7 @@ void writeSection(FormContext& ctx, SaveOutput& out, const Section& section,
 
 }  // namespace
 
-bool checkVCRKeyInfo(FormContext& ctx) {
+bool checkVCRKeyInfo(KeymapContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
     // Servers from 4.0.2.37 on tell a control key from the start of a double key themselves.
     bool conflictRule = false;
@@ -149,14 +149,14 @@ bool checkVCRKeyInfo(FormContext& ctx) {
     return true;
 }
 
-void writeVCRKeyInfo(FormContext& ctx, SaveOutput& out) {
+void writeVCRKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
     for (const Section& section : kSections) {
         writeSection(ctx, out, section, report);
     }
 }
 
-bool SaveVCRKeyInfo(FormContext& ctx, SaveOutput& out) {
+bool SaveVCRKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     if (!checkVCRKeyInfo(ctx)) {
         return false;
     }

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "session/form_context.h"
+#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
@@ -173,7 +173,7 @@ constexpr PresetRow kStandardAfterMessage[] = {
 };
 
 // Asked at the moment the row is added, against the host version read at start-up.
-bool gateOpen(const Gate& gate, const FormContext& ctx) {
+bool gateOpen(const Gate& gate, const KeymapContext& ctx) {
     if (gate.kind == Gate::Always) {
         return true;
     }
@@ -185,7 +185,7 @@ bool gateOpen(const Gate& gate, const FormContext& ctx) {
 // Cuts the grid down to its header row, adds the rows the host gets and finishes the grid as a
 // load does: on the menu grids the table's orders decide the first positions and SortGrid turns
 // them into 10, 20, 30 ...; row 1 becomes current.
-void refillGrid(FormContext& ctx, const ProcedureReport& report, int gridIndex,
+void refillGrid(KeymapContext& ctx, const ProcedureReport& report, int gridIndex,
                 std::span<const PresetRow> rows, const std::string& prefix) {
     KeyMapGrid& grid = ctx.editor.grid(gridIndex);
     report.run([&] { beginGridLoad(grid); });
@@ -202,33 +202,33 @@ void refillGrid(FormContext& ctx, const ProcedureReport& report, int gridIndex,
     grid.setRedraw(true);
 }
 
-void refillMainMenu(FormContext& ctx, const char* procedure, std::span<const PresetRow> rows) {
+void refillMainMenu(KeymapContext& ctx, const char* procedure, std::span<const PresetRow> rows) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
     refillGrid(ctx, report, kMainMenuTab, rows, "");
 }
 
 }  // namespace
 
-void ResetMainMenuKeyMapInfo_Standard(FormContext& ctx) {
+void ResetMainMenuKeyMapInfo_Standard(KeymapContext& ctx) {
     refillMainMenu(ctx, "ResetMainMenuKeyMapInfo_Standard", kStandardMainMenu);
 }
 
-void ResetMainMenuKeyMapInfo_AlternateS(FormContext& ctx) {
+void ResetMainMenuKeyMapInfo_AlternateS(KeymapContext& ctx) {
     refillMainMenu(ctx, "ResetMainMenuKeyMapInfo_AlternateS", kAlternateSMainMenu);
 }
 
-void ResetMainMenuKeyMapInfo_AlternateX(FormContext& ctx) {
+void ResetMainMenuKeyMapInfo_AlternateX(KeymapContext& ctx) {
     refillMainMenu(ctx, "ResetMainMenuKeyMapInfo_AlternateX", kAlternateXMainMenu);
 }
 
-void ResetVCRKeyMapInfo(FormContext& ctx) {
+void ResetVCRKeyMapInfo(KeymapContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "ResetVCRKeyMapInfo");
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         refillGrid(ctx, report, gridIndex, kStandardPlayback, playbackPrefix(gridIndex));
     }
 }
 
-void ResetAfterMessageKeyMapInfo(FormContext& ctx) {
+void ResetAfterMessageKeyMapInfo(KeymapContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "ResetAfterMessageKeyMapInfo");
     refillGrid(ctx, report, kAfterMessageTab, kStandardAfterMessage, "");
 }

@@ -6,17 +6,17 @@
 
 namespace tessary {
 
-struct FormContext;
+struct KeymapContext;
 
 // Grid 0: the standard main menu (also used by Optional 1, Alternate (N) and the internal mapping).
-void ResetMainMenuKeyMapInfo_Standard(FormContext& ctx);
+void ResetMainMenuKeyMapInfo_Standard(KeymapContext& ctx);
 // Grid 0: the main menu of Alternate Key Mapping (S).
-void ResetMainMenuKeyMapInfo_AlternateS(FormContext& ctx);
+void ResetMainMenuKeyMapInfo_AlternateS(KeymapContext& ctx);
 // Grid 0: the main menu of Alternate Key Mapping (X).
-void ResetMainMenuKeyMapInfo_AlternateX(FormContext& ctx);
+void ResetMainMenuKeyMapInfo_AlternateX(KeymapContext& ctx);
 // Grids 1 to 3: the standard playback keys, the same rows under each grid's prefix.
-void ResetVCRKeyMapInfo(FormContext& ctx);
+void ResetVCRKeyMapInfo(KeymapContext& ctx);
 // Grid 4: the standard after message menu.
-void ResetAfterMessageKeyMapInfo(FormContext& ctx);
+void ResetAfterMessageKeyMapInfo(KeymapContext& ctx);
 
 }  // namespace tessary

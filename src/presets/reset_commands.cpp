@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "session/form_context.h"
+#include "presets/reset_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
@@ -30,7 +30,7 @@ enum class Closing { DisplayLanguage, BuiltinEnglish };
 struct ResetRecipe {
     const char* procedure;
     const char* errorPrefix;  // nullptr: the usual one, string 1035 ("Error ")
-    void (*mainMenu)(FormContext&);
+    void (*mainMenu)(KeymapContext&);
     Source source;
     const char* script;  // file name for the script sources
     long closingMessage;
@@ -53,7 +53,7 @@ constexpr std::array<SetupOption, kSetupOptionCount> kTickedByReset{
     SetupOption::MessageFax,           SetupOption::MessageMenuStyle,
     SetupOption::MessageNotification,  SetupOption::MessagePrivateLists};
 
-ProcedureReport reportFor(FormContext& ctx, const ResetRecipe& recipe) {
+ProcedureReport reportFor(ResetContext& ctx, const ResetRecipe& recipe) {
     if (recipe.errorPrefix != nullptr) {
         return ProcedureReport::withFixedPrefix(ctx.dialogs, recipe.errorPrefix, recipe.procedure,
                                                 Owner::form("frmMain"));
@@ -61,7 +61,7 @@ ProcedureReport reportFor(FormContext& ctx, const ResetRecipe& recipe) {
     return ProcedureReport::ofMainWindow(ctx.dialogs, recipe.procedure);
 }
 
-std::string scriptPath(const FormContext& ctx, const ResetRecipe& recipe) {
+std::string scriptPath(const ResetContext& ctx, const ResetRecipe& recipe) {
     if (recipe.source == Source::ProgramScript) {
         return joinPath(ctx.programFolder, recipe.script);
     }
@@ -70,7 +70,7 @@ std::string scriptPath(const FormContext& ctx, const ResetRecipe& recipe) {
 
 // Every step is caught on its own, so a failed step is reported and the reset still ends with
 // the setup options ticked and its closing message: the user must learn that nothing is saved yet.
-void runReset(FormContext& ctx, const ResetRecipe& recipe) {
+void runReset(ResetContext& ctx, const ResetRecipe& recipe) {
     const ProcedureReport report = reportFor(ctx, recipe);
     report.run([&] { recipe.mainMenu(ctx); });
     if (recipe.source == Source::StandardTables) {
@@ -80,8 +80,9 @@ void runReset(FormContext& ctx, const ResetRecipe& recipe) {
         // A missing script is reported by the loaders themselves; the grids then keep their rows.
         std::string path;
         report.run([&] { path = scriptPath(ctx, recipe); });
-        report.run([&] { LoadVCRKeyMapInfo(ctx, path); });
-        report.run([&] { LoadAfterMessageKeyMapInfo(ctx, path); });
+        ScriptReads readTheScriptOnce;
+        report.run([&] { LoadVCRKeyMapInfo(ctx, path, &readTheScriptOnce); });
+        report.run([&] { LoadAfterMessageKeyMapInfo(ctx, path, &readTheScriptOnce); });
     }
     for (SetupOption option : kTickedByReset) {
         // A box that was clear reacts as to a click: it marks a change, and "[2] Message
@@ -99,7 +100,7 @@ void runReset(FormContext& ctx, const ResetRecipe& recipe) {
 struct ResetItem {
     const char* menuItem;
     const char* confirmation;  // fixed English text, shown in every display language
-    void (*reset)(FormContext&);
+    void (*reset)(ResetContext&);
 };
 
 // clang-format off
@@ -116,7 +117,7 @@ constexpr const ResetItem* kResetItems[] = {&kStandardItem,   &kOptional1Item,  
 
 // A failure here (a message box that cannot be shown, a listener that fails) is reported rather
 // than let out of the menu handler, where it would end the program.
-void runMenuItem(FormContext& ctx, const ResetItem& item) {
+void runMenuItem(ResetContext& ctx, const ResetItem& item) {
     const auto report =
         ProcedureReport::ofMainWindow(ctx.dialogs, std::string(item.menuItem) + "_Click");
     bool yes = false;
@@ -129,55 +130,55 @@ void runMenuItem(FormContext& ctx, const ResetItem& item) {
 
 }  // namespace
 
-void ResetKeysToDefault_Standard(FormContext& ctx) {
+void ResetKeysToDefault_Standard(ResetContext& ctx) {
     runReset(ctx, kStandard);
 }
 
-void ResetKeysToDefault_Optional1(FormContext& ctx) {
+void ResetKeysToDefault_Optional1(ResetContext& ctx) {
     runReset(ctx, kOptional1);
 }
 
-void ResetKeysToDefault_AlternateN(FormContext& ctx) {
+void ResetKeysToDefault_AlternateN(ResetContext& ctx) {
     runReset(ctx, kAlternateN);
 }
 
-void ResetKeysToDefault_AlternateS(FormContext& ctx) {
+void ResetKeysToDefault_AlternateS(ResetContext& ctx) {
     runReset(ctx, kAlternateS);
 }
 
-void ResetKeysToDefault_AlternateX(FormContext& ctx) {
+void ResetKeysToDefault_AlternateX(ResetContext& ctx) {
     runReset(ctx, kAlternateX);
 }
 
-void ResetKeysToDefault_InternalQuenmar(FormContext& ctx) {
+void ResetKeysToDefault_InternalQuenmar(ResetContext& ctx) {
     runReset(ctx, kInternal);
 }
 
-void mnuResetKeysToStandardConversation_Click(FormContext& ctx) {
+void mnuResetKeysToStandardConversation_Click(ResetContext& ctx) {
     runMenuItem(ctx, kStandardItem);
 }
 
-void mnuResetKeysToOptionalConversation1_Click(FormContext& ctx) {
+void mnuResetKeysToOptionalConversation1_Click(ResetContext& ctx) {
     runMenuItem(ctx, kOptional1Item);
 }
 
-void mnuResetKeysToAlternateKeyMappingN_Click(FormContext& ctx) {
+void mnuResetKeysToAlternateKeyMappingN_Click(ResetContext& ctx) {
     runMenuItem(ctx, kAlternateNItem);
 }
 
-void mnuResetKeysToAlternateKeyMappingS_Click(FormContext& ctx) {
+void mnuResetKeysToAlternateKeyMappingS_Click(ResetContext& ctx) {
     runMenuItem(ctx, kAlternateSItem);
 }
 
-void mnuResetKeysToAlternateKeyMappingX_Click(FormContext& ctx) {
+void mnuResetKeysToAlternateKeyMappingX_Click(ResetContext& ctx) {
     runMenuItem(ctx, kAlternateXItem);
 }
 
-void mnuResetKeysToQuenmarInternal_Click(FormContext& ctx) {
+void mnuResetKeysToQuenmarInternal_Click(ResetContext& ctx) {
     runMenuItem(ctx, kInternalItem);
 }
 
-bool mnuResetKeys_Click(FormContext& ctx, const std::string& menuItem) {
+bool mnuResetKeys_Click(ResetContext& ctx, const std::string& menuItem) {
     for (const ResetItem* item : kResetItems) {
         if (menuItem == item->menuItem) {
             runMenuItem(ctx, *item);

@@ -8,30 +8,30 @@
 
 namespace tessary {
 
-struct FormContext;
+struct ResetContext;
 
 // The six reset procedures: grids 0 to 4 refilled, the eight setup options ticked (with their
 // click effects), then the closing message. The globals grid is never touched.
-void ResetKeysToDefault_Standard(FormContext& ctx);
-void ResetKeysToDefault_Optional1(FormContext& ctx);
-void ResetKeysToDefault_AlternateN(FormContext& ctx);
-void ResetKeysToDefault_AlternateS(FormContext& ctx);
-void ResetKeysToDefault_AlternateX(FormContext& ctx);
-void ResetKeysToDefault_InternalQuenmar(FormContext& ctx);
+void ResetKeysToDefault_Standard(ResetContext& ctx);
+void ResetKeysToDefault_Optional1(ResetContext& ctx);
+void ResetKeysToDefault_AlternateN(ResetContext& ctx);
+void ResetKeysToDefault_AlternateS(ResetContext& ctx);
+void ResetKeysToDefault_AlternateX(ResetContext& ctx);
+void ResetKeysToDefault_InternalQuenmar(ResetContext& ctx);
 
 // The six menu handlers: the item's confirmation (always English) with Yes and No; on Yes the key
 // map is marked changed first, so even a reset that gives the same key maps leaves something to
 // save, and then the reset runs. No changes nothing.
-void mnuResetKeysToStandardConversation_Click(FormContext& ctx);
-void mnuResetKeysToOptionalConversation1_Click(FormContext& ctx);
-void mnuResetKeysToAlternateKeyMappingN_Click(FormContext& ctx);
-void mnuResetKeysToAlternateKeyMappingS_Click(FormContext& ctx);
-void mnuResetKeysToAlternateKeyMappingX_Click(FormContext& ctx);
-void mnuResetKeysToQuenmarInternal_Click(FormContext& ctx);
+void mnuResetKeysToStandardConversation_Click(ResetContext& ctx);
+void mnuResetKeysToOptionalConversation1_Click(ResetContext& ctx);
+void mnuResetKeysToAlternateKeyMappingN_Click(ResetContext& ctx);
+void mnuResetKeysToAlternateKeyMappingS_Click(ResetContext& ctx);
+void mnuResetKeysToAlternateKeyMappingX_Click(ResetContext& ctx);
+void mnuResetKeysToQuenmarInternal_Click(ResetContext& ctx);
 
 // The handler of a menu item by its name ("mnuResetKeysToStandardConversation", ...), for a
 // window that connects the items in a loop. False, and nothing happens, for another name.
-bool mnuResetKeys_Click(FormContext& ctx, const std::string& menuItem);
+bool mnuResetKeys_Click(ResetContext& ctx, const std::string& menuItem);
 
 // Where the stock scripts come from: the first four in the server's script folder, the internal
 // deployment script in the program's folder.

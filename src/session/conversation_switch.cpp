@@ -26,8 +26,7 @@ std::string windowTitle(int conversation) {
     return mymyLoadString(windowTitleId(conversation));
 }
 
-bool switchCustomConversation(SidePanels& panels, int conversation) {
-    FormContext& ctx = panels.context();
+bool switchCustomConversation(FormContext& ctx, SidePanels& panels, int conversation) {
     if (ctx.editor.selectedConversation() == conversation) {
         return false;
     }

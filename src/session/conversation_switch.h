@@ -6,6 +6,7 @@
 
 namespace tessary {
 
+struct FormContext;
 class SidePanels;
 
 // The string id of the window title while a custom conversation is selected: 1024, 1167 or 1168.
@@ -18,6 +19,6 @@ std::string windowTitle(int conversation);
 // changes are pending and the user does not want to discard them (question 1174). Otherwise the
 // conversation is selected, its scripts are found and every tab is reloaded from them; the
 // pending-changes flag is left to the reload. Returns true when the switch took place.
-bool switchCustomConversation(SidePanels& panels, int conversation);
+bool switchCustomConversation(FormContext& ctx, SidePanels& panels, int conversation);
 
 }  // namespace tessary

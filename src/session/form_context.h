@@ -1,22 +1,15 @@
 #pragma once
-// What the main window's procedures work on and with: the editor state and the services the
-// program gives them. The window program owns all of it for the whole run; tests build their own.
+// What the main window's procedures work on and with: the key map context with the reset commands'
+// program folder, and the program's lifetime. The window program owns all of it for the whole
+// run; tests build their own.
 
-#include <string>
-
-#include "host/host_environment.h"
 #include "host/program_lifetime.h"
-#include "keymap/key_map_editor.h"
-#include "platform/dialogs.h"
+#include "presets/reset_context.h"
 
 namespace tessary {
 
-struct FormContext {
-    KeyMapEditor& editor;
-    HostEnvironment& host;
-    Dialogs& dialogs;
+struct FormContext : ResetContext {
     ProgramLifetime& lifetime;
-    std::string programFolder;  // where the XML key map document is kept
 };
 
 }  // namespace tessary

@@ -141,12 +141,12 @@ bool LoadScriptPaths(FormContext& ctx) {
 
 void LoadKeyMapInfo(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadKeyMapInfo");
-    const ScriptReadScope readEachScriptOnce;
-    report.run([&] { LoadMainMenuKeyMapInfo(ctx); });
-    report.run([&] { LoadVCRKeyMapInfo(ctx, ""); });
-    report.run([&] { LoadAfterMessageKeyMapInfo(ctx, ""); });
-    report.run([&] { LoadGlobalsKeyMapInfo(ctx); });
-    report.run([&] { LoadSetupInfo(ctx); });
+    ScriptReads readEachScriptOnce;
+    report.run([&] { LoadMainMenuKeyMapInfo(ctx, &readEachScriptOnce); });
+    report.run([&] { LoadVCRKeyMapInfo(ctx, "", &readEachScriptOnce); });
+    report.run([&] { LoadAfterMessageKeyMapInfo(ctx, "", &readEachScriptOnce); });
+    report.run([&] { LoadGlobalsKeyMapInfo(ctx, &readEachScriptOnce); });
+    report.run([&] { LoadSetupInfo(ctx, &readEachScriptOnce); });
 }
 
 }  // namespace tessary

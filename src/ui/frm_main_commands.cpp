@@ -50,7 +50,7 @@ void frmMain::mnuRestoreScripts_Click() {
 }
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
-    switchCustomConversation(m_panels, conversation);
+    switchCustomConversation(m_ctx, m_panels, conversation);
     // The menu ticked the item itself; the editor decides which one stays ticked.
     mirrorConversation();
 }

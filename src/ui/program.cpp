@@ -32,7 +32,7 @@ struct TessaryProgram::Parts {
                    }),
                    [] { QCoreApplication::exit(0); }),
           host(RegistryAPI(registry), dialogs),
-          ctx{editor, host, dialogs, lifetime, folder},
+          ctx{{{editor, host, dialogs}, folder}, lifetime},
           panels(ctx),
           languages(folder, dialogs),
           designFont((QApplication::setFont(frmMain::designFont()), true)),

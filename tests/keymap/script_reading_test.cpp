@@ -9,21 +9,18 @@
 namespace tessary {
 namespace {
 
-TEST(ScriptReading, AScopeReadsEachScriptOnceAndALaterReadSeesTheDisk) {
+TEST(ScriptReading, OneLoadReadsEachScriptOnceAndALaterReadSeesTheDisk) {
     testing::TempFolder folder;
     const std::string path = folder.path() + "/Macros_MenuAlternate_Custom.cdh";
     auto write = [&](const char* bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     write("[MACROS]\r\nMENU_NEW= \"1\"\r\n");
     {
-        const ScriptReadScope load;
-        auto first = readScript(path);
+        ScriptReads load;
+        auto first = readScript(path, &load);
         write("[MACROS]\r\nMENU_NEW= \"7\"\r\n");
-        {
-            const ScriptReadScope nested;  // an inner loader shares the outer load's copy
-            auto second = readScript(path);
-            EXPECT_EQ(second.get(), first.get());
-        }
-        EXPECT_EQ(strReadIniValue(kMacrosSection, "MENU_NEW", *readScript(path)), "1");
+        auto second = readScript(path, &load);  // a second loader shares the load's copy
+        EXPECT_EQ(second.get(), first.get());
+        EXPECT_EQ(strReadIniValue(kMacrosSection, "MENU_NEW", *readScript(path, &load)), "1");
     }
     EXPECT_EQ(strReadIniValue(kMacrosSection, "MENU_NEW", *readScript(path)), "7");
     EXPECT_NE(readScript(path).get(), readScript(path).get());
@@ -31,8 +28,8 @@ TEST(ScriptReading, AScopeReadsEachScriptOnceAndALaterReadSeesTheDisk) {
 
 TEST(ScriptReading, AnUnreadableScriptIsAFailureNotAnEmptyScript) {
     testing::TempFolder folder;
-    const ScriptReadScope load;
-    EXPECT_THROW(readScript(folder.path() + "/missing.cde"), Failure);
+    ScriptReads load;
+    EXPECT_THROW(readScript(folder.path() + "/missing.cde", &load), Failure);
 }
 
 }  // namespace

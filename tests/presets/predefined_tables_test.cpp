@@ -101,7 +101,7 @@ const std::vector<Row> kDisabledMainMenuRows = {
 
 struct MainMenuCase {
     const char* name;
-    void (*table)(FormContext&);
+    void (*table)(KeymapContext&);
     std::vector<Row> rows;
 };
 
@@ -344,7 +344,7 @@ TEST(PredefinedTables, StandardPlaybackAndAfterMessageDropActionsTheStandardConv
 
 struct TableReach {
     const char* name;
-    void (*table)(FormContext&);
+    void (*table)(KeymapContext&);
     std::vector<int> grids;
 };
 

@@ -87,7 +87,7 @@ enum class Rest { StandardTables, HostScript, ProgramScript };
 
 struct ResetCase {
     const char* name;
-    void (*handler)(FormContext&);
+    void (*handler)(ResetContext&);
     const char* menuItem;
     const char* confirmation;
     MainMenu mainMenu;
@@ -334,7 +334,7 @@ void failFirstSetupAnnouncement(KeyMapEditor& editor, bool& failed) {
 
 struct FailureCase {
     const char* name;
-    void (*reset)(FormContext&);
+    void (*reset)(ResetContext&);
     const char* report;
     const char* closing;
 };

@@ -49,7 +49,7 @@ TEST_F(ConversationSwitch, TheSelectedConversationDoesNothingEvenWithChangesPend
     form.editor.grid(kMainMenuTab).setText(1, Column::KeyAssignment, "77");
     form.editor.markChanged();
 
-    EXPECT_FALSE(switchCustomConversation(panels, 1));
+    EXPECT_FALSE(switchCustomConversation(form.ctx, panels, 1));
 
     EXPECT_TRUE(form.texts().empty());
     EXPECT_EQ(form.editor.grid(kMainMenuTab).text(1, Column::KeyAssignment), "77");
@@ -61,7 +61,7 @@ TEST_F(ConversationSwitch, WithChangesPendingNoKeepsEverything) {
     const ScriptSet scripts = form.editor.scriptSet();
     form.dialogs.answers = {false};
 
-    EXPECT_FALSE(switchCustomConversation(panels, 2));
+    EXPECT_FALSE(switchCustomConversation(form.ctx, panels, 2));
 
     EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
     EXPECT_EQ(form.dialogs.shown.front().kind, ScriptedDialogs::Shown::Ask);
@@ -75,7 +75,7 @@ TEST_F(ConversationSwitch, WithChangesPendingYesReloadsAndSaveStaysEnabled) {
     form.editor.markChanged();
     form.dialogs.answers = {true};
 
-    EXPECT_TRUE(switchCustomConversation(panels, 2));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 2));
 
     EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
     EXPECT_EQ(form.editor.selectedConversation(), 2);
@@ -91,7 +91,7 @@ TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsThe
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText,
               grid.text(grid.currentRow(), Column::KeyAssignment));
 
-    EXPECT_TRUE(switchCustomConversation(panels, 3));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 3));
 
     EXPECT_TRUE(form.texts().empty());
     EXPECT_EQ(form.editor.selectedConversation(), 3);
@@ -105,7 +105,7 @@ TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsThe
 TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationEndsTheProgram) {
     server->removeScript("SubMsgPlay_Alternate_Custom2.cde");
 
-    EXPECT_TRUE(switchCustomConversation(panels, 2));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 2));
 
     ASSERT_EQ(form.texts().size(), 1u);
     EXPECT_NE(form.texts().front().find("SubMsgPlay_Alternate_Custom2.cde"), std::string::npos);

@@ -318,7 +318,7 @@ TEST_F(Exit, AFailingHelpViewerDoesNotStopTheEnd) {
     struct FailingHelp : RecordingProgramLifetime {
         void closeHelpWindow() override { throw std::runtime_error("no viewer"); }
     } lifetime;
-    FormContext ctx{form.editor, form.host, form.dialogs, lifetime, {}};
+    FormContext ctx{{{form.editor, form.host, form.dialogs}, {}}, lifetime};
     EXPECT_TRUE(ExitApplication(ctx));
     EXPECT_TRUE(lifetime.ended());
     EXPECT_TRUE(form.dialogs.shown.empty());

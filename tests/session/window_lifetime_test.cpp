@@ -58,7 +58,7 @@ TEST(WindowProgramLifetime, EndingClosesTheHelpViewerWaitsAndLeavesTheEventLoop)
     ScriptedDialogs dialogs;
     KeyMapEditor editor;
     HostEnvironment host(RegistryAPI(RegFileRegistry::fromBytes("")), dialogs);
-    FormContext ctx{editor, host, dialogs, lifetime, {}};
+    FormContext ctx{{{editor, host, dialogs}, {}}, lifetime};
     ASSERT_TRUE(ExitApplication(ctx));
 
     EXPECT_TRUE(lifetime.ended());

@@ -184,7 +184,7 @@ std::string samplesFolder() {
 
 TestForm::TestForm(std::shared_ptr<const RegistryBackend> registry, std::string programFolder)
     : host(RegistryAPI(std::move(registry)), dialogs),
-      ctx{editor, host, dialogs, lifetime, std::move(programFolder)} {}
+      ctx{{{editor, host, dialogs}, std::move(programFolder)}, lifetime} {}
 
 void TestForm::setVersion(int a, int b, int c, int d, bool sarvik) {
     host.setHostVersion(makeHostVersion(static_cast<std::int16_t>(a), static_cast<std::int16_t>(b),
