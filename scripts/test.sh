@@ -3,6 +3,8 @@
 # build of the core and its tests under Wine (scripts/test-windows.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The include order of the layers is checked first: it needs no build and fails fast.
+bash scripts/check-layers.sh
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DTESSARY_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
