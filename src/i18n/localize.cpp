@@ -101,7 +101,7 @@ std::optional<std::string> codeInFileName(const std::string& name, const std::st
     }
     if (length < 7) {
         // The code would start before the name does.
-        throw Failure(5, "Invalid procedure call or argument");
+        throw Failure(failures::InvalidProcedureCall, "Invalid procedure call or argument");
     }
     return characters(length - 7, 3);
 }

@@ -20,7 +20,7 @@ KeyMapEditor::KeyMapEditor() {
 
 int KeyMapEditor::checkedIndex(int index, int count) {
     if (index < 0 || index >= count) {
-        throw Failure(9, "Subscript out of range");
+        throw Failure(failures::SubscriptOutOfRange, "Subscript out of range");
     }
     return index;
 }

@@ -11,8 +11,6 @@ namespace tessary {
 
 namespace {
 
-constexpr long kSubscriptOutOfRange = 9;
-
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -105,7 +103,7 @@ KeyMapGrid::KeyMapGrid() {
 
 void KeyMapGrid::checkRow(int r) const {
     if (r < 0 || r >= rows()) {
-        throw Failure(kSubscriptOutOfRange, "Subscript out of range");
+        throw Failure(failures::SubscriptOutOfRange, "Subscript out of range");
     }
 }
 
@@ -187,7 +185,7 @@ void KeyMapGrid::moveRow(int from, int to) {
     checkRow(from);
     checkRow(to);
     if (from < 1 || to < 1) {
-        throw Failure(kSubscriptOutOfRange, "Subscript out of range");
+        throw Failure(failures::SubscriptOutOfRange, "Subscript out of range");
     }
     if (from == to) {
         return;

@@ -19,7 +19,7 @@ constexpr const char* kSingleKeyParts[] = {"_SLOWDOWN", "_SPEEDUP", "_VOLUME", "
 
 int checkedTab(int tab) {
     if (tab < 0 || tab >= kGridCount) {
-        throw Failure(9, "Subscript out of range");
+        throw Failure(failures::SubscriptOutOfRange, "Subscript out of range");
     }
     return tab;
 }

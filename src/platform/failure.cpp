@@ -21,12 +21,12 @@ Failure asFailure(const std::exception& e) {
         return *f;
     }
     if (dynamic_cast<const std::bad_alloc*>(&e)) {
-        return Failure(7, "Out of memory");
+        return Failure(failures::OutOfMemory, "Out of memory");
     }
     if (auto* s = dynamic_cast<const std::system_error*>(&e)) {
         return Failure(failures::PathFileAccessError, s->code().message());
     }
-    return Failure(5, e.what());  // "Invalid procedure call or argument"
+    return Failure(failures::InvalidProcedureCall, e.what());
 }
 
 }  // namespace tessary

@@ -19,13 +19,17 @@ private:
     std::string m_description;
 };
 
-// Failure numbers the program raises itself.
+// Failure numbers the program raises itself; the report shows them as they are.
 namespace failures {
-inline constexpr long Overflow = 6;                 // a value does not fit its 16-bit field
+inline constexpr long InvalidProcedureCall = 5;  // "Invalid procedure call or argument"
+inline constexpr long Overflow = 6;              // a value does not fit its 16-bit field
+inline constexpr long OutOfMemory = 7;
+inline constexpr long SubscriptOutOfRange = 9;  // an index past a grid, tab or row
 inline constexpr long FileNotFound = 53;
 inline constexpr long PermissionDenied = 70;
 inline constexpr long PathFileAccessError = 75;
-inline constexpr long UnsupportedValueType = 1001;  // registry query of an unknown type
+inline constexpr long ControlArrayElementMissing = 340;  // "Control array element does not exist"
+inline constexpr long UnsupportedValueType = 1001;       // registry query of an unknown type
 }  // namespace failures
 
 // Where a procedure lives, for the closing text of its report.

@@ -255,7 +255,8 @@ void frmAbout::mnuLanguageList_Click(int index) {
     WaitCursorScope wait;
     ignoringFailures([&] {
         if (index < 0 || index >= mnuLanguageList.size()) {
-            throw Failure(340, "Control array element does not exist");
+            throw Failure(failures::ControlArrayElementMissing,
+                          "Control array element does not exist");
         }
         const QString tag = mnuLanguageList[index]->data().toString();
         languageState().lngLanguageID = tag.trimmed().toUInt();
