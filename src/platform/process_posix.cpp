@@ -4,9 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <map>
+#include <string>
 
 #include "platform/process.h"
 
@@ -37,6 +41,59 @@ std::map<ProcessLauncher::Handle, int>& processDescriptors() {
     return fds;
 }
 
+bool isExecutableFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string currentFolder() {
+    char buffer[PATH_MAX];
+    return ::getcwd(buffer, sizeof buffer) ? std::string(buffer) : std::string();
+}
+
+// The program as an absolute path, found as the shell finds it but from our own current folder:
+// a lookup after the change into the working folder would let an empty or relative PATH entry run
+// a program planted there. 0 or the reason it was not found.
+int locateProgram(const std::string& name, std::string& path) {
+    auto absolute = [](const std::string& p) {
+        if (!p.empty() && p[0] == '/') {
+            return p;
+        }
+        const std::string here = currentFolder();
+        return here.empty() ? p : here + "/" + p;
+    };
+    if (name.find('/') != std::string::npos) {
+        path = absolute(name);
+        return 0;  // exec tells why it cannot run
+    }
+    std::string search;
+    if (const char* env = std::getenv("PATH")) {
+        search = env;
+    } else {
+        const std::size_t n = ::confstr(_CS_PATH, nullptr, 0);
+        if (n > 0) {
+            search.resize(n);
+            ::confstr(_CS_PATH, search.data(), n);
+            search.resize(n - 1);
+        }
+    }
+    std::size_t start = 0;
+    while (start <= search.size()) {
+        std::size_t end = search.find(':', start);
+        if (end == std::string::npos) {
+            end = search.size();
+        }
+        const std::string folder = search.substr(start, end - start);
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + name;
+        if (isExecutableFile(candidate)) {
+            path = absolute(candidate);
+            return 0;
+        }
+        start = end + 1;
+    }
+    return ENOENT;
+}
+
 int openProcessDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -64,51 +121,77 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
     }
     argv.push_back(nullptr);
     const char* folder = request.workingFolder.empty() ? nullptr : request.workingFolder.c_str();
+    std::string program;
+    if (int e = locateProgram(request.argv[0], program); e != 0) {
+        if (error) {
+            *error = std::strerror(e);
+        }
+        return 0;
+    }
 
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
+    // Two channels, so that the middle child's process number and the grandchild's exec error
+    // never interleave: each is read whole from a pipe of its own.
+    int pidPipe[2];
+    int execPipe[2];
+    if (::pipe2(pidPipe, O_CLOEXEC) != 0) {
         if (error) {
             *error = std::strerror(errno);
+        }
+        return 0;
+    }
+    if (::pipe2(execPipe, O_CLOEXEC) != 0) {
+        const int e = errno;
+        ::close(pidPipe[0]);
+        ::close(pidPipe[1]);
+        if (error) {
+            *error = std::strerror(e);
         }
         return 0;
     }
     pid_t child = ::fork();
     if (child < 0) {
         int e = errno;
-        ::close(fds[0]);
-        ::close(fds[1]);
+        for (int fd : {pidPipe[0], pidPipe[1], execPipe[0], execPipe[1]}) {
+            ::close(fd);
+        }
         if (error) {
             *error = std::strerror(e);
         }
         return 0;
     }
     if (child == 0) {
-        ::close(fds[0]);
+        ::close(pidPipe[0]);
+        ::close(execPipe[0]);
         ::setsid();
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
+            ::close(pidPipe[1]);
             int e = 0;
             if (folder && ::chdir(folder) != 0) {
                 e = errno;
             } else {
-                ::execvp(argv[0], argv.data());
+                ::execv(program.c_str(), argv.data());
                 e = errno;
             }
-            [[maybe_unused]] ssize_t w = ::write(fds[1], &e, sizeof e);
+            [[maybe_unused]] ssize_t w = ::write(execPipe[1], &e, sizeof e);
             ::_exit(127);
         }
-        [[maybe_unused]] ssize_t w = ::write(fds[1], &grandchild, sizeof grandchild);
+        [[maybe_unused]] ssize_t w = ::write(pidPipe[1], &grandchild, sizeof grandchild);
         ::_exit(grandchild < 0 ? 1 : 0);
     }
-    ::close(fds[1]);
+    ::close(pidPipe[1]);
+    ::close(execPipe[1]);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     pid_t pid = -1;
     int execError = 0;
-    bool gotPid = readFull(fds[0], &pid, sizeof pid);
-    bool execFailed = gotPid && pid > 0 && readFull(fds[0], &execError, sizeof execError);
-    ::close(fds[0]);
+    const bool gotPid = readFull(pidPipe[0], &pid, sizeof pid);
+    ::close(pidPipe[0]);
+    // Closed without a word by a successful exec; the error number when it failed.
+    const bool execFailed =
+        gotPid && pid > 0 && readFull(execPipe[0], &execError, sizeof execError);
+    ::close(execPipe[0]);
     if (!gotPid || pid <= 0 || execFailed) {
         if (error) {
             *error = execFailed ? std::strerror(execError) : "cannot start the program";

@@ -2,7 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <thread>
 
@@ -91,6 +93,36 @@ TEST_F(Processes, AProgramThatCannotStartIsReported) {
     EXPECT_EQ(launcher.start({{path("no-such-program")}, "", WindowStyle::Normal}, &error), 0);
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Normal}), 0);
+}
+
+// A PATH with an empty entry (the current folder) must not find a program planted in the folder
+// the program is started in: the lookup happens before the change of folder.
+TEST_F(Processes, AProgramIsNotLookedUpInItsWorkingFolder) {
+    put("planted", "#!/bin/sh\ntouch planted-ran\n");
+    ASSERT_EQ(::chmod(path("planted").c_str(), 0755), 0);
+    const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", (":" + oldPath).c_str(), 1);
+    SystemProcessLauncher launcher;
+    std::string error;
+    const auto handle = launcher.start({{"planted"}, dir, WindowStyle::Hidden}, &error);
+    ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(handle, 0);
+    EXPECT_EQ(error, std::strerror(ENOENT));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(fileExists(path("planted-ran")));
+}
+
+// The started program's error and the helper process's number travel apart, so a failed start
+// always names its own reason, never a number read as an error.
+TEST_F(Processes, EveryFailedStartNamesItsReason) {
+    SystemProcessLauncher launcher;
+    for (int i = 0; i < 300; ++i) {
+        std::string error;
+        ASSERT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Hidden},
+                                 &error),
+                  0);
+        ASSERT_EQ(error, std::strerror(ENOENT)) << "start " << i;
+    }
 }
 
 TEST_F(Processes, CloseRequestEndsTheProgram) {
