@@ -2,7 +2,6 @@
 // A procedure catches its own failures: each statement that fails is reported in a message box and
 // the procedure goes on with the next one. This keeps that pattern in one place.
 
-#include <exception>
 #include <string>
 #include <utility>
 
@@ -25,13 +24,8 @@ public:
     // Runs one statement. A failure is shown and false returned; the caller goes on.
     template <class Statement>
     bool run(Statement&& statement) const {
-        try {
-            std::forward<Statement>(statement)();
-            return true;
-        } catch (const std::exception& e) {
-            show(asFailure(e));
-            return false;
-        }
+        return runStatement([this](const Failure& failure) { show(failure); },
+                            std::forward<Statement>(statement));
     }
 
     void show(const Failure& failure) const;

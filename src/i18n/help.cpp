@@ -1,9 +1,9 @@
 #include "i18n/help.h"
 
 #include <cstdlib>
-#include <exception>
 
 #include "i18n/localize.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 
 namespace tessary {
@@ -28,25 +28,18 @@ bool usesHtmlHelp(const HelpViewer& help) {
     return help.htmlHelp != nullptr && help.program.empty();
 }
 
-// Runs one step; a failure is skipped silently and the caller goes on.
-template <typename Step>
-void quietly(Step&& step) {
-    try {
-        step();
-    } catch (const std::exception&) {
-    }
-}
-
 }  // namespace
 
 std::string getHelpFileName(const std::string& folder, std::uint32_t lcid) {
     std::string found;
-    quietly([&] { found = existingFile(helpFile(folder, "_" + LanguageCodeFromLCID(lcid))); });
+    ignoringFailures(
+        [&] { found = existingFile(helpFile(folder, "_" + LanguageCodeFromLCID(lcid))); });
     if (found.empty()) {
-        quietly([&] { found = existingFile(helpFile(folder, std::string("_") + kEnglishCode)); });
+        ignoringFailures(
+            [&] { found = existingFile(helpFile(folder, std::string("_") + kEnglishCode)); });
     }
     if (found.empty()) {
-        quietly([&] {
+        ignoringFailures([&] {
             const std::string neutral = helpFile(folder, "");
             found = existingFile(neutral);
             if (found.empty()) {
@@ -60,7 +53,7 @@ std::string getHelpFileName(const std::string& folder, std::uint32_t lcid) {
 std::string getHelpFileName() {
     const LanguageState& state = languageState();
     std::string folder = state.programFolder;
-    quietly([&] {
+    ignoringFailures([&] {
         if (folder.empty()) {
             folder = programFolder();
         }
@@ -97,7 +90,7 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
 }
 
 void showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
-    quietly([&] {
+    ignoringFailures([&] {
         if (usesHtmlHelp(help)) {
             help.hHelpWindow = 0;
             help.hHelpWindow =
@@ -115,12 +108,12 @@ void showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> 
 
 void mnuHelp_Click(HelpViewer& help) {
     std::string file;
-    quietly([&] { file = getHelpFileName(); });
+    ignoringFailures([&] { file = getHelpFileName(); });
     showCHMHelp(help, file);
 }
 
 void CloseHelpWindow(HelpViewer& help, const SleepFor& sleep) {
-    try {
+    ignoringFailures([&] {
         const ProcessLauncher::Handle viewer = help.hHelpWindow;
         help.hHelpWindow = 0;
         // A viewer that is gone already answers false: nothing more to do then.
@@ -129,14 +122,12 @@ void CloseHelpWindow(HelpViewer& help, const SleepFor& sleep) {
         } else if (viewer != 0) {
             help.launcher->requestClose(viewer);
         }
-    } catch (...) {
-    }
-    try {
+    });
+    ignoringFailures([&] {
         if (sleep) {
             sleep(kHelpViewerCloseWait);
         }
-    } catch (...) {
-    }
+    });
 }
 
 }  // namespace tessary

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
 #include <optional>
 
 #include "i18n/string_table.h"
@@ -39,21 +38,15 @@ constexpr LanguageCode kLanguageCodes[] = {
     {"CHS", 2052},  {"ZHI", 4100},
 };
 
-void report(const std::string& prefix, const std::exception& e) {
-    if (Dialogs* dialogs = languageState().dialogs) {
-        dialogs->inform(prefix + asFailure(e).description());
+// The lookup's own failures are shown as the prefix and the description only.
+struct LookupReport {
+    const char* prefix;
+    void operator()(const Failure& failure) const {
+        if (Dialogs* dialogs = languageState().dialogs) {
+            dialogs->inform(prefix + failure.description());
+        }
     }
-}
-
-// Runs one step of a procedure; a failure is reported and the next step runs.
-template <typename Step>
-void runStep(const char* prefix, Step&& step) {
-    try {
-        step();
-    } catch (const std::exception& e) {
-        report(prefix, e);
-    }
-}
+};
 
 bool equalsIgnoreCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) {
@@ -119,23 +112,23 @@ void resetLanguageState() {
 
 std::string mymyLoadString(long id) {
     LanguageState& state = languageState();
+    const LookupReport report{"error in mymyLoadString: "};
     std::u16string text;
-    runStep("error in mymyLoadString: ", [&] {
+    runStatement(report, [&] {
         if (state.hLanguageModule) {
             text = state.hLanguageModule->loadString(static_cast<std::uint32_t>(id),
                                                      kStringBufferChars);
         }
     });
     std::string result;
-    runStep("error in mymyLoadString: ",
-            [&] { result = text.empty() ? builtinText(id) : utf16ToUtf8(text); });
+    runStatement(report, [&] { result = text.empty() ? builtinText(id) : utf16ToUtf8(text); });
     return result;
 }
 
 void InitalizeLanguages() {
-    constexpr const char* kPrefix = "Error in InitalizeLanguages: ";
+    const LookupReport report{"Error in InitalizeLanguages: "};
     LanguageState& state = languageState();
-    runStep(kPrefix, [&] {
+    runStatement(report, [&] {
         if (state.programFolder.empty()) {
             state.programFolder = programFolder();
         }
@@ -143,35 +136,35 @@ void InitalizeLanguages() {
             state.programFileName = programFileName();
         }
     });
-    runStep(kPrefix, [&] {
+    runStatement(report, [&] {
         if (state.lngLanguageID == 0) {
             state.lngLanguageID = userDefaultLanguageId();
         }
     });
-    runStep(kPrefix, [&] { state.hLanguageModule.reset(); });
-    runStep(kPrefix, [&] {
+    runStatement(report, [&] { state.hLanguageModule.reset(); });
+    runStatement(report, [&] {
         const std::string code = LanguageCodeFromLCID(state.lngLanguageID);
         const std::string path =
             joinPath(state.programFolder, state.programFileName + "_" + code + ".dll");
         // A missing or unreadable library is no failure: the built-in texts serve.
         state.hLanguageModule = LanguageLibrary::load(path);
     });
-    runStep(kPrefix, [&] { state.strLanguages.clear(); });
+    runStatement(report, [&] { state.strLanguages.clear(); });
     std::vector<std::string> names;
-    runStep(kPrefix, [&] { names = listFolder(state.programFolder); });
+    runStatement(report, [&] { names = listFolder(state.programFolder); });
     for (const std::string& name : names) {
-        runStep(kPrefix, [&] {
+        runStatement(report, [&] {
             if (auto code = codeInFileName(name, state.programFileName)) {
                 state.strLanguages.push_back(*code);
             }
         });
     }
-    runStep(kPrefix, [&] {
+    runStatement(report, [&] {
         if (state.strLanguages.empty()) {
             state.strLanguages.push_back("");
         }
     });
-    runStep(kPrefix, [&] {
+    runStatement(report, [&] {
         if (state.applyFonts) {
             state.applyFonts();
         }

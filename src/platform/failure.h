@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace tessary {
 
@@ -47,5 +48,25 @@ std::string failureText(const std::string& prefix, const Failure& failure,
 
 // Turns any exception into the Failure the report shows (std::exception text as description).
 Failure asFailure(const std::exception& e);
+
+// Runs one statement of a procedure. When it fails, `onFailure` is given the failure and false
+// comes back; either way the procedure goes on with its next statement. ProcedureReport::run is
+// the usual `onFailure`: it shows the failure in a message box.
+template <class OnFailure, class Statement>
+bool runStatement(OnFailure&& onFailure, Statement&& statement) {
+    try {
+        std::forward<Statement>(statement)();
+        return true;
+    } catch (const std::exception& e) {
+        std::forward<OnFailure>(onFailure)(asFailure(e));
+        return false;
+    }
+}
+
+// For the few procedures that ignore their failures silently.
+template <class Statement>
+bool ignoringFailures(Statement&& statement) {
+    return runStatement([](const Failure&) {}, std::forward<Statement>(statement));
+}
 
 }  // namespace tessary

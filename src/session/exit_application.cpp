@@ -1,7 +1,8 @@
 #include "session/exit_application.h"
 
-#include "session/form_context.h"
 #include "i18n/localize.h"
+#include "platform/failure.h"
+#include "session/form_context.h"
 
 namespace tessary {
 
@@ -13,11 +14,8 @@ bool ExitApplication(FormContext& ctx) {
     if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kPendingChangesOnExit))) {
         return false;
     }
-    try {
-        ctx.lifetime.closeHelpWindow();
-    } catch (...) {
-        // The program ends all the same.
-    }
+    // The program ends all the same.
+    ignoringFailures([&] { ctx.lifetime.closeHelpWindow(); });
     ctx.lifetime.endProgram();
     return true;
 }

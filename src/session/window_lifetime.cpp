@@ -2,8 +2,9 @@
 
 #include <utility>
 
-#include "session/form_context.h"
 #include "i18n/localize.h"
+#include "platform/failure.h"
+#include "session/form_context.h"
 
 namespace tessary {
 
@@ -17,10 +18,7 @@ bool Form_Unload(FormContext& ctx) {
         !ctx.dialogs.ask(mymyLoadString(kUnsavedOnClose), mymyLoadString(kUnsavedOnCloseTitle))) {
         return true;
     }
-    try {
-        ctx.lifetime.closeHelpWindow();
-    } catch (...) {
-    }
+    ignoringFailures([&] { ctx.lifetime.closeHelpWindow(); });
     return false;
 }
 

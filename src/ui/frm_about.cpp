@@ -59,15 +59,6 @@ void fitCaption(QLabel* label, const QRect& design) {
     label->setGeometry(r);
 }
 
-// Every failure of a step is ignored and the next step runs.
-template <class Step>
-void ignoringFailures(Step&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 // The wait cursor for as long as a language switch runs, whatever fails on the way.
 struct WaitCursorScope {
     WaitCursorScope() { QApplication::setOverrideCursor(Qt::WaitCursor); }
@@ -197,11 +188,7 @@ void frmAbout::reportLoadFailure(const std::exception& e) {
 
 void frmAbout::Form_Load() {
     const auto step = [this](auto&& statement) {
-        try {
-            statement();
-        } catch (const std::exception& e) {
-            reportLoadFailure(e);
-        }
+        runStatement([this](const Failure& failure) { reportLoadFailure(failure); }, statement);
     };
     step([&] { frmAbout_Auto_Init(); });
     step([&] { lblVersion->setText(versionText()); });

@@ -10,13 +10,14 @@
 #include <QTabWidget>
 #include <QWindow>
 
+#include "i18n/localize.h"
+#include "keymap/setup_options.h"
+#include "platform/failure.h"
 #include "session/conversation_switch.h"
 #include "session/form_context.h"
+#include "session/language_switch.h"
 #include "session/startup.h"
 #include "session/window_lifetime.h"
-#include "i18n/localize.h"
-#include "session/language_switch.h"
-#include "keymap/setup_options.h"
 #include "ui/frm_about.h"
 #include "ui/key_box.h"
 
@@ -26,15 +27,6 @@ namespace {
 
 QString text(long id) {
     return QString::fromStdString(mymyLoadString(id));
-}
-
-// A step of the caption procedure that fails is skipped without a message.
-template <class Step>
-void quietly(Step&& step) {
-    try {
-        step();
-    } catch (...) {
-    }
 }
 
 constexpr long kTabCaptionIds[kTabCount] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
@@ -95,39 +87,40 @@ void frmMain::applyKeyMapTabCaptions(int tab) {
     if (c == nullptr) {
         return;
     }
-    quietly([&] { c->frameDescription->setTitle(text(1004)); });
-    quietly([&] { c->frameMenuOrder->setTitle(text(1083)); });
-    quietly([&] { c->chkDontVoiceAction->setText(text(1029)); });
-    quietly([&] { c->labelKeyMap->setTitle(text(1078)); });
-    quietly([&] { c->lblKeyMap->setText(text(1000)); });
-    quietly([&] { c->LabelTabDescription->setText(text(kTabDescriptionIds[tab])); });
+    ignoringFailures([&] { c->frameDescription->setTitle(text(1004)); });
+    ignoringFailures([&] { c->frameMenuOrder->setTitle(text(1083)); });
+    ignoringFailures([&] { c->chkDontVoiceAction->setText(text(1029)); });
+    ignoringFailures([&] { c->labelKeyMap->setTitle(text(1078)); });
+    ignoringFailures([&] { c->lblKeyMap->setText(text(1000)); });
+    ignoringFailures([&] { c->LabelTabDescription->setText(text(kTabDescriptionIds[tab])); });
 }
 
 void frmMain::applySetupCaptions() {
     if (!m_setupBuilt) {
         return;
     }
-    quietly([&] { frameSetup->setTitle(text(1196)); });
+    ignoringFailures([&] { frameSetup->setTitle(text(1196)); });
     for (const SetupCaption& caption : kSetupCaptions) {
-        quietly([&] {
+        ignoringFailures([&] {
             m_setupBoxes[static_cast<std::size_t>(caption.option)]->setText(text(caption.id));
         });
     }
-    quietly([&] { Label1->setText(text(1205)); });
+    ignoringFailures([&] { Label1->setText(text(1205)); });
 }
 
+// Each caption that cannot be set is skipped without a message.
 void frmMain::frmMain_Auto_Init() {
     KeyMapEditor& editor = m_ctx.editor;
     m_captionsApplied = true;
-    quietly([&] {
+    ignoringFailures([&] {
         setWindowTitle(QString::fromStdString(tessary::windowTitle(editor.selectedConversation())));
     });
-    quietly([&] { chkGenerateHelp->setText(text(1055)); });
-    quietly([&] { chkGeneratePDF->setText(text(1194)); });
-    quietly([&] { cmdExit->setText(text(1036)); });
-    quietly([&] { cmdSave->setText(text(1122)); });
+    ignoringFailures([&] { chkGenerateHelp->setText(text(1055)); });
+    ignoringFailures([&] { chkGeneratePDF->setText(text(1194)); });
+    ignoringFailures([&] { cmdExit->setText(text(1036)); });
+    ignoringFailures([&] { cmdSave->setText(text(1122)); });
     for (int t = 0; t < kTabCount; ++t) {
-        quietly([&] {
+        ignoringFailures([&] {
             m_tabCaptions[static_cast<std::size_t>(t)] = text(kTabCaptionIds[t]);
             const int index = SSTab1->indexOf(page(t));
             if (index >= 0) {
@@ -139,27 +132,28 @@ void frmMain::frmMain_Auto_Init() {
     for (int t = 0; t < kGridCount; ++t) {
         applyKeyMapTabCaptions(t);
     }
-    quietly([&] { mnuFile->setTitle(text(1046)); });
-    quietly([&] { mnuRestoreScripts->setText(text(1117)); });
-    quietly([&] { mnuExit->setText(text(1037)); });
-    quietly([&] { mnuHelpMenu->setTitle(text(1061)); });
-    quietly([&] { mnuHelp->setText(text(1061)); });
-    quietly([&] { mnuAbout->setText(text(1002)); });
+    ignoringFailures([&] { mnuFile->setTitle(text(1046)); });
+    ignoringFailures([&] { mnuRestoreScripts->setText(text(1117)); });
+    ignoringFailures([&] { mnuExit->setText(text(1037)); });
+    ignoringFailures([&] { mnuHelpMenu->setTitle(text(1061)); });
+    ignoringFailures([&] { mnuHelp->setText(text(1061)); });
+    ignoringFailures([&] { mnuAbout->setText(text(1002)); });
     for (int t = 0; t < kGridCount; ++t) {
-        quietly([&] { editor.grid(t).setText(0, Column::Action, mymyLoadString(1160)); });
-        quietly([&] { editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(1161)); });
+        ignoringFailures([&] { editor.grid(t).setText(0, Column::Action, mymyLoadString(1160)); });
+        ignoringFailures(
+            [&] { editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(1161)); });
     }
     applySetupCaptions();
-    quietly([&] { fitCaptions(); });
+    ignoringFailures([&] { fitCaptions(); });
     // The Setup tab and the internal deployment reset by version, then every tab reloaded; while
     // changes are pending the edits stay and only the action names follow the language.
-    quietly([&] { autoInitKeyMaps(m_ctx); });
-    quietly([&] {
+    ignoringFailures([&] { autoInitKeyMaps(m_ctx); });
+    ignoringFailures([&] {
         if (editor.menuOffered(OfferedMenu::ResetToInternal)) {
             mnuResetKeysToQuenmarInternal->setText(text(1214));
         }
     });
-    quietly([&] { refreshCurrentPanel(m_panels); });
+    ignoringFailures([&] { refreshCurrentPanel(m_panels); });
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -4,10 +4,10 @@
 #include <QPointer>
 #include <QVariant>
 #include <QWidget>
-#include <exception>
 
 #include "i18n/fonts.h"
 #include "i18n/localize.h"
+#include "platform/failure.h"
 
 namespace tessary {
 
@@ -58,13 +58,12 @@ void SetFormFont(QWidget* window) {
         }
     }
     for (const QPointer<QWidget> control : controls) {
-        try {
+        // A control that refuses its font keeps the one it has.
+        ignoringFailures([&] {
             if (control) {
                 SetControlFont(control);
             }
-        } catch (const std::exception&) {
-            // A control that refuses its font keeps the one it has.
-        }
+        });
     }
 }
 

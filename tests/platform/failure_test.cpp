@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <vector>
+
 #include "platform/failure.h"
 
 namespace tessary {
@@ -19,6 +22,20 @@ TEST(FailureText, AnyExceptionBecomesAReportableFailure) {
     Failure kept = asFailure(Failure(1001, "Unsupported value type"));
     EXPECT_EQ(kept.number(), 1001);
     EXPECT_EQ(kept.description(), "Unsupported value type");
+}
+
+TEST(RunStatement, AFailureGoesToItsPolicyAndTheCallerGoesOn) {
+    std::vector<long> seen;
+    const auto record = [&](const Failure& f) { seen.push_back(f.number()); };
+    EXPECT_TRUE(runStatement(record, [] {}));
+    EXPECT_FALSE(runStatement(record, [] { throw Failure(9, "Subscript out of range"); }));
+    EXPECT_FALSE(runStatement(record, [] { throw std::out_of_range("index"); }));
+    EXPECT_EQ(seen, (std::vector<long>{9, 5}));
+
+    bool after = false;
+    EXPECT_FALSE(ignoringFailures([] { throw Failure(53, "File not found"); }));
+    EXPECT_TRUE(ignoringFailures([&] { after = true; }));
+    EXPECT_TRUE(after);
 }
 
 }  // namespace
