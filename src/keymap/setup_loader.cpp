@@ -1,22 +1,18 @@
 // The eight setup options of the Setup tab, kept in the setup script.
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/grid_operations.h"
+#include "keymap/keymap_context.h"
 #include "keymap/loaders.h"
-#include "platform/files.h"
+#include "keymap/writers_common.h"
 
 namespace tessary {
 
 void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "LoadSetupInfo",
                                                          Owner::form("frmMain"));
-    const std::string path = ctx.editor.scriptSet().setupScript;
-    if (!ctx.editor.tabOffered(kSetupTab) || path.empty()) {
-        return;
-    }
-    if (!fileExists(path)) {
-        ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
+    const std::string path = usableSetupScript(ctx);
+    if (path.empty()) {
         return;
     }
     std::shared_ptr<const ProfileText> scriptFile;

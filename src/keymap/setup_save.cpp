@@ -1,9 +1,8 @@
 #include "keymap/setup_save.h"
 
 #include "keymap/keymap_context.h"
-#include "host/procedure_report.h"
 #include "keymap/loaders.h"
-#include "platform/files.h"
+#include "keymap/writers_common.h"
 
 namespace tessary {
 
@@ -44,12 +43,8 @@ void documentSection(KeymapContext& ctx, KeyDocumentSink& documents, const char*
 void SaveSetupInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "SaveSetupInfo",
                                                          Owner::form("frmMain"));
-    const std::string path = ctx.editor.scriptSet().setupScript;
-    if (!ctx.editor.tabOffered(kSetupTab) || path.empty()) {
-        return;
-    }
-    if (!fileExists(path)) {
-        ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
+    const std::string path = usableSetupScript(ctx);
+    if (path.empty()) {
         return;
     }
     for (const SetupOptionInfo& info : setupOptionTable()) {

@@ -1,14 +1,9 @@
 // Grid 4: the after message menu, with the return-receipt keys that follow its actions, in the
 // message script.
 
-#include <vector>
-
-#include "keymap/keymap_context.h"
-#include "host/procedure_report.h"
 #include "keymap/key_rules.h"
-#include "keymap/menu_rules.h"
-#include "keymap/writers.h"
-#include "platform/text_case.h"
+#include "keymap/keymap_context.h"
+#include "keymap/writers_common.h"
 
 namespace tessary {
 
@@ -62,7 +57,6 @@ constexpr AfterMessageAction kActions[] = {
 // clang-format on
 
 constexpr const char* kDocumentName = "After Message Menu";
-constexpr const char* kReservedKeys = "ABCD";
 constexpr const char* kProcedure = "SaveAfterMessageKeyInfo";
 
 const AfterMessageAction* findAction(const std::string& token) {
@@ -74,66 +68,45 @@ const AfterMessageAction* findAction(const std::string& token) {
     return nullptr;
 }
 
-std::string quoted(const std::string& text) {
-    return " \"" + text + "\"";
-}
-
 }  // namespace
 
 bool checkAfterMessageKeyInfo(KeymapContext& ctx) {
-    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
-    MenuCheck refusal;
-    report.run([&] { refusal = checkAfterMessageRules(ctx.editor.grid(kAfterMessageTab)); });
-    if (refusal) {
-        showRefusal(*refusal, ctx.editor, ctx.dialogs);
-        return false;
-    }
-    return true;
+    return checkGrid(ctx, kProcedure, checkAfterMessageRules, kAfterMessageTab);
 }
 
 void writeAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
     const KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     const std::string script = ctx.editor.scriptSet().messageScript;
-    bool firstInSection = true;
-    std::vector<std::string> keys;
-    for (int r = 1; r < grid.rows(); ++r) {
-        report.run([&] {
-            const KeyMapRow& row = grid.row(r);
-            keys.push_back(trimBlanks(row.KeyAssignment));
-            const std::string token = toUpperAscii(row.ActionToken);
-            const std::string key = keyValue(row.KeyAssignment);
-            if (out.documents) {
-                out.documents->ConstructKeyDocument(token, key, kDocumentName, firstInSection);
-                firstInSection = false;
-            }
-            const AfterMessageAction* action = findAction(token);
-            if (!action) {
-                return;
-            }
-            for (const Written& w : action->keys) {
-                if (!w.key) {
-                    break;
-                }
-                switch (w.value) {
-                    case Value::Key:
-                        out.scripts.write(script, w.key, key);
-                        break;
-                    case Value::Order:
-                        out.scripts.write(script, w.key, orderValue(row.Order));
-                        break;
-                    case Value::Disabled:
-                        out.scripts.write(script, w.key, kDisabledKey);
-                        break;
-                    case Value::NotVoiced:
-                        out.scripts.write(script, w.key, kNotVoicedOrder);
-                        break;
-                }
-            }
-        });
-    }
+    const RowsWritten rows =
+        writeRows(grid, kDocumentName, out, report,
+                  [&](const KeyMapRow& row, const std::string& token, const std::string& key) {
+                      const AfterMessageAction* action = findAction(token);
+                      if (!action) {
+                          return;
+                      }
+                      for (const Written& w : action->keys) {
+                          if (!w.key) {
+                              break;
+                          }
+                          switch (w.value) {
+                              case Value::Key:
+                                  out.scripts.write(script, w.key, key);
+                                  break;
+                              case Value::Order:
+                                  out.scripts.write(script, w.key, orderValue(row.Order));
+                                  break;
+                              case Value::Disabled:
+                                  out.scripts.write(script, w.key, kDisabledKey);
+                                  break;
+                              case Value::NotVoiced:
+                                  out.scripts.write(script, w.key, kNotVoicedOrder);
+                                  break;
+                          }
+                      }
+                  });
     report.run([&] {
-        const std::string keyList = buildKeyList(keys);
+        const std::string keyList = buildKeyList(rows.keys);
         const bool legacy = ctx.host.legacyHost();
         const std::string inactive = legacy ? quoted(strGetInactiveKeys(keyList)) : kEmptyKeyValue;
         out.scripts.write(script, "MSGMENU_INACTIVE_KEYS", inactive);
@@ -149,9 +122,7 @@ void writeAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out) {
         out.scripts.write(script, "MSGMENU_EXTENDED_DOUBLE_KEYS",
                           legacy ? quoted(strGetExtendedDoubleKeys(keyList)) : kEmptyKeyValue);
     });
-    if (out.documents) {
-        report.run([&] { endDocumentSection(*out.documents, kDocumentName, !firstInSection); });
-    }
+    endDocumentSection(out, kDocumentName, rows, report);
 }
 
 bool SaveAfterMessageKeyInfo(KeymapContext& ctx, SaveOutput& out) {

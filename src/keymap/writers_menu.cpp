@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <iterator>
-#include <vector>
 
-#include "keymap/keymap_context.h"
-#include "host/procedure_report.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/key_rules.h"
-#include "keymap/menu_rules.h"
-#include "keymap/writers.h"
-#include "platform/text_case.h"
+#include "keymap/keymap_context.h"
+#include "keymap/writers_common.h"
 
 namespace tessary {
 
@@ -44,9 +40,6 @@ constexpr const char* kGlobalsTokens[] = {
 
 constexpr const char* kMainMenuDocument = "Main Menu";
 constexpr const char* kGlobalsDocument = "Globals";
-// Keys the server's menus reserve for their own use; a legacy server needs them in its list of
-// keys to ignore.
-constexpr const char* kReservedKeys = "ABCD";
 
 template <std::size_t N>
 bool isOneOf(const std::string& token, const char* const (&tokens)[N]) {
@@ -54,60 +47,26 @@ bool isOneOf(const std::string& token, const char* const (&tokens)[N]) {
                        [&](const char* t) { return token == t; });
 }
 
-std::string quoted(const std::string& text) {
-    return " \"" + text + "\"";
-}
-
-bool runCheck(KeymapContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
-              int gridIndex) {
-    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
-    MenuCheck refusal;
-    report.run([&] { refusal = check(ctx.editor.grid(gridIndex)); });
-    if (refusal) {
-        showRefusal(*refusal, ctx.editor, ctx.dialogs);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
-std::string keyValue(const std::string& keyCell) {
-    return " \"" + keyCell + "\"";
-}
-
-std::string orderValue(const std::string& orderCell) {
-    return " " + orderCell;
-}
-
 bool checkMainMenuKeyInfo(KeymapContext& ctx) {
-    return runCheck(ctx, "SaveMainMenuKeyInfo", checkMainMenuRules, kMainMenuTab);
+    return checkGrid(ctx, "SaveMainMenuKeyInfo", checkMainMenuRules, kMainMenuTab);
 }
 
 void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "SaveMainMenuKeyInfo");
     const KeyMapGrid& grid = ctx.editor.grid(kMainMenuTab);
     const std::string script = ctx.editor.scriptSet().menuScript;
-    bool firstInSection = true;
-    std::vector<std::string> keys;
-    for (int r = 1; r < grid.rows(); ++r) {
-        report.run([&] {
-            const KeyMapRow& row = grid.row(r);
-            keys.push_back(trimBlanks(row.KeyAssignment));
-            const std::string token = toUpperAscii(row.ActionToken);
-            const std::string key = keyValue(row.KeyAssignment);
-            if (out.documents) {
-                out.documents->ConstructKeyDocument(token, key, kMainMenuDocument, firstInSection);
-                firstInSection = false;
-            }
-            if (isOneOf(token, kMainMenuTokens)) {
-                out.scripts.write(script, token, key);
-                out.scripts.write(script, kOrdinalPrefix + token, orderValue(row.Order));
-            }
-        });
-    }
+    const RowsWritten rows =
+        writeRows(grid, kMainMenuDocument, out, report,
+                  [&](const KeyMapRow& row, const std::string& token, const std::string& key) {
+                      if (isOneOf(token, kMainMenuTokens)) {
+                          out.scripts.write(script, token, key);
+                          out.scripts.write(script, kOrdinalPrefix + token, orderValue(row.Order));
+                      }
+                  });
     report.run([&] {
-        const std::string keyList = buildKeyList(keys);
+        const std::string keyList = buildKeyList(rows.keys);
         const bool legacy = ctx.host.legacyHost();
         const std::string inactive = strGetInactiveKeys(keyList);
         const std::string extended = strGetExtendedDoubleKeys(keyList);
@@ -117,9 +76,7 @@ void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
         out.scripts.write(script, "MENU_EXTENDED_DOUBLE_TT_KEYS",
                           legacy ? quoted(extended) : kEmptyKeyValue);
     });
-    if (out.documents) {
-        report.run([&] { endDocumentSection(*out.documents, kMainMenuDocument, !firstInSection); });
-    }
+    endDocumentSection(out, kMainMenuDocument, rows, report);
 }
 
 bool SaveMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
@@ -131,31 +88,21 @@ bool SaveMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out) {
 }
 
 bool checkGlobalsKeyInfo(KeymapContext& ctx) {
-    return runCheck(ctx, "SaveGlobalsKeyInfo", checkGlobalsRules, kGlobalsTab);
+    return checkGrid(ctx, "SaveGlobalsKeyInfo", checkGlobalsRules, kGlobalsTab);
 }
 
 void writeGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "SaveGlobalsKeyInfo");
     const KeyMapGrid& grid = ctx.editor.grid(kGlobalsTab);
     const std::string script = ctx.editor.scriptSet().menuScript;
-    bool firstInSection = true;
-    for (int r = 1; r < grid.rows(); ++r) {
-        report.run([&] {
-            const KeyMapRow& row = grid.row(r);
-            const std::string token = toUpperAscii(row.ActionToken);
-            const std::string key = keyValue(row.KeyAssignment);
-            if (out.documents) {
-                out.documents->ConstructKeyDocument(token, key, kGlobalsDocument, firstInSection);
-                firstInSection = false;
-            }
-            if (isOneOf(token, kGlobalsTokens)) {
-                out.scripts.write(script, token, key);
-            }
-        });
-    }
-    if (out.documents) {
-        report.run([&] { endDocumentSection(*out.documents, kGlobalsDocument, !firstInSection); });
-    }
+    const RowsWritten rows =
+        writeRows(grid, kGlobalsDocument, out, report,
+                  [&](const KeyMapRow&, const std::string& token, const std::string& key) {
+                      if (isOneOf(token, kGlobalsTokens)) {
+                          out.scripts.write(script, token, key);
+                      }
+                  });
+    endDocumentSection(out, kGlobalsDocument, rows, report);
 }
 
 bool SaveGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out) {

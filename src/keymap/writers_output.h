@@ -62,17 +62,6 @@ public:
     virtual void FinishXMLDocument() = 0;
 };
 
-// Ends a grid's section. A grid without rows opened none: it gets an empty section, so that the
-// document stays well-formed.
-inline void endDocumentSection(KeyDocumentSink& documents, const std::string& menuName,
-                               bool sectionOpened) {
-    if (sectionOpened) {
-        documents.FinishXMLMappingSection();
-    } else {
-        documents.AddEmptySection(menuName);
-    }
-}
-
 // What the writers of one save write into. `documents` is null when no documents are wanted.
 struct SaveOutput {
     ScriptEdits& scripts;

@@ -3,15 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
-#include <vector>
 
-#include "keymap/keymap_context.h"
-#include "host/procedure_report.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/key_rules.h"
-#include "keymap/menu_rules.h"
-#include "keymap/writers.h"
-#include "platform/text_case.h"
+#include "keymap/keymap_context.h"
+#include "keymap/writers_common.h"
 
 namespace tessary {
 
@@ -60,9 +56,6 @@ constexpr const char* kPlaybackNames[] = {
 constexpr const char* kOperatorName = "OPERATOR";
 constexpr const char* kHelpName = "HELP";
 
-// The terminate-playback list of every section starts with the keys the server keeps for itself.
-constexpr const char* kTerminateStart = "ABCD";
-
 struct Section {
     int grid;
     const char* documentName;
@@ -75,29 +68,15 @@ constexpr std::array<Section, 3> kSections{{
 
 constexpr const char* kProcedure = "SaveVCRKeyInfo";
 
-std::string quoted(const std::string& text) {
-    return " \"" + text + "\"";
-}
-
 void writeSection(KeymapContext& ctx, SaveOutput& out, const Section& section,
                   const ProcedureReport& report) {
     const KeyMapGrid& grid = ctx.editor.grid(section.grid);
     const std::string script = ctx.editor.scriptSet().messageScript;
     const std::string prefix = playbackPrefix(section.grid);
-    bool firstInSection = true;
-    std::vector<std::string> keys;
-    std::string terminate = kTerminateStart;
-    for (int r = 1; r < grid.rows(); ++r) {
-        report.run([&] {
-            const KeyMapRow& row = grid.row(r);
-            keys.push_back(trimBlanks(row.KeyAssignment));
-            const std::string token = toUpperAscii(row.ActionToken);
-            const std::string key = keyValue(row.KeyAssignment);
-            if (out.documents) {
-                out.documents->ConstructKeyDocument(token, key, section.documentName,
-                                                    firstInSection);
-                firstInSection = false;
-            }
+    std::string terminate = kReservedKeys;
+    const RowsWritten rows = writeRows(
+        grid, section.documentName, out, report,
+        [&](const KeyMapRow&, const std::string& token, const std::string& key) {
             const auto name = std::find_if(std::begin(kPlaybackNames), std::end(kPlaybackNames),
                                            [&](const char* n) { return token == prefix + n; });
             if (name != std::end(kPlaybackNames)) {
@@ -108,9 +87,8 @@ void writeSection(KeymapContext& ctx, SaveOutput& out, const Section& section,
             }
             terminate = strAddToTerminatePlaybackKeys(terminate, key, token);
         });
-    }
     report.run([&] {
-        const std::string keyList = buildKeyList(keys);
+        const std::string keyList = buildKeyList(rows.keys);
         const bool legacy = ctx.host.legacyHost();
         const std::string inactive = strGetInactiveKeys(keyList);
         out.scripts.write(script, prefix + "DOUBLE_KEYS",
@@ -123,10 +101,7 @@ void writeSection(KeymapContext& ctx, SaveOutput& out, const Section& section,
         out.scripts.write(script, prefix + "TERMINATE_PLAYBACK_KEYS",
                           legacy ? "\"" + terminate + inactive + "\"" : kDisabledKey);
     });
-    if (out.documents) {
-        report.run(
-            [&] { endDocumentSection(*out.documents, section.documentName, !firstInSection); });
-    }
+    endDocumentSection(out, section.documentName, rows, report);
 }
 
 }  // namespace

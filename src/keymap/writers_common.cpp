@@ -1,0 +1,58 @@
+#include "keymap/writers_common.h"
+
+#include "keymap/keymap_context.h"
+#include "platform/files.h"
+
+namespace tessary {
+
+std::string keyValue(const std::string& keyCell) {
+    return " \"" + keyCell + "\"";
+}
+
+std::string orderValue(const std::string& orderCell) {
+    return " " + orderCell;
+}
+
+std::string quoted(const std::string& text) {
+    return " \"" + text + "\"";
+}
+
+bool checkGrid(KeymapContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
+               int gridIndex) {
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
+    MenuCheck refusal;
+    report.run([&] { refusal = check(ctx.editor.grid(gridIndex)); });
+    if (refusal) {
+        showRefusal(*refusal, ctx.editor, ctx.dialogs);
+        return false;
+    }
+    return true;
+}
+
+void endDocumentSection(SaveOutput& out, const char* documentName, const RowsWritten& rows,
+                        const ProcedureReport& report) {
+    if (!out.documents) {
+        return;
+    }
+    report.run([&] {
+        if (rows.sectionOpened) {
+            out.documents->FinishXMLMappingSection();
+        } else {
+            out.documents->AddEmptySection(documentName);
+        }
+    });
+}
+
+std::string usableSetupScript(KeymapContext& ctx) {
+    const std::string path = ctx.editor.scriptSet().setupScript;
+    if (!ctx.editor.tabOffered(kSetupTab) || path.empty()) {
+        return {};
+    }
+    if (!fileExists(path)) {
+        ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
+        return {};
+    }
+    return path;
+}
+
+}  // namespace tessary
