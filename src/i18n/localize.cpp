@@ -38,11 +38,13 @@ constexpr LanguageCode kLanguageCodes[] = {
     {"CHS", 2052},  {"ZHI", 4100},
 };
 
-// The lookup's own failures are shown as the prefix and the description only.
+// The lookup's own failures are shown as the prefix and the description only, through the
+// dialogs of the state it works on.
 struct LookupReport {
+    const LanguageState& state;
     const char* prefix;
     void operator()(const Failure& failure) const {
-        if (Dialogs* dialogs = languageState().dialogs) {
+        if (Dialogs* dialogs = state.dialogs) {
             dialogs->inform(prefix + failure.description());
         }
     }
@@ -99,11 +101,25 @@ std::optional<std::string> codeInFileName(const std::string& name, const std::st
     return characters(length - 7, 3);
 }
 
+// The library's own state until a program puts one in force.
+LanguageState*& stateInForce() {
+    static LanguageState own;
+    static LanguageState* current = &own;
+    return current;
+}
+
 }  // namespace
 
 LanguageState& languageState() {
-    static LanguageState state;
-    return state;
+    return *stateInForce();
+}
+
+LanguageStateInForce::LanguageStateInForce(LanguageState& state) : m_before(stateInForce()) {
+    stateInForce() = &state;
+}
+
+LanguageStateInForce::~LanguageStateInForce() {
+    stateInForce() = m_before;
 }
 
 void resetLanguageState() {
@@ -112,7 +128,7 @@ void resetLanguageState() {
 
 std::string mymyLoadString(long id) {
     LanguageState& state = languageState();
-    const LookupReport report{"error in mymyLoadString: "};
+    const LookupReport report{state, "error in mymyLoadString: "};
     std::u16string text;
     runStatement(report, [&] {
         if (state.hLanguageModule) {
@@ -126,8 +142,11 @@ std::string mymyLoadString(long id) {
 }
 
 void InitalizeLanguages() {
-    const LookupReport report{"Error in InitalizeLanguages: "};
-    LanguageState& state = languageState();
+    InitalizeLanguages(languageState());
+}
+
+void InitalizeLanguages(LanguageState& state) {
+    const LookupReport report{state, "Error in InitalizeLanguages: "};
     runStatement(report, [&] {
         if (state.programFolder.empty()) {
             state.programFolder = programFolder();

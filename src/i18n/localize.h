@@ -23,22 +23,37 @@ std::uint32_t LCIDFromLanguageCode(const std::string& code);
 
 // Program-wide language state; nothing of it is kept between runs.
 struct LanguageState {
-    std::uint32_t lngLanguageID = 0;                    // 0: not chosen yet
+    std::uint32_t lngLanguageID = 0;                   // 0: not chosen yet
     std::shared_ptr<LanguageLibrary> hLanguageModule;  // null: none loaded
-    std::vector<std::string> strLanguages;              // codes found, in folder order
-    std::string programFolder;                          // where language libraries are looked for
-    std::string programFileName;                        // "Tessary"
-    Dialogs* dialogs = nullptr;                         // for the lookup's own failure reports
+    std::vector<std::string> strLanguages;             // codes found, in folder order
+    std::string programFolder;                         // where language libraries are looked for
+    std::string programFileName;                       // "Tessary"
+    Dialogs* dialogs = nullptr;                        // for the lookup's own failure reports
     // Set by the window program: gives every open window the fonts of lngLanguageID. Called at
     // the end of InitalizeLanguages.
     std::function<void()> applyFonts;
 };
+// The state the lookups read: the one a program has put in force, else one of the library's own.
 LanguageState& languageState();
-// Back to the start state (tests).
+// A program's own state in force for as long as this lives; the one before it comes back after.
+class LanguageStateInForce {
+public:
+    explicit LanguageStateInForce(LanguageState& state);
+    ~LanguageStateInForce();
+    LanguageStateInForce(const LanguageStateInForce&) = delete;
+    LanguageStateInForce& operator=(const LanguageStateInForce&) = delete;
+
+private:
+    LanguageState* m_before;
+};
+// The state in force back to the start state (tests).
 void resetLanguageState();
 
 // Chooses and loads the library of lngLanguageID (the user's default language when none is
-// chosen) and lists the available libraries into strLanguages.
+// chosen) and lists the available libraries into strLanguages; failures are reported through the
+// state's dialogs.
+void InitalizeLanguages(LanguageState& state);
+// The same on the state in force.
 void InitalizeLanguages();
 
 }  // namespace tessary
