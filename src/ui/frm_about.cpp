@@ -12,14 +12,14 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <algorithm>
 
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
+#include "ui/caption_fitting.h"
 #include "ui/language_fonts.h"
-#include "ui/qt_dialogs.h"
 #include "ui/twips.h"
+#include "ui/ui_strings.h"
 
 // The logos are compiled into the window library; a static library needs its resources named once.
 static void initAboutResources() {
@@ -33,10 +33,6 @@ namespace {
 constexpr int kClientWidth = 6090;  // twips
 constexpr int kClientHeight = 3285;
 
-QString text(long id) {
-    return QString::fromStdString(mymyLoadString(id));
-}
-
 // The number as the original's Str() writes it: a blank in the sign position unless negative.
 QString withSignPosition(int number) {
     return number < 0 ? QString::number(number) : QLatin1Char(' ') + QString::number(number);
@@ -49,14 +45,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QRect& design) {
     return label;
 }
 
-// A caption may need more height than the design gave it with the platform's font, and more width
-// in another language; it grows to the right within the box, never past it.
-void fitCaption(QLabel* label, const QRect& design) {
-    QRect r = design;
-    const QSize hint = label->sizeHint();
-    r.setWidth(std::min(std::max(design.width(), hint.width()), px(kClientWidth) - r.left()));
-    r.setHeight(std::max(design.height(), hint.height()));
-    label->setGeometry(r);
+// A label whose caption comes from the language grows to the right within the box, never past it.
+QLabel* makeCaptioned(QWidget* parent, const char* name, const QRect& design) {
+    QLabel* label = makeLabel(parent, name, design);
+    noteCaptionPlace(label, design, px(kClientWidth));
+    return label;
 }
 
 // The wait cursor for as long as a language switch runs, whatever fails on the way.
@@ -78,10 +71,11 @@ const QRect kAddress3 = twipsRect(1680, 2940, 2835, 195);
 
 }  // namespace
 
-frmAbout::frmAbout(QWidget* parent, Dialogs* dialogs)
+frmAbout::frmAbout(LanguageState& languages, Dialogs& dialogs, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                           Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint),
+      m_languages(languages),
       m_dialogs(dialogs) {
     initAboutResources();
     setObjectName(QStringLiteral("frmAbout"));
@@ -95,16 +89,16 @@ frmAbout::frmAbout(QWidget* parent, Dialogs* dialogs)
     picOrluneLogo->setPixmap(QPixmap(QStringLiteral(":/about/orlune_logo.png")));
     picOrluneLogo->setScaledContents(true);
 
-    lblVersionTitle = makeLabel(this, "lblVersionTitle", kVersionTitle);
+    lblVersionTitle = makeCaptioned(this, "lblVersionTitle", kVersionTitle);
     lblVersionTitle->setProperty("index", 1);  // element 1 of its control array
     QFont bold = lblVersionTitle->font();
     bold.setBold(true);
     lblVersionTitle->setFont(bold);
     lblVersion = makeLabel(this, "lblVersion", kVersion);
-    lblCopyright = makeLabel(this, "lblCopyright", kCopyright);
-    lblTrademark = makeLabel(this, "lblTrademark", kTrademark);
+    lblCopyright = makeCaptioned(this, "lblCopyright", kCopyright);
+    lblTrademark = makeCaptioned(this, "lblTrademark", kTrademark);
 
-    lblChangeLanguage = makeLabel(this, "lblChangeLanguage", kChangeLanguage);
+    lblChangeLanguage = makeCaptioned(this, "lblChangeLanguage", kChangeLanguage);
     QPalette link = lblChangeLanguage->palette();
     link.setColor(QPalette::WindowText, QColor(0, 0, 255));
     lblChangeLanguage->setPalette(link);
@@ -117,9 +111,9 @@ frmAbout::frmAbout(QWidget* parent, Dialogs* dialogs)
     picQuenmarLogo = makeLabel(this, "picQuenmarLogo", twipsRect(150, 2370, 1380, 780));
     picQuenmarLogo->setPixmap(QPixmap(QStringLiteral(":/about/quenmar_logo.png")));
     picQuenmarLogo->setScaledContents(true);
-    lblQuenmarAddress1 = makeLabel(this, "lblQuenmarAddress1", kAddress1);
-    lblQuenmarAddress2 = makeLabel(this, "lblQuenmarAddress2", kAddress2);
-    lblQuenmarAddress3 = makeLabel(this, "lblQuenmarAddress3", kAddress3);
+    lblQuenmarAddress1 = makeCaptioned(this, "lblQuenmarAddress1", kAddress1);
+    lblQuenmarAddress2 = makeCaptioned(this, "lblQuenmarAddress2", kAddress2);
+    lblQuenmarAddress3 = makeCaptioned(this, "lblQuenmarAddress3", kAddress3);
 
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -138,7 +132,7 @@ frmAbout::~frmAbout() = default;
 
 QString frmAbout::versionText(int major, int minor, int revision) {
     return withSignPosition(major) + QLatin1Char('.') + withSignPosition(minor).trimmed() +
-           text(1009) + withSignPosition(revision);
+           uiText(kBuildWord) + withSignPosition(revision);
 }
 
 QString frmAbout::versionText() {
@@ -146,23 +140,23 @@ QString frmAbout::versionText() {
 }
 
 void frmAbout::frmAbout_Auto_Init() {
-    setWindowTitle(text(1024));
-    cmdOK->setText(text(1098));
-    lblQuenmarAddress2->setText(text(1121));
-    fitCaption(lblQuenmarAddress2, kAddress2);
-    lblQuenmarAddress3->setText(text(1153));
-    fitCaption(lblQuenmarAddress3, kAddress3);
-    lblChangeLanguage->setText(text(1014));
-    fitCaption(lblChangeLanguage, kChangeLanguage);
-    lblTrademark->setText(text(1154));
-    fitCaption(lblTrademark, kTrademark);
-    lblCopyright->setText(text(1021));
-    fitCaption(lblCopyright, kCopyright);
-    lblQuenmarAddress1->setText(text(1017));
-    fitCaption(lblQuenmarAddress1, kAddress1);
-    lblVersionTitle->setText(text(1156));
-    fitCaption(lblVersionTitle, kVersionTitle);
-    mnuSelectLanguage->setTitle(text(1126));
+    setWindowTitle(uiText(kWindowTitleText));
+    cmdOK->setText(uiText(kOkCaption));
+    lblQuenmarAddress2->setText(uiText(kMakerAddress2));
+    fitCaption(lblQuenmarAddress2);
+    lblQuenmarAddress3->setText(uiText(kMakerAddress3));
+    fitCaption(lblQuenmarAddress3);
+    lblChangeLanguage->setText(uiText(kChangeLanguageCaption));
+    fitCaption(lblChangeLanguage);
+    lblTrademark->setText(uiText(kTrademarkText));
+    fitCaption(lblTrademark);
+    lblCopyright->setText(uiText(kCopyrightText));
+    fitCaption(lblCopyright);
+    lblQuenmarAddress1->setText(uiText(kMakerAddress1));
+    fitCaption(lblQuenmarAddress1);
+    lblVersionTitle->setText(uiText(kVersionTitleCaption));
+    fitCaption(lblVersionTitle);
+    mnuSelectLanguage->setTitle(uiText(kSelectLanguageCaption));
 }
 
 void frmAbout::showEvent(QShowEvent* event) {
@@ -174,16 +168,7 @@ void frmAbout::showEvent(QShowEvent* event) {
 }
 
 void frmAbout::reportLoadFailure(const std::exception& e) {
-    Dialogs* dialogs = m_dialogs != nullptr ? m_dialogs : languageState().dialogs;
-    if (dialogs == nullptr) {
-        if (!m_ownDialogs) {
-            auto own = std::make_unique<QtDialogs>();
-            own->setParentWidget(this);
-            m_ownDialogs = std::move(own);
-        }
-        dialogs = m_ownDialogs.get();
-    }
-    dialogs->inform("Error in FormLoad routine:" + asFailure(e).description());
+    m_dialogs.inform("Error in FormLoad routine:" + asFailure(e).description());
 }
 
 void frmAbout::Form_Load() {
@@ -194,12 +179,12 @@ void frmAbout::Form_Load() {
     step([&] { lblVersion->setText(versionText()); });
     step([&] {
         // The language fonts reach every window, also where the program has not wired them.
-        if (!languageState().applyFonts) {
-            installLanguageFontHook();
+        if (!m_languages.applyFonts) {
+            installLanguageFontHook(m_languages);
         }
     });
-    step([&] { InitalizeLanguages(); });
-    const std::vector<std::string> codes = languageState().strLanguages;
+    step([&] { InitalizeLanguages(m_languages); });
+    const std::vector<std::string> codes = m_languages.strLanguages;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         step([&] {
             QAction* item = k == 0 ? mnuLanguageList.at(0) : addLanguageItem();
@@ -246,9 +231,9 @@ void frmAbout::mnuLanguageList_Click(int index) {
                           "Control array element does not exist");
         }
         const QString tag = mnuLanguageList[index]->data().toString();
-        languageState().lngLanguageID = tag.trimmed().toUInt();
+        m_languages.lngLanguageID = tag.trimmed().toUInt();
     });
-    ignoringFailures([&] { InitalizeLanguages(); });
+    ignoringFailures([&] { InitalizeLanguages(m_languages); });
     // Windows that close on the way are passed over.
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -258,7 +243,7 @@ void frmAbout::mnuLanguageList_Click(int index) {
         if (!window) {
             continue;
         }
-        ignoringFailures([&] { SetFormFont(window); });
+        ignoringFailures([&] { SetFormFont(window, m_languages.lngLanguageID); });
         ignoringFailures([&] {
             // Looked up by name: a window without such a procedure keeps its texts.
             const QByteArray name = window->objectName().toLatin1() + "_Auto_Init";

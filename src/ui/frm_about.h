@@ -7,7 +7,6 @@
 #include <QDialog>
 #include <QList>
 #include <exception>
-#include <memory>
 
 class QAction;
 class QLabel;
@@ -17,13 +16,14 @@ class QPushButton;
 namespace tessary {
 
 class Dialogs;
+struct LanguageState;
 
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    // Failures of the first showing are reported through `dialogs`; without one, through the
-    // language state's message boxes, else through message boxes of its own.
-    explicit frmAbout(QWidget* parent = nullptr, Dialogs* dialogs = nullptr);
+    // The language is chosen in `languages`; failures of the first showing are reported through
+    // `dialogs`.
+    frmAbout(LanguageState& languages, Dialogs& dialogs, QWidget* parent = nullptr);
     ~frmAbout() override;
 
     // " 1.0 Build 47" for version 1.0, revision 47: the major number with its sign position, the
@@ -54,8 +54,8 @@ private:
     void reportLoadFailure(const std::exception& e);
     QAction* addLanguageItem();
 
-    Dialogs* m_dialogs;
-    std::unique_ptr<Dialogs> m_ownDialogs;
+    LanguageState& m_languages;
+    Dialogs& m_dialogs;
     bool m_loaded = false;
 
     QLabel* picOrluneLogo;

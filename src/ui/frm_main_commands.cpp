@@ -51,8 +51,6 @@ void frmMain::mnuRestoreScripts_Click() {
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
     switchCustomConversation(m_ctx, m_panels, conversation);
-    // The menu ticked the item itself; the editor decides which one stays ticked.
-    mirrorConversation();
 }
 
 void frmMain::mnuResetKeys_Click(const QString& item) {
@@ -74,7 +72,7 @@ void frmMain::mnuHelp_Click() {
 
 void frmMain::mnuAbout_Click() {
     if (m_about == nullptr) {
-        m_about = new frmAbout(this);
+        m_about = new frmAbout(m_services.languages, m_ctx.dialogs, this);
     }
     m_about->open();  // modal over the main window, hidden again by OK
 }

@@ -19,11 +19,11 @@ constexpr const char* kDesignFamily = "tessaryDesignFontFamily";
 
 }  // namespace
 
-void SetControlFont(QWidget* control) {
+void SetControlFont(QWidget* control, std::uint32_t languageId) {
     if (control == nullptr) {
         return;
     }
-    const LanguageFont language = languageFont(languageState().lngLanguageID);
+    const LanguageFont language = languageFont(languageId);
     const QString face = QString::fromUtf8(language.faceName);
     QFont font = control->font();
     if (!face.isEmpty()) {
@@ -42,7 +42,7 @@ void SetControlFont(QWidget* control) {
     control->setFont(font);
 }
 
-void SetFormFont(QWidget* window) {
+void SetFormFont(QWidget* window, std::uint32_t languageId) {
     if (window == nullptr) {
         return;
     }
@@ -50,7 +50,7 @@ void SetFormFont(QWidget* window) {
     controls.prepend(window);
     // Every face is noted before any is changed: a control inherits its container's new face at
     // once, and would note that one as its own.
-    if (*languageFont(languageState().lngLanguageID).faceName != '\0') {
+    if (*languageFont(languageId).faceName != '\0') {
         for (QWidget* control : controls) {
             if (!control->property(kDesignFamily).isValid()) {
                 control->setProperty(kDesignFamily, control->font().family());
@@ -61,16 +61,16 @@ void SetFormFont(QWidget* window) {
         // A control that refuses its font keeps the one it has.
         ignoringFailures([&] {
             if (control) {
-                SetControlFont(control);
+                SetControlFont(control, languageId);
             }
         });
     }
 }
 
-void installLanguageFontHook() {
-    languageState().applyFonts = [] {
+void installLanguageFontHook(LanguageState& languages) {
+    languages.applyFonts = [&languages] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            SetFormFont(window);
+            SetFormFont(window, languages.lngLanguageID);
         }
     };
 }

@@ -4,16 +4,21 @@
 // back the face it had before such a face was put on it. Character sets have no meaning for Qt
 // fonts, which choose the characters' fonts themselves.
 
+#include <cstdint>
+
 class QWidget;
 
 namespace tessary {
 
-// The language font of lngLanguageID on the window and on every control in it.
-void SetFormFont(QWidget* window);
-// The language font of lngLanguageID on one control; other font properties stay.
-void SetControlFont(QWidget* control);
+struct LanguageState;
 
-// Makes InitalizeLanguages give every top-level window the fonts of the language it loads.
-void installLanguageFontHook();
+// The font of the language on the window and on every control in it.
+void SetFormFont(QWidget* window, std::uint32_t languageId);
+// The font of the language on one control; other font properties stay.
+void SetControlFont(QWidget* control, std::uint32_t languageId);
+
+// Makes InitalizeLanguages of that state give every top-level window the fonts of the language
+// it loads.
+void installLanguageFontHook(LanguageState& languages);
 
 }  // namespace tessary

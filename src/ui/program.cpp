@@ -3,16 +3,16 @@
 #include <QApplication>
 #include <thread>
 
-#include "session/form_context.h"
-#include "host/host_environment.h"
 #include "host/clock.h"
-#include "session/window_lifetime.h"
+#include "host/host_environment.h"
 #include "i18n/localize.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 #include "platform/checksum.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "session/form_context.h"
+#include "session/window_lifetime.h"
 #include "ui/frm_main.h"
 #include "ui/qt_dialogs.h"
 
@@ -34,9 +34,12 @@ struct TessaryProgram::Parts {
           host(RegistryAPI(registry), dialogs),
           ctx{{{editor, host, dialogs}, folder}, lifetime},
           panels(ctx),
-          languages(folder, dialogs),
+          languages(s.languages ? *s.languages : ownLanguages),
+          languagesInForce(languages),
+          languageFolder(languages, folder, dialogs),
           designFont((QApplication::setFont(frmMain::designFont()), true)),
-          window(ctx, panels, WindowServices{launcher, checksum, clock, waitCursor, help}) {
+          window(ctx, panels,
+                 WindowServices{launcher, checksum, clock, waitCursor, help, languages}) {
         qtDialogs.setParentWidget(&window);
     }
 
@@ -44,17 +47,18 @@ struct TessaryProgram::Parts {
     // folder was chosen for them already), and the lookup reports through the program's message
     // boxes, for as long as the program lives.
     struct LanguageFolder {
-        LanguageFolder(const std::string& folder, Dialogs& dialogs)
-            : oldFolder(languageState().programFolder), oldDialogs(languageState().dialogs) {
+        LanguageFolder(LanguageState& state, const std::string& folder, Dialogs& dialogs)
+            : state(state), oldFolder(state.programFolder), oldDialogs(state.dialogs) {
             if (oldFolder.empty()) {
-                languageState().programFolder = folder;
+                state.programFolder = folder;
             }
-            languageState().dialogs = &dialogs;
+            state.dialogs = &dialogs;
         }
         ~LanguageFolder() {
-            languageState().programFolder = oldFolder;
-            languageState().dialogs = oldDialogs;
+            state.programFolder = oldFolder;
+            state.dialogs = oldDialogs;
         }
+        LanguageState& state;
         std::string oldFolder;
         Dialogs* oldDialogs;
     };
@@ -77,7 +81,10 @@ struct TessaryProgram::Parts {
     HostEnvironment host;
     FormContext ctx;
     SidePanels panels;
-    LanguageFolder languages;
+    LanguageState ownLanguages;
+    LanguageState& languages;
+    LanguageStateInForce languagesInForce;
+    LanguageFolder languageFolder;
     bool designFont;  // every window of the program gets the design's font
     frmMain window;
 };

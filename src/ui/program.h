@@ -17,10 +17,11 @@ class ProcessLauncher;
 class ScriptChecksum;
 class frmMain;
 struct FormContext;
+struct LanguageState;
 
 // Left empty, each is the program's own: the registry of openSystemRegistry(programFolder), the
 // running program's folder, Qt message boxes, the system's process launcher, the file checksum,
-// real waiting.
+// real waiting, a language state of its own.
 struct ProgramServices {
     std::shared_ptr<const RegistryBackend> registry;
     std::string programFolder;
@@ -28,6 +29,8 @@ struct ProgramServices {
     ProcessLauncher* launcher = nullptr;
     ScriptChecksum* checksum = nullptr;
     SleepFor sleep;
+    // Put in force for as long as the program lives.
+    LanguageState* languages = nullptr;
 };
 
 class TessaryProgram {

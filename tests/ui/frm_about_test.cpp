@@ -76,7 +76,7 @@ protected:
     }
     frmAbout& open() {
         if (!about) {
-            about = std::make_unique<frmAbout>(nullptr, &dialogs);
+            about = std::make_unique<frmAbout>(languageState(), dialogs);
         }
         about->show();
         return *about;
@@ -307,7 +307,7 @@ TEST_F(AboutBox, LanguageFacesOnEveryControlAndBackToTheDesignFaces) {
     };
     for (const Step& step : steps) {
         languageState().lngLanguageID = step.lcid;
-        SetFormFont(&window);
+        SetFormFont(&window, languageState().lngLanguageID);
         if (step.face != nullptr) {
             const QString face = QString::fromUtf8(step.face);
             EXPECT_EQ(window.font().family(), face) << step.lcid;
@@ -325,7 +325,7 @@ TEST_F(AboutBox, LanguageFacesOnEveryControlAndBackToTheDesignFaces) {
 TEST_F(AboutBox, TheFontHookReachesEveryTopLevelWindow) {
     QWidget window;
     window.setObjectName(QStringLiteral("frmFonts"));
-    installLanguageFontHook();
+    installLanguageFontHook(languageState());
     languageState().lngLanguageID = 2052;
     InitalizeLanguages();
     EXPECT_EQ(window.font().family(), QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));

@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "i18n/localize.h"
 #include "ui/key_map_model.h"
 
 namespace tessary::testing {
@@ -27,6 +28,7 @@ void MainWindowTest::launch() {
     services.dialogs = &dialogs;
     services.launcher = &launcher;
     services.sleep = [this](std::chrono::milliseconds d) { waits.push_back(d); };
+    services.languages = &languageState();  // as the test prepared it before the launch
     program = std::make_unique<TessaryProgram>(std::move(services));
     ASSERT_TRUE(program->start());
     window().activateWindow();

@@ -12,13 +12,14 @@
 #include <memory>
 #include <string>
 
-#include "session/form_context.h"
-#include "session/window_lifetime.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
+#include "session/form_context.h"
+#include "session/window_lifetime.h"
 #include "support/server_installation.h"
 #include "ui/frm_main.h"
 #include "ui/key_box.h"
+#include "ui/key_map_tab_page.h"
 #include "ui/program.h"
 
 class QAction;
@@ -44,7 +45,7 @@ protected:
     FormContext& ctx() { return program->context(); }
     KeyMapEditor& editor() { return ctx().editor; }
     KeyMapGrid& grid(int tab) { return editor().grid(tab); }
-    const KeyMapTabControls& tabControls(int tab) { return window().keyMapTab(tab); }
+    const KeyMapTabControls& tabControls(int tab) { return window().keyMapPage(tab).controls(); }
     KeyBox* keyBox(int tab) { return tabControls(tab).txtKeyAssignment; }
     QTableView* view(int tab) { return tabControls(tab).gridKeyMap; }
     QCheckBox* dontVoice(int tab);

@@ -1,29 +1,45 @@
-// Leaving the key box. The typed key is validated and written into the row it was typed for
-// before the control the user went to acts: a click is held at the window, before any control
-// takes the focus; Tab and the tab-switching keys are held at the key box; a mnemonic at its
-// button. A refusal drops the click or key, so the focus stays where it is.
+#include "ui/key_box_leaving.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QFocusEvent>
-#include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QTableView>
 #include <QWindow>
 
-#include "session/form_context.h"
-#include "ui/frm_main.h"
+#include "keymap/side_panel.h"
 #include "ui/key_box.h"
 #include "ui/key_map_model.h"
+#include "ui/key_map_tab_page.h"
 
 namespace tessary {
 
-KeyBox* frmMain::focusedKeyBox(int* tab) const {
+namespace {
+
+const KeyMapTabControls* builtControls(const KeyMapTabPage* page) {
+    return page->isBuilt() ? &page->controls() : nullptr;
+}
+
+}  // namespace
+
+KeyBoxLeaving::KeyBoxLeaving(QWidget* window, const Pages& pages, KeyMapEditor& editor,
+                             SidePanels& panels)
+    : QObject(window), m_window(window), m_pages(pages), m_editor(editor), m_panels(panels) {}
+
+void KeyBoxLeaving::watchClicks(QWindow* window) {
+    m_watchedWindow = window;
+    window->installEventFilter(this);
+}
+
+void KeyBoxLeaving::watchMnemonic(QAbstractButton* button) {
+    button->installEventFilter(this);
+}
+
+KeyBox* KeyBoxLeaving::focusedKeyBox(int* tab) const {
     QWidget* focus = QApplication::focusWidget();
     for (int t = 0; t < kGridCount; ++t) {
-        const KeyMapTabControls* c = builtKeyMapTab(t);
+        const KeyMapTabControls* c = builtControls(m_pages[static_cast<std::size_t>(t)]);
         if (focus != nullptr && c != nullptr && c->txtKeyAssignment == focus) {
             *tab = t;
             return c->txtKeyAssignment;
@@ -32,11 +48,11 @@ KeyBox* frmMain::focusedKeyBox(int* tab) const {
     return nullptr;
 }
 
-bool frmMain::clickMovesFocusFrom(const KeyBox* box, QWidget* target) const {
+bool KeyBoxLeaving::clickMovesFocusFrom(const KeyBox* box, QWidget* target) const {
     if (target == nullptr || target == box || box->isAncestorOf(target)) {
         return false;
     }
-    for (QWidget* w = target; w != nullptr && w != this; w = w->parentWidget()) {
+    for (QWidget* w = target; w != nullptr && w != m_window; w = w->parentWidget()) {
         if (qobject_cast<QMenuBar*>(w) != nullptr) {
             return false;  // menu commands leave the focus in the key box
         }
@@ -51,27 +67,14 @@ bool frmMain::clickMovesFocusFrom(const KeyBox* box, QWidget* target) const {
     return false;
 }
 
-bool frmMain::keyLeavesKeyBox(const QKeyEvent& event) const {
-    switch (event.key()) {
-        case Qt::Key_Tab:
-        case Qt::Key_Backtab:
-            return true;
-        case Qt::Key_PageUp:
-        case Qt::Key_PageDown:
-            return (event.modifiers() & Qt::ControlModifier) != 0;  // the next or previous tab
-        default:
-            return false;
-    }
-}
-
-bool frmMain::mayPressProceed(const QPointF& windowPos) {
+bool KeyBoxLeaving::mayPressProceed(const QPointF& windowPos) {
     int tab = -1;
     KeyBox* box = focusedKeyBox(&tab);
     if (box == nullptr) {
         return true;
     }
     const QPoint local = windowPos.toPoint();
-    QWidget* target = childAt(local);
+    QWidget* target = m_window->childAt(local);
     if (!clickMovesFocusFrom(box, target)) {
         return true;
     }
@@ -81,15 +84,15 @@ bool frmMain::mayPressProceed(const QPointF& windowPos) {
     std::string aimedToken;
     QPoint viewPos;
     for (int t = 0; t < kGridCount; ++t) {
-        const KeyMapTabControls* c = builtKeyMapTab(t);
+        const KeyMapTabControls* c = builtControls(m_pages[static_cast<std::size_t>(t)]);
         QWidget* viewport = c != nullptr ? c->gridKeyMap->viewport() : nullptr;
         if (viewport != nullptr && (target == viewport || viewport->isAncestorOf(target))) {
-            viewPos = viewport->mapFrom(this, local);
+            viewPos = viewport->mapFrom(m_window, local);
             const QModelIndex index = c->gridKeyMap->indexAt(viewPos);
             const int row = index.isValid() ? KeyMapTableModel::gridRow(index.row()) : 0;
-            if (row >= 1 && row < m_ctx.editor.grid(t).rows()) {
+            if (row >= 1 && row < m_editor.grid(t).rows()) {
                 aimedTab = t;
-                aimedToken = m_ctx.editor.grid(t).text(row, Column::ActionToken);
+                aimedToken = m_editor.grid(t).text(row, Column::ActionToken);
             }
         }
     }
@@ -104,8 +107,9 @@ bool frmMain::mayPressProceed(const QPointF& windowPos) {
     if (aimedTab >= 0) {
         // An empty key sends its row to the unvoiced block, so another row may now be under the
         // pointer: the row the user clicked is the one selected.
-        const QModelIndex now = builtKeyMapTab(aimedTab)->gridKeyMap->indexAt(viewPos);
-        const KeyMapGrid& grid = m_ctx.editor.grid(aimedTab);
+        const KeyMapTabPage* aimed = m_pages[static_cast<std::size_t>(aimedTab)];
+        const QModelIndex now = aimed->controls().gridKeyMap->indexAt(viewPos);
+        const KeyMapGrid& grid = m_editor.grid(aimedTab);
         const int row = now.isValid() ? KeyMapTableModel::gridRow(now.row()) : 0;
         if (row < 1 || row >= grid.rows() || grid.text(row, Column::ActionToken) != aimedToken) {
             selectGridRow(m_panels, aimedTab, grid.findRow(aimedToken, false));
@@ -120,26 +124,11 @@ bool frmMain::mayPressProceed(const QPointF& windowPos) {
     return true;
 }
 
-bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+bool KeyBoxLeaving::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
-    if (watched == windowHandle()) {
+    if (watched == m_watchedWindow) {
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) {
             return !mayPressProceed(static_cast<QMouseEvent*>(event)->position());
-        }
-        return false;
-    }
-    if (auto* box = qobject_cast<KeyBox*>(watched)) {
-        const int tab = box->property("index").toInt();
-        if (type == QEvent::KeyPress && keyLeavesKeyBox(*static_cast<QKeyEvent*>(event))) {
-            return !txtKeyAssignment_Validate(m_panels, tab);
-        }
-        if (type == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Switching to another program or opening a menu is no leaving of the box.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
-                reason != Qt::MenuBarFocusReason) {
-                txtKeyAssignment_LostFocus(m_panels, tab);
-            }
         }
         return false;
     }
@@ -149,7 +138,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
             return !txtKeyAssignment_Validate(m_panels, tab);
         }
     }
-    return QMainWindow::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
 }
 
 }  // namespace tessary

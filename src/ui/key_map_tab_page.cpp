@@ -1,0 +1,314 @@
+#include "ui/key_map_tab_page.h"
+
+#include <QCheckBox>
+#include <QFocusEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTableView>
+#include <algorithm>
+
+#include "platform/failure.h"
+#include "ui/caption_fitting.h"
+#include "ui/design_controls.h"
+#include "ui/key_box.h"
+#include "ui/key_map_model.h"
+#include "ui/mirroring.h"
+#include "ui/qt_dialogs.h"
+#include "ui/ui_strings.h"
+#include "ui/up_down_spinner.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kTabDescriptionIds[kGridCount] = {
+    kMainMenuTabDescription, kHeaderTabDescription,       kBodyTabDescription,
+    kFooterTabDescription,   kAfterMessageTabDescription, kGlobalsTabDescription,
+};
+
+// The action names take the room the key column leaves.
+void sizeGridColumns(QTableView* view) {
+    QHeaderView* header = view->horizontalHeader();
+    const int keys = modelColumn(Column::KeyAssignment);
+    header->setSectionResizeMode(modelColumn(Column::Action), QHeaderView::Stretch);
+    header->setSectionResizeMode(keys, QHeaderView::Fixed);
+    header->resizeSection(keys, std::max(px(1245), header->sectionSizeHint(keys)));
+}
+
+bool keyLeavesKeyBox(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return true;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return (event.modifiers() & Qt::ControlModifier) != 0;  // the next or previous tab
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+KeyMapTabPage::KeyMapTabPage(int tab, KeyMapEditor& editor, SidePanels& panels,
+                             MirrorDepth& mirroring, QWidget* parent)
+    : QWidget(parent), m_tab(tab), m_editor(editor), m_panels(panels), m_mirroring(mirroring) {
+    named(this, "SSTab1Page", tab);
+    // The model follows the grid from the start: it is cheap, and the page shows it when made.
+    m_controls.model = new KeyMapTableModel(m_editor.grid(tab), this);
+    m_editorListener =
+        m_editor.addListener([this](EditorChange what, int index) { onEditorChange(what, index); });
+    m_panelListener = m_panels.addListener([this](PanelChange what, int t) {
+        if (t == m_tab) {
+            onPanelChange(what);
+        }
+    });
+}
+
+KeyMapTabPage::~KeyMapTabPage() {
+    m_editor.removeListener(m_editorListener);
+    m_panels.removeListener(m_panelListener);
+}
+
+bool KeyMapTabPage::ensureBuilt() {
+    if (m_built) {
+        return false;
+    }
+    buildControls();
+    connectControls();
+    if (m_captioned) {
+        applyCaptionTexts();
+        fitCaptionsUnder(this);
+    }
+    mirror();
+    return true;
+}
+
+void KeyMapTabPage::buildControls() {
+    KeyMapTabControls& c = m_controls;
+    const int tab = m_tab;
+
+    c.LabelTabDescription = named(new QLabel(this), "LabelTabDescription", tab);
+    c.LabelTabDescription->setWordWrap(true);
+    c.LabelTabDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    c.gridKeyMap = named(new QTableView(this), "gridKeyMap", tab);
+    QTableView* view = c.gridKeyMap;
+    view->setModel(c.model);
+    view->setGeometry(onPage(90, 1590, 7215, 4545));
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setTabKeyNavigation(false);
+    view->setWordWrap(false);
+    view->setCornerButtonEnabled(false);
+    view->setAlternatingRowColors(true);
+    view->verticalHeader()->hide();
+    view->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    view->verticalHeader()->setDefaultSectionSize(view->fontMetrics().height() + 6);
+    view->horizontalHeader()->setHighlightSections(false);
+    view->horizontalHeader()->setSectionsClickable(false);
+    view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    view->horizontalHeader()->setMinimumSectionSize(px(960));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), this), "labelKeyMap", tab);
+    // A little taller than designed: the platform's text box needs the height.
+    c.labelKeyMap->setGeometry(onPage(7380, 1500, 3945, 615).adjusted(0, 0, 0, 4));
+    const int frameWidth = px(3945);
+    c.txtKeyAssignment = named(new KeyBox(c.labelKeyMap), "txtKeyAssignment", tab);
+    c.txtKeyAssignment->setInputLimit(kDesignKeyBoxLength);
+    c.txtKeyAssignment->setGeometry(twipsRect(90, 240, 495, 285).adjusted(0, 0, 4, 2));
+    c.lblKeyMap = named(new QLabel(QStringLiteral("(blank means disable option)"), c.labelKeyMap),
+                        "lblKeyMap", tab);
+    placeCaptioned(c.lblKeyMap, twipsRect(750, 270, 3075, 195), frameWidth - kCaptionMargin);
+
+    c.frameMenuOrder =
+        named(new QGroupBox(QStringLiteral("Menu order"), this), "frameMenuOrder", tab);
+    c.frameMenuOrder->setGeometry(onPage(7380, 2220, 3945, 735));
+    c.UpDownMenuOrder = named(new UpDownSpinner(c.frameMenuOrder), "UpDownMenuOrder", tab);
+    c.UpDownMenuOrder->setGeometry(twipsRect(90, 180, 240, 495).adjusted(0, 0, 2, 0));
+    c.chkDontVoiceAction =
+        named(new QCheckBox(QStringLiteral("Don't voice action in menu"), c.frameMenuOrder),
+              "chkDontVoiceAction", tab);
+    placeCaptioned(c.chkDontVoiceAction, twipsRect(570, 330, 2475, 195),
+                   frameWidth - kCaptionMargin);
+
+    c.frameDescription =
+        named(new QGroupBox(QStringLiteral("Action description"), this), "frameDescription", tab);
+    c.frameDescription->setGeometry(onPage(7380, 3000, 3945, 3135));
+    c.txtDescription = named(new QPlainTextEdit(c.frameDescription), "txtDescription", tab);
+    c.txtDescription->setReadOnly(true);
+    c.txtDescription->setGeometry(twipsRect(60, 240, 3825, 2835));
+    for (QGroupBox* frame : {c.labelKeyMap, c.frameMenuOrder, c.frameDescription}) {
+        fitIntoFrame(frame);
+    }
+    // The box beside the spinner stays level with its middle.
+    QRect dontVoice = c.chkDontVoiceAction->geometry();
+    dontVoice.moveTop(c.UpDownMenuOrder->geometry().center().y() - dontVoice.height() / 2);
+    c.chkDontVoiceAction->setGeometry(dontVoice);
+    anchorCaption(c.chkDontVoiceAction);
+    // A description longer than two lines takes the room above the grid and the side panel.
+    placeCaptioned(c.LabelTabDescription, onPage(180, 840, 9675, 465),
+                   kClientWidth - kCaptionMargin);
+    anchorCaption(c.LabelTabDescription, std::min(c.gridKeyMap->y(), c.labelKeyMap->y()) - 2);
+    showChildren(this);
+    m_built = true;
+}
+
+void KeyMapTabPage::connectControls() {
+    const KeyMapTabControls& c = m_controls;
+    const int t = m_tab;
+    connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this, t](const QModelIndex& current) {
+                if (!m_mirroring.active() && current.isValid()) {
+                    selectGridRow(m_panels, t, KeyMapTableModel::gridRow(current.row()));
+                }
+            });
+    // A click below the last row clears the view's selection, not the grid's current row.
+    connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!m_mirroring.active() && !m_controls.gridKeyMap->selectionModel()->hasSelection()) {
+            mirrorCurrentRow();
+        }
+    });
+    connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
+            [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
+    connect(c.txtKeyAssignment, &QLineEdit::textEdited, this,
+            [this, t](const QString& typed) { m_panels.setKeyText(t, typed.toStdString()); });
+    c.txtKeyAssignment->installEventFilter(this);
+    connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
+            [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
+    connect(c.UpDownMenuOrder, &UpDownSpinner::upClicked, this,
+            [this, t] { UpDownMenuOrder_UpClick(m_panels, t); });
+    connect(c.UpDownMenuOrder, &UpDownSpinner::downClicked, this,
+            [this, t] { UpDownMenuOrder_DownClick(m_panels, t); });
+}
+
+void KeyMapTabPage::applyCaptions() {
+    m_captioned = true;
+    if (m_built) {
+        applyCaptionTexts();
+    }
+}
+
+void KeyMapTabPage::applyCaptionTexts() {
+    const KeyMapTabControls& c = m_controls;
+    ignoringFailures([&] { c.frameDescription->setTitle(uiText(kDescriptionFrameCaption)); });
+    ignoringFailures([&] { c.frameMenuOrder->setTitle(uiText(kMenuOrderFrameCaption)); });
+    ignoringFailures([&] { c.chkDontVoiceAction->setText(uiText(kDontVoiceCaption)); });
+    ignoringFailures([&] { c.labelKeyMap->setTitle(uiText(kKeyMapFrameCaption)); });
+    ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
+    ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
+}
+
+void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
+    if (index != m_tab) {
+        return;
+    }
+    if (what == EditorChange::Grid) {
+        mirrorGrid();
+    } else if (what == EditorChange::CurrentRow) {
+        mirrorCurrentRow();
+    }
+}
+
+void KeyMapTabPage::onPanelChange(PanelChange what) {
+    if (!m_built) {
+        return;  // mirrored when the page is made
+    }
+    const KeyMapTabControls& c = m_controls;
+    const SidePanel& p = m_panels.panel(m_tab);
+    switch (what) {
+        case PanelChange::KeyText:
+            c.txtKeyAssignment->setTextByCode(QString::fromStdString(p.keyText));
+            break;
+        case PanelChange::KeyMaxLength:
+            c.txtKeyAssignment->setInputLimit(p.keyMaxLength);
+            break;
+        case PanelChange::DontVoice:
+            c.chkDontVoiceAction->setChecked(p.dontVoiceTicked);
+            c.chkDontVoiceAction->setEnabled(p.dontVoiceEnabled);
+            break;
+        case PanelChange::Spinner:
+            c.UpDownMenuOrder->setEnabled(p.spinnerEnabled);
+            break;
+        case PanelChange::Description:
+            c.txtDescription->setPlainText(messageText(p.description));
+            break;
+        case PanelChange::FocusKeyBox:
+            if (c.txtKeyAssignment->isVisible() && c.txtKeyAssignment->isEnabled()) {
+                c.txtKeyAssignment->setFocus(Qt::OtherFocusReason);
+                c.txtKeyAssignment->selectAll();
+            }
+            break;
+    }
+}
+
+void KeyMapTabPage::mirror() {
+    mirrorGrid();
+    for (PanelChange what :
+         {PanelChange::KeyText, PanelChange::KeyMaxLength, PanelChange::DontVoice,
+          PanelChange::Spinner, PanelChange::Description}) {
+        onPanelChange(what);
+    }
+}
+
+void KeyMapTabPage::mirrorGrid() {
+    Mirroring mirroring(m_mirroring);
+    m_controls.model->gridChanged();
+    if (!m_built) {
+        return;
+    }
+    QTableView* view = m_controls.gridKeyMap;
+    // A reset forgets which columns were hidden.
+    view->setColumnHidden(modelColumn(Column::ActionToken), true);
+    view->setColumnHidden(modelColumn(Column::Order), true);
+    sizeGridColumns(view);
+    mirrorCurrentRow();
+}
+
+void KeyMapTabPage::mirrorCurrentRow() {
+    if (!m_built) {
+        return;
+    }
+    const KeyMapTabControls& c = m_controls;
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    Mirroring mirroring(m_mirroring);
+    QItemSelectionModel* selection = c.gridKeyMap->selectionModel();
+    const int r = grid.currentRow();
+    if (r < 1 || r >= grid.rows()) {
+        selection->clear();
+        return;
+    }
+    const QModelIndex now = selection->currentIndex();
+    const int column = now.isValid() ? now.column() : modelColumn(Column::Action);
+    const QModelIndex index = c.model->index(KeyMapTableModel::modelRow(r), column);
+    selection->setCurrentIndex(index,
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    c.gridKeyMap->scrollTo(index);
+}
+
+bool KeyMapTabPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_built && watched == m_controls.txtKeyAssignment) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::KeyPress && keyLeavesKeyBox(*static_cast<QKeyEvent*>(event))) {
+            return !txtKeyAssignment_Validate(m_panels, m_tab);
+        }
+        if (type == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Switching to another program or opening a menu is no leaving of the box.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+                reason != Qt::MenuBarFocusReason) {
+                txtKeyAssignment_LostFocus(m_panels, m_tab);
+            }
+        }
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace tessary

@@ -1,0 +1,86 @@
+#pragma once
+// One key map tab: its grid, the key box, the order spinner, the don't-voice box and the action
+// description. The page follows the editor's grid and the tab's side panel and forwards clicks,
+// typing and leaving the key box to the side panel's handlers. Its controls are made when the
+// page is first shown (or asked for), so that the window comes up without building six pages
+// nobody has looked at yet.
+
+#include <QWidget>
+
+#include "keymap/key_map_editor.h"
+#include "keymap/side_panel.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QTableView;
+
+namespace tessary {
+
+class KeyBox;
+class KeyMapTableModel;
+class MirrorDepth;
+class UpDownSpinner;
+
+struct KeyMapTabControls {
+    QLabel* LabelTabDescription = nullptr;
+    QTableView* gridKeyMap = nullptr;
+    KeyMapTableModel* model = nullptr;
+    QGroupBox* labelKeyMap = nullptr;
+    KeyBox* txtKeyAssignment = nullptr;
+    QLabel* lblKeyMap = nullptr;
+    QGroupBox* frameMenuOrder = nullptr;
+    UpDownSpinner* UpDownMenuOrder = nullptr;
+    QCheckBox* chkDontVoiceAction = nullptr;
+    QGroupBox* frameDescription = nullptr;
+    QPlainTextEdit* txtDescription = nullptr;
+};
+
+class KeyMapTabPage : public QWidget {
+    Q_OBJECT
+public:
+    // `mirroring` is the window's: while it is active, signals of the controls are not input.
+    KeyMapTabPage(int tab, KeyMapEditor& editor, SidePanels& panels, MirrorDepth& mirroring,
+                  QWidget* parent = nullptr);
+    ~KeyMapTabPage() override;
+
+    int tab() const { return m_tab; }
+    // Makes the controls, with the captions of the language when they were applied already, and
+    // shows the core's state on them. False when they were made before.
+    bool ensureBuilt();
+    bool isBuilt() const { return m_built; }
+    // The controls; null pointers until the page is made.
+    const KeyMapTabControls& controls() const { return m_controls; }
+
+    // The captions of the current language, on the controls now or when they are made.
+    void applyCaptions();
+    // The grid, the row and the side panel as the core has them.
+    void mirror();
+
+protected:
+    // Tab and the tab-switching keys validate the key box before they leave it; losing the focus
+    // to another control of the program is leaving it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void connectControls();
+    void applyCaptionTexts();
+    void onEditorChange(EditorChange what, int index);
+    void onPanelChange(PanelChange what);
+    void mirrorGrid();
+    void mirrorCurrentRow();
+
+    const int m_tab;
+    KeyMapEditor& m_editor;
+    SidePanels& m_panels;
+    MirrorDepth& m_mirroring;
+    int m_editorListener = 0;
+    int m_panelListener = 0;
+    bool m_built = false;
+    bool m_captioned = false;
+    KeyMapTabControls m_controls;
+};
+
+}  // namespace tessary

@@ -1,0 +1,145 @@
+#include "ui/setup_tab_page.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+
+#include "keymap/keymap_context.h"
+#include "keymap/side_panel.h"
+#include "platform/failure.h"
+#include "ui/caption_fitting.h"
+#include "ui/design_controls.h"
+#include "ui/ui_strings.h"
+
+namespace tessary {
+
+namespace {
+
+// Where each box sits inside frameSetup, and its design caption.
+struct SetupBoxPlace {
+    SetupOption option;
+    int left, top, width, height;
+    const char* caption;
+};
+constexpr SetupBoxPlace kSetupBoxes[] = {
+    // clang-format off
+    {SetupOption::MainGreetings, 840, 720, 4155, 225, "[1] Greetings "},
+    {SetupOption::MainMessageSettings, 840, 1050, 4155, 195, "[2] Message Settings"},
+    {SetupOption::MessageNotification, 1500, 1380, 4155, 225, "[1] Message Notification"},
+    {SetupOption::MessageFax, 1500, 1680, 4155, 225, "[2] Fax Delivery"},
+    {SetupOption::MessageMenuStyle, 1500, 1980, 4155, 225, "[3] Menu Style"},
+    {SetupOption::MessagePrivateLists, 1500, 2280, 4155, 225, "[4] Private Lists"},
+    {SetupOption::MainPersonalSettings, 840, 2670, 4155, 225, "[3] Personal Settings"},
+    {SetupOption::MainTransfer, 840, 2970, 4155, 225, "[4] Transfer Settings"},
+    // clang-format on
+};
+
+struct SetupCaption {
+    SetupOption option;
+    long id;
+};
+constexpr SetupCaption kSetupCaptions[] = {
+    {SetupOption::MainGreetings, kSetupGreetingsCaption},
+    {SetupOption::MainMessageSettings, kSetupMessageSettingsCaption},
+    {SetupOption::MainPersonalSettings, kSetupPersonalSettingsCaption},
+    {SetupOption::MainTransfer, kSetupTransferCaption},
+    {SetupOption::MessageFax, kSetupFaxCaption},
+    {SetupOption::MessageMenuStyle, kSetupMenuStyleCaption},
+    {SetupOption::MessageNotification, kSetupNotificationCaption},
+    {SetupOption::MessagePrivateLists, kSetupPrivateListsCaption},
+};
+
+}  // namespace
+
+SetupTabPage::SetupTabPage(KeymapContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+    named(this, "SSTab1Page", kSetupTab);
+    m_editorListener = m_ctx.editor.addListener([this](EditorChange what, int index) {
+        if (what == EditorChange::SetupOption) {
+            mirrorOption(static_cast<SetupOption>(index));
+        }
+    });
+}
+
+SetupTabPage::~SetupTabPage() {
+    m_ctx.editor.removeListener(m_editorListener);
+}
+
+bool SetupTabPage::ensureBuilt() {
+    if (m_built) {
+        return false;
+    }
+    buildControls();
+    connectControls();
+    if (m_captioned) {
+        applyCaptionTexts();
+        fitCaptionsUnder(this);
+    }
+    mirror();
+    return true;
+}
+
+void SetupTabPage::buildControls() {
+    frameSetup = named(new QGroupBox(QStringLiteral("Subscriber setup menu customizations"), this),
+                       "frameSetup");
+    frameSetup->setGeometry(onPage(360, 840, 10605, 4905));
+    const int frameWidth = px(10605);
+    Label1 = named(new QLabel(QStringLiteral("(menu items that are checked will be offered to the "
+                                             "subscribers in their setup conversation)"),
+                              frameSetup),
+                   "Label1");
+    placeCaptioned(Label1, twipsRect(210, 300, 7575, 195), frameWidth - kCaptionMargin);
+    for (const SetupBoxPlace& place : kSetupBoxes) {
+        const SetupOptionInfo& info = setupOptionInfo(place.option);
+        auto* box =
+            named(new QCheckBox(QString::fromLatin1(place.caption), frameSetup), info.checkBox);
+        box->setChecked(true);
+        placeCaptioned(box, twipsRect(place.left, place.top, place.width, place.height),
+                       frameWidth - kCaptionMargin);
+        m_setupBoxes[static_cast<std::size_t>(place.option)] = box;
+    }
+    fitIntoFrame(frameSetup);
+    showChildren(this);
+    m_built = true;
+}
+
+void SetupTabPage::connectControls() {
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        const SetupOption option = info.option;
+        connect(m_setupBoxes[static_cast<std::size_t>(option)], &QCheckBox::clicked, this,
+                [this, option](bool ticked) { setupCheckBox_Click(m_ctx, option, ticked); });
+    }
+}
+
+void SetupTabPage::applyCaptions() {
+    m_captioned = true;
+    if (m_built) {
+        applyCaptionTexts();
+    }
+}
+
+void SetupTabPage::applyCaptionTexts() {
+    ignoringFailures([&] { frameSetup->setTitle(uiText(kSetupFrameCaption)); });
+    for (const SetupCaption& caption : kSetupCaptions) {
+        ignoringFailures([&] {
+            m_setupBoxes[static_cast<std::size_t>(caption.option)]->setText(uiText(caption.id));
+        });
+    }
+    ignoringFailures([&] { Label1->setText(uiText(kSetupHint)); });
+}
+
+void SetupTabPage::mirror() {
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        mirrorOption(info.option);
+    }
+}
+
+void SetupTabPage::mirrorOption(SetupOption option) {
+    if (!m_built) {
+        return;  // mirrored when the page is made
+    }
+    QCheckBox* box = m_setupBoxes[static_cast<std::size_t>(option)];
+    box->setChecked(m_ctx.editor.setupTicked(option));
+    box->setEnabled(m_ctx.editor.setupEnabled(option));
+}
+
+}  // namespace tessary

@@ -1,0 +1,51 @@
+#pragma once
+// The Setup tab: the subscriber setup menu items offered, one box each. The boxes follow the
+// editor's setup options and send clicks to the option handler. Made when first shown, as the key
+// map tabs are.
+
+#include <QWidget>
+#include <array>
+
+#include "keymap/key_map_editor.h"
+#include "keymap/setup_options.h"
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+
+namespace tessary {
+
+struct KeymapContext;
+
+class SetupTabPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit SetupTabPage(KeymapContext& ctx, QWidget* parent = nullptr);
+    ~SetupTabPage() override;
+
+    // Makes the controls, with the captions of the language when they were applied already, and
+    // shows the options on them. False when they were made before.
+    bool ensureBuilt();
+    bool isBuilt() const { return m_built; }
+
+    // The captions of the current language, on the controls now or when they are made.
+    void applyCaptions();
+    // Every option as the editor has it.
+    void mirror();
+
+private:
+    void buildControls();
+    void connectControls();
+    void applyCaptionTexts();
+    void mirrorOption(SetupOption option);
+
+    KeymapContext& m_ctx;
+    int m_editorListener = 0;
+    bool m_built = false;
+    bool m_captioned = false;
+    QGroupBox* frameSetup = nullptr;
+    QLabel* Label1 = nullptr;
+    std::array<QCheckBox*, kSetupOptionCount> m_setupBoxes{};
+};
+
+}  // namespace tessary

@@ -1,0 +1,75 @@
+#pragma once
+// The string ids of the window texts, and their lookup in the current language.
+
+#include <QString>
+
+#include "i18n/localize.h"
+
+namespace tessary {
+
+// Main window.
+inline constexpr long kWindowTitleText = 1024;
+inline constexpr long kGenerateHelpCaption = 1055;
+inline constexpr long kGeneratePdfCaption = 1194;
+inline constexpr long kExitCaption = 1036;
+inline constexpr long kSaveCaption = 1122;
+inline constexpr long kFileMenuCaption = 1046;
+inline constexpr long kRestoreScriptsCaption = 1117;
+inline constexpr long kExitMenuCaption = 1037;
+inline constexpr long kHelpCaption = 1061;  // the menu and its item
+inline constexpr long kAboutCaption = 1002;
+inline constexpr long kResetToInternalCaption = 1214;
+inline constexpr long kActionColumnCaption = 1160;
+inline constexpr long kKeyColumnCaption = 1161;
+
+// The tab row, tab index order (Setup last).
+inline constexpr long kMainMenuTabCaption = 1080;
+inline constexpr long kHeaderTabCaption = 1086;
+inline constexpr long kBodyTabCaption = 1084;
+inline constexpr long kFooterTabCaption = 1085;
+inline constexpr long kAfterMessageTabCaption = 1007;
+inline constexpr long kGlobalsTabCaption = 1234;
+inline constexpr long kSetupTabCaption = 1195;
+
+// A key map tab.
+inline constexpr long kMainMenuTabDescription = 1149;
+inline constexpr long kHeaderTabDescription = 1159;
+inline constexpr long kBodyTabDescription = 1157;
+inline constexpr long kFooterTabDescription = 1158;
+inline constexpr long kAfterMessageTabDescription = 1145;
+inline constexpr long kGlobalsTabDescription = 1235;
+inline constexpr long kDescriptionFrameCaption = 1004;
+inline constexpr long kMenuOrderFrameCaption = 1083;
+inline constexpr long kDontVoiceCaption = 1029;
+inline constexpr long kKeyMapFrameCaption = 1078;
+inline constexpr long kKeyBoxHint = 1000;
+
+// The Setup tab.
+inline constexpr long kSetupFrameCaption = 1196;
+inline constexpr long kSetupHint = 1205;
+inline constexpr long kSetupGreetingsCaption = 1197;
+inline constexpr long kSetupMessageSettingsCaption = 1198;
+inline constexpr long kSetupPersonalSettingsCaption = 1199;
+inline constexpr long kSetupTransferCaption = 1200;
+inline constexpr long kSetupFaxCaption = 1201;
+inline constexpr long kSetupMenuStyleCaption = 1202;
+inline constexpr long kSetupNotificationCaption = 1203;
+inline constexpr long kSetupPrivateListsCaption = 1204;
+
+// The About box.
+inline constexpr long kBuildWord = 1009;
+inline constexpr long kOkCaption = 1098;
+inline constexpr long kMakerAddress1 = 1017;
+inline constexpr long kMakerAddress2 = 1121;
+inline constexpr long kMakerAddress3 = 1153;
+inline constexpr long kChangeLanguageCaption = 1014;
+inline constexpr long kTrademarkText = 1154;
+inline constexpr long kCopyrightText = 1021;
+inline constexpr long kVersionTitleCaption = 1156;
+inline constexpr long kSelectLanguageCaption = 1126;
+
+inline QString uiText(long id) {
+    return QString::fromStdString(mymyLoadString(id));
+}
+
+}  // namespace tessary
