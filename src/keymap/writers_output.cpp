@@ -22,7 +22,7 @@ void ScriptEdits::write(const std::string& path, const std::string& key, const s
     m_edits.push_back({path, key, value});
     const WriteResult r = session(path).set(kMacrosSection, key, value);
     if (!r.ok && !m_problem) {
-        m_problem = Problem{path, r.error};
+        m_problem = Problem{path, r.error, r.code};
     }
 }
 
@@ -43,7 +43,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit() {
         before[i].existed = fileExists(path);
         if (before[i].existed) {
             if (WriteResult r = readBytes(path, before[i].bytes); !r) {
-                return Problem{path, r.error};
+                return Problem{path, r.error, r.code};
             }
         }
     }
@@ -60,7 +60,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit() {
                 deleteFile(path);
             }
         }
-        return Problem{m_sessions[i]->path(), r.error};
+        return Problem{m_sessions[i]->path(), r.error, r.code};
     }
     return std::nullopt;
 }

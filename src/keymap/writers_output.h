@@ -25,6 +25,7 @@ public:
     struct Problem {
         std::string path;
         std::string reason;
+        FileError code = FileError::None;
     };
 
     // A script path that is empty (no such script on this server) takes no keys.

@@ -15,7 +15,28 @@ namespace tessary {
 
 namespace {
 
-WriteResult failed(const std::string& what) { return {false, what + ": " + std::strerror(errno)}; }
+FileError codeOf(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR:
+            return FileError::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileError::Denied;
+        case EISDIR:
+            return FileError::NotAFile;
+        case ENAMETOOLONG:
+            return FileError::BadName;
+        default:
+            return FileError::Io;
+    }
+}
+
+WriteResult failed(const std::string& what) {
+    const int error = errno;
+    return WriteResult::failure(codeOf(error), what + ": " + std::strerror(error));
+}
 
 bool statIs(const std::string& path, mode_t type) {
     struct stat st {};
@@ -146,7 +167,7 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     std::string real = resolvePath(path);
     if (real.empty()) {
-        return {false, "file not found"};
+        return WriteResult::failure(FileError::NotFound, "file not found");
     }
     int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -191,13 +212,13 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
     bool existed = ::stat(target.c_str(), &st) == 0;
     if (existed) {
         if (!S_ISREG(st.st_mode)) {
-            return {false, "not a regular file"};
+            return WriteResult::failure(FileError::NotAFile, "not a regular file");
         }
         mode = st.st_mode & 07777;
         // A read-only file is refused as the server's own system refuses it; root would not be
         // stopped by the permission bits, so they are checked as well.
         if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-            return {false, "the file is read-only"};
+            return WriteResult::failure(FileError::Denied, "the file is read-only");
         }
     } else {
         mode_t mask = ::umask(0);

@@ -16,12 +16,33 @@ namespace tessary {
 namespace {
 
 // The reason of the call that failed last; to be called before anything else touches the error.
-WriteResult failed(const std::string& what) {
-    const DWORD code = ::GetLastError();
-    return {false, what + ": " + windows::errorText(code)};
+FileError codeOf(DWORD error) {
+    switch (error) {
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+            return FileError::NotFound;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+        case ERROR_SHARING_VIOLATION:
+            return FileError::Denied;
+        case ERROR_INVALID_NAME:
+        case ERROR_FILENAME_EXCED_RANGE:
+            return FileError::BadName;
+        default:
+            return FileError::Io;
+    }
 }
 
-const WriteResult kNotUtf8{false, "the name is no valid UTF-8 text"};
+WriteResult failedWith(DWORD code, const std::string& what) {
+    return WriteResult::failure(codeOf(code), what + ": " + windows::errorText(code));
+}
+
+WriteResult failed(const std::string& what) {
+    return failedWith(::GetLastError(), what);
+}
+
+const WriteResult kNotUtf8 =
+    WriteResult::failure(FileError::BadName, "the name is no valid UTF-8 text");
 
 // The path for the system; empty when it is empty or cannot be spelled there.
 std::wstring systemPath(const std::string& path) {
@@ -197,7 +218,7 @@ std::vector<std::string> listFolder(const std::string& folder) {
 WriteResult readBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     if (!fileExists(path)) {
-        return {false, "file not found"};
+        return WriteResult::failure(FileError::NotFound, "file not found");
     }
     HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -226,7 +247,7 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
 WriteResult replaceFile(const std::string& path, const std::string& bytes) {
     const std::wstring asked = systemPath(path);
     if (asked.empty()) {
-        return path.empty() ? WriteResult{false, "no file name"} : kNotUtf8;
+        return path.empty() ? WriteResult::failure(FileError::BadName, "no file name") : kNotUtf8;
     }
     const DWORD attributes = attributesOf(asked);
     const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
@@ -235,11 +256,11 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
     const std::string folder = folderPart(target);
     if (existed) {
         if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            return {false, "not a regular file"};
+            return WriteResult::failure(FileError::NotAFile, "not a regular file");
         }
         // The system refuses to write a read-only file; so do we, rather than replace it.
         if (attributes & FILE_ATTRIBUTE_READONLY) {
-            return {false, "the file is read-only"};
+            return WriteResult::failure(FileError::Denied, "the file is read-only");
         }
     }
     // The new file starts with the old one's attributes: ReplaceFileW would carry them over on
@@ -293,7 +314,7 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
         return r;
     }
     ::DeleteFileW(tmp.c_str());
-    return {false, "cannot replace: " + windows::errorText(code)};
+    return failedWith(code, "cannot replace");
 }
 
 WriteResult copyFile(const std::string& from, const std::string& to) {
@@ -335,7 +356,7 @@ WriteResult deleteFile(const std::string& path) {
             code = ::GetLastError();
         }
     }
-    return {false, "cannot delete: " + windows::errorText(code)};
+    return failedWith(code, "cannot delete");
 }
 
 WriteResult createFolder(const std::string& path) {
@@ -344,7 +365,7 @@ WriteResult createFolder(const std::string& path) {
     }
     const std::wstring wide = systemPath(withoutTrailingSeparators(path));
     if (wide.empty()) {
-        return path.empty() ? WriteResult{false, "no folder name"} : kNotUtf8;
+        return path.empty() ? WriteResult::failure(FileError::BadName, "no folder name") : kNotUtf8;
     }
     if (!::CreateDirectoryW(wide.c_str(), nullptr)) {
         WriteResult r = failed("cannot create folder");

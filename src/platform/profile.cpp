@@ -288,7 +288,7 @@ WriteResult ProfileText::set(const std::string& sectionName, const std::string& 
     std::string_view section = trimmed(sectionName);
     std::string_view key = trimmed(keyName);
     if (std::string why = refusal(section, key, value); !why.empty()) {
-        return {false, why};
+        return WriteResult::failure(FileError::Refused, why);
     }
     m_index.reset();
     Location loc = locateFrom(m_bytes, section, key, m_lastSection, m_lastSectionAt);

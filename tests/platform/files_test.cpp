@@ -114,19 +114,24 @@ TEST_F(Files, ReplaceRefusesAReadOnlyFileAndKeepsIt) {
     makeReadOnly("s.cdh");
     WriteResult r = replaceFile(path("s.cdh"), "new");
     EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.code, FileError::Denied);
     EXPECT_FALSE(r.error.empty());
     EXPECT_EQ(get("s.cdh"), "old");
     EXPECT_EQ(listFolder(folder.path()), std::vector<std::string>{"s.cdh"});
     // A copy onto it is refused the same way.
     put("from.cdh", "v2");
-    EXPECT_FALSE(copyFile(path("from.cdh"), path("s.cdh")).ok);
+    EXPECT_EQ(copyFile(path("from.cdh"), path("s.cdh")).code, FileError::Denied);
     EXPECT_EQ(get("s.cdh"), "old");
 }
 
 TEST_F(Files, ReplaceOfWhatIsNoFileFails) {
     ASSERT_TRUE(createFolder(path("Backup")).ok);
-    EXPECT_FALSE(replaceFile(path("nowhere/s.cdh"), "x").ok);
-    EXPECT_FALSE(replaceFile(path("Backup"), "x").ok);
+    const WriteResult noFolder = replaceFile(path("nowhere/s.cdh"), "x");
+    EXPECT_FALSE(noFolder.ok);
+    EXPECT_EQ(noFolder.code, FileError::NotFound);
+    const WriteResult aFolder = replaceFile(path("Backup"), "x");
+    EXPECT_FALSE(aFolder.ok);
+    EXPECT_EQ(aFolder.code, FileError::NotAFile);
     EXPECT_TRUE(folderExists(path("Backup")));
     EXPECT_TRUE(listFolder(folder.path()).empty());
 }
@@ -136,7 +141,9 @@ TEST_F(Files, CopyDeleteAndCreateFolder) {
     put("to.cdh", "v1");
     EXPECT_TRUE(copyFile(path("from.cdh"), path("to.cdh")).ok);
     EXPECT_EQ(get("to.cdh"), "v2");
-    EXPECT_FALSE(copyFile(path("missing.cdh"), path("to.cdh")).ok);
+    const WriteResult noSource = copyFile(path("missing.cdh"), path("to.cdh"));
+    EXPECT_FALSE(noSource.ok);
+    EXPECT_EQ(noSource.code, FileError::NotFound);
     EXPECT_EQ(get("to.cdh"), "v2");
     EXPECT_TRUE(createFolder(path("Backup")).ok);
     EXPECT_TRUE(createFolder(path("Backup")).ok);
@@ -155,7 +162,9 @@ TEST_F(Files, CopyDeleteAndCreateFolder) {
     EXPECT_TRUE(folderExists(path("Backup")));
     put("plain", "x");
     EXPECT_FALSE(createFolder(path("plain")).ok);
-    EXPECT_FALSE(createFolder(path("missing/inner")).ok);
+    const WriteResult noParent = createFolder(path("missing/inner"));
+    EXPECT_FALSE(noParent.ok);
+    EXPECT_EQ(noParent.code, FileError::NotFound);
 }
 
 TEST(FilePaths, JoinAndSplitWithThePlatformSeparator) {

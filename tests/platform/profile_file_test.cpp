@@ -97,10 +97,12 @@ TEST_F(ProfileFile, FailedWritesAreReportedAndChangeNothing) {
     put("menu.cdh", "[MACROS]\r\nA=1\r\n");
     WriteResult refused = writeProfileString("MACROS", "A", "1\r\n[X]", path("menu.cdh"));
     EXPECT_FALSE(refused.ok);
+    EXPECT_EQ(refused.code, FileError::Refused);
     EXPECT_EQ(bytesOf("menu.cdh"), "[MACROS]\r\nA=1\r\n");
 
     WriteResult noFolder = writeProfileString("MACROS", "A", "1", path("missing/menu.cdh"));
     EXPECT_FALSE(noFolder.ok);
+    EXPECT_EQ(noFolder.code, FileError::NotFound);
     EXPECT_FALSE(noFolder.error.empty());
     EXPECT_EQ(entries(), std::vector<std::string>{"menu.cdh"});
 }

@@ -61,11 +61,14 @@ TEST_F(ProfilePermissions, ReadOnlyFileIsRefusedAndLeftWhole) {
     put("menu.cdh", kScript, 0444);
     WriteResult single = writeProfileString("MACROS", "MENU_NEW", " \"7\"", path("menu.cdh"));
     EXPECT_FALSE(single.ok);
+    EXPECT_EQ(single.code, FileError::Denied);
     EXPECT_FALSE(single.error.empty());
 
     ProfileEditSession session(path("menu.cdh"));
     EXPECT_TRUE(session.set("MACROS", "MENU_NEW", " \"7\"").ok);
-    EXPECT_FALSE(session.commit().ok);
+    const WriteResult commit = session.commit();
+    EXPECT_FALSE(commit.ok);
+    EXPECT_EQ(commit.code, FileError::Denied);
 
     EXPECT_EQ(bytesOf("menu.cdh"), kScript);
     EXPECT_EQ(modeOf("menu.cdh"), 0444u);

@@ -119,6 +119,7 @@ TEST(ProfileWrite, RefusesWhatWouldNotReadBack) {
         ProfileText text(before);
         WriteResult r = text.set(c.section, c.key, c.value);
         EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_EQ(r.code, FileError::Refused) << c.what;
         EXPECT_FALSE(r.error.empty()) << c.what;
         EXPECT_EQ(text.bytes(), before) << c.what;
     }
