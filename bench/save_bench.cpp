@@ -28,6 +28,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "support/recording_process_launcher.h"
+#include "support/recording_program_lifetime.h"
 
 namespace fs = std::filesystem;
 using namespace tessary;

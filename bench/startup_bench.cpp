@@ -34,6 +34,7 @@
 #include "platform/dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/program.h"
+#include "support/scripted_dialogs.h"
 
 extern char** environ;
 

@@ -13,15 +13,4 @@ public:
     virtual void endProgram() = 0;
 };
 
-// Records the calls instead of ending anything.
-class RecordingProgramLifetime : public ProgramLifetime {
-public:
-    void closeHelpWindow() override { ++helpWindowCloses; }
-    void endProgram() override { ++ends; }
-    bool ended() const { return ends > 0; }
-
-    int helpWindowCloses = 0;
-    int ends = 0;
-};
-
 }  // namespace tessary

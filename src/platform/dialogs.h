@@ -1,9 +1,7 @@
 #pragma once
 // Message boxes as a service: the window program shows real ones, tests script the answers.
 
-#include <deque>
 #include <string>
-#include <vector>
 
 namespace tessary {
 
@@ -16,40 +14,6 @@ public:
     virtual void inform(const std::string& text, const std::string& title = kApplicationTitle) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& title = kApplicationTitle) = 0;
-};
-
-// Keeps every box shown and answers questions from a queue (No when the queue is empty).
-class ScriptedDialogs : public Dialogs {
-public:
-    struct Shown {
-        enum Kind { Inform, Ask } kind;
-        std::string text;
-        std::string title;
-    };
-
-    void inform(const std::string& text, const std::string& title = kApplicationTitle) override {
-        shown.push_back({Shown::Inform, text, title});
-    }
-    bool ask(const std::string& text, const std::string& title = kApplicationTitle) override {
-        shown.push_back({Shown::Ask, text, title});
-        if (answers.empty()) {
-            return false;
-        }
-        bool a = answers.front();
-        answers.pop_front();
-        return a;
-    }
-    std::vector<std::string> texts() const {
-        std::vector<std::string> t;
-        for (const auto& s : shown) {
-            t.push_back(s.text);
-        }
-        return t;
-    }
-    void clear() { shown.clear(); }
-
-    std::deque<bool> answers;
-    std::vector<Shown> shown;
 };
 
 }  // namespace tessary

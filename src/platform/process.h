@@ -35,22 +35,6 @@ public:
     bool requestClose(Handle handle) override;
 };
 
-// Records requests instead of starting anything.
-class RecordingProcessLauncher : public ProcessLauncher {
-public:
-    Handle start(const StartRequest& request, std::string* = nullptr) override {
-        started.push_back(request);
-        return failNext ? 0 : static_cast<Handle>(started.size());
-    }
-    bool requestClose(Handle handle) override {
-        closed.push_back(handle);
-        return true;
-    }
-    std::vector<StartRequest> started;
-    std::vector<Handle> closed;
-    bool failNext = false;
-};
-
 // The command line that gives a Windows program exactly these arguments when it splits its line
 // the standard way (CommandLineToArgvW, the C runtime): an argument is quoted when it is empty or
 // holds a blank, tab, quote, "," or ";" (so that programs that split their line themselves, such

@@ -10,6 +10,8 @@
 #include "docs/key_documents.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
+#include "support/recording_process_launcher.h"
+#include "support/scripted_dialogs.h"
 
 namespace tessary::docs_testing {
 

@@ -9,10 +9,10 @@
 namespace tessary {
 namespace {
 
-using testing::TestForm;
+using test::TestForm;
 
 std::shared_ptr<const RegistryBackend> exportOf(const std::vector<std::string>& lines) {
-    return RegFileRegistry::fromBytes(testing::crlfLines(lines));
+    return RegFileRegistry::fromBytes(test::crlfLines(lines));
 }
 
 std::shared_ptr<const RegistryBackend> orluneNumbers(const std::string& version,
@@ -128,7 +128,7 @@ TEST(VersionComparisonFailure, AnArgumentBeyondSixteenBitsIsReportedAndFalse) {
 }
 
 TEST(HostPathsWithoutVersion, AreRefused) {
-    testing::ServerInstallation server;
+    test::ServerInstallation server;
     TestForm form(server);
     EXPECT_EQ(form.host.strGetInstallPath(), "");
     EXPECT_EQ(form.host.strGetScriptPath(), "");

@@ -10,6 +10,7 @@
 
 #include "i18n/localize.h"
 #include "platform/files.h"
+#include "support/recording_process_launcher.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -40,7 +41,7 @@ protected:
     void add(const std::string& name) { std::ofstream(path(name)) << "<html></html>"; }
     std::string path(const std::string& name) const { return joinPath(folder.path(), name); }
 
-    testing::TempFolder folder;
+    test::TempFolder folder;
 };
 
 struct HelpFileCase {

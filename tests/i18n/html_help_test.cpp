@@ -13,6 +13,8 @@
 #include "i18n/html_help.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
+#include "support/recording_html_help_viewer.h"
+#include "support/recording_process_launcher.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -64,7 +66,7 @@ TEST_F(HtmlHelpDisplay, CommandsForTheDefaultTopicAndForAContextId) {
 }
 
 TEST_F(HtmlHelpDisplay, HelpMenuShowsTheFileOfTheCurrentLanguage) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     for (const char* suffix : {"_DEU", "_ENU"}) {
         std::ofstream(
             joinPath(folder.path(), std::string("Tessary") + suffix + "." + kHelpFileExtension))

@@ -10,6 +10,7 @@
 #include "i18n/help.h"
 #include "i18n/html_help.h"
 #include "platform/files.h"
+#include "support/recording_process_launcher.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -22,7 +23,7 @@ TEST(SystemHtmlHelp, IsTheDefaultViewerOfTheHelp) {
     EXPECT_EQ(help.htmlHelp, systemHtmlHelpViewer());
 
     // A file the viewer cannot open: no window, and no program started instead.
-    testing::TempFolder folder;
+    test::TempFolder folder;
     showCHMHelp(help, joinPath(folder.path(), "Tessary.chm"));
     EXPECT_EQ(help.hHelpWindow, 0);
     showCHMHelp(help, joinPath(folder.path(), "Tessary.chm"), 1080);

@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(Built, EveryLibrary, ::testing::ValuesIn(builtLibraries
 
 // Files that are no library: both refuse them.
 TEST(NoLibrary, BothRefuseIt) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     std::string good;
     ASSERT_TRUE(readBytes(std::string(TESSARY_TEST_LANG_DIR) + "/Tessary_DEU.dll", good).ok);
     const std::pair<const char*, std::string> files[] = {
@@ -219,7 +219,7 @@ TEST(BuiltImages, GiveTheSameTextsAsLoadStringW) {
         {"longest string", {{2, 0x0409, {longest}}}, true},
         {"blocks far apart", {{1, 0x0409, {u"zero"}}, {3000, 0x0409, {u"far"}}}, true},
     };
-    testing::TempFolder folder;
+    test::TempFolder folder;
     for (const ImageCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = joinPath(folder.path(), "image.dll");
@@ -252,7 +252,7 @@ TEST(BuiltImages, ABlockInSeveralLanguagesIsWhereTheReadersDiffer) {
         {64, 0x0407, {u"Deutsch"}},
         {64, 0x0409, {u"English"}},
     };
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = joinPath(folder.path(), "two-languages.dll");
     std::ofstream(path, std::ios::binary) << test::buildPeImage(blocks).bytes;
     const auto ours = LanguageLibrary::parseFile(path);

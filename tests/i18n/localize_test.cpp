@@ -11,6 +11,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/language_library.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -96,7 +97,7 @@ protected:
         InitalizeLanguages();
     }
 
-    testing::TempFolder temp;
+    test::TempFolder temp;
     std::string folder;
     ScriptedDialogs dialogs;
     SavedLocaleEnvironment environment;

@@ -11,7 +11,7 @@
 namespace tessary {
 namespace {
 
-using testing::TestForm;
+using test::TestForm;
 
 TEST(ActionCatalogue, EveryStringIdHasABuiltInText) {
     for (const CatalogueEntry& e : actionCatalogue()) {

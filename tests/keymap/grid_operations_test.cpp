@@ -8,11 +8,11 @@
 namespace tessary {
 namespace {
 
-using testing::ordersOf;
-using testing::rowsOf;
-using testing::RowView;
-using testing::TestForm;
-using testing::tokensOf;
+using test::ordersOf;
+using test::rowsOf;
+using test::RowView;
+using test::TestForm;
+using test::tokensOf;
 
 class GridOperations : public ::testing::Test {
 protected:

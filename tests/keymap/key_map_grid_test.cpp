@@ -9,8 +9,8 @@
 namespace tessary {
 namespace {
 
-using testing::ordersOf;
-using testing::tokensOf;
+using test::ordersOf;
+using test::tokensOf;
 
 KeyMapGrid gridWith(const std::vector<std::pair<std::string, std::string>>& tokenOrders) {
     KeyMapGrid grid;

@@ -10,14 +10,14 @@
 namespace tessary {
 namespace {
 
-using testing::HostSpec;
-using testing::macrosScript;
-using testing::ordersOf;
-using testing::rowsOf;
-using testing::RowView;
-using testing::ServerInstallation;
-using testing::TestForm;
-using testing::tokensOf;
+using test::HostSpec;
+using test::macrosScript;
+using test::ordersOf;
+using test::rowsOf;
+using test::RowView;
+using test::ServerInstallation;
+using test::TestForm;
+using test::tokensOf;
 
 const char* const kMenu = "Macros_MenuAlternate_Custom.cdh";
 const char* const kMessage = "SubMsgPlay_Alternate_Custom.cde";

@@ -10,7 +10,7 @@ namespace tessary {
 namespace {
 
 TEST(ScriptReading, OneLoadReadsEachScriptOnceAndALaterReadSeesTheDisk) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = folder.path() + "/Macros_MenuAlternate_Custom.cdh";
     auto write = [&](const char* bytes) { std::ofstream(path, std::ios::binary) << bytes; };
     write("[MACROS]\r\nMENU_NEW= \"1\"\r\n");
@@ -27,7 +27,7 @@ TEST(ScriptReading, OneLoadReadsEachScriptOnceAndALaterReadSeesTheDisk) {
 }
 
 TEST(ScriptReading, AnUnreadableScriptIsAFailureNotAnEmptyScript) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     ScriptReads load;
     EXPECT_THROW(readScript(folder.path() + "/missing.cde", &load), Failure);
 }

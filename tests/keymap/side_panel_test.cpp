@@ -15,11 +15,11 @@
 namespace tessary {
 namespace {
 
-using testing::ordersOf;
-using testing::rowsOf;
-using testing::RowView;
-using testing::TestForm;
-using testing::tokensOf;
+using test::ordersOf;
+using test::rowsOf;
+using test::RowView;
+using test::TestForm;
+using test::tokensOf;
 
 const std::string kRefused = builtinText(1077);
 

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(AfterMessageWriter, WithoutOperatorRowTheHelpKeysStayAsTheyAre) {
     WriterBench b;
-    b.server.writeScript(kMessage, testing::macrosScript({{"MSGMENU_HELP", " \"9\""},
+    b.server.writeScript(kMessage, test::macrosScript({{"MSGMENU_HELP", " \"9\""},
                                                           {"ORDINAL_MSGMENU_HELP", " 70"}}));
     b.fill(kAfterMessageTab, {{"MSGMENU_SAVE", "3"}});
     b.write(writeAfterMessageKeyInfo);
@@ -98,7 +98,7 @@ std::vector<Row> legacyRows() {
 TEST(AfterMessageWriter, LegacyDerivedListsLeaveTheReceiptTerminateKeys) {
     WriterBench b(4, 2, 0, 19);
     b.server.writeScript(kMessage,
-                         testing::macrosScript({{"RECEIPT_TERMINATE_PLAYBACK_KEYS", " \"12\""}}));
+                         test::macrosScript({{"RECEIPT_TERMINATE_PLAYBACK_KEYS", " \"12\""}}));
     b.fill(kAfterMessageTab, legacyRows());
     b.write(writeAfterMessageKeyInfo);
     std::vector<std::string> lines = b.writtenLines();

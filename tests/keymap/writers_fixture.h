@@ -40,12 +40,12 @@ struct Row {
 class WriterBench {
 public:
     explicit WriterBench(int a = 7, int b = 0, int c = 0, int d = 1, bool sarvik = false)
-        : server(testing::HostSpec{sarvik, a, b, c, d}), form(server) {
+        : server(test::HostSpec{sarvik, a, b, c, d}), form(server) {
         form.setVersion(a, b, c, d, sarvik);
         // As the start-up sequence decides it.
         form.host.setLegacyHost(sarvik || !form.host.bIsVersionGreaterThanOrEqualTo(4, 2, 0, 20));
         for (const char* name : {"menu.cdh", "message.cde", "setup.cde"}) {
-            server.writeScript(name, testing::macrosScript({}));
+            server.writeScript(name, test::macrosScript({}));
         }
         form.editor.setScriptSet({server.scriptPath("menu.cdh"), server.scriptPath("message.cde"),
                                   server.scriptPath("setup.cde")});
@@ -91,8 +91,8 @@ public:
         return out;
     }
 
-    testing::ServerInstallation server;
-    testing::TestForm form;
+    test::ServerInstallation server;
+    test::TestForm form;
     RecordingDocuments recorded;
     std::vector<ScriptEdits::Edit> written;
 };

@@ -19,6 +19,7 @@
 #include "platform/checksum.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -51,7 +52,7 @@ std::string contentOf(const std::string& path) {
 }
 
 TEST(ChecksumComponentNotRegistered, EveryRequestGivesZero) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string script = writeScript(folder.path(), "Macros_MenuAlternate_Custom1.cdh");
     auto component = makeSystemScriptChecksum();
     for (std::int32_t seed : {0, 1, 123456789, -5}) {
@@ -60,7 +61,7 @@ TEST(ChecksumComponentNotRegistered, EveryRequestGivesZero) {
 }
 
 TEST(ChecksumComponentNotRegistered, SixAttemptsThenTheScriptIsStampedWithZero) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string script = writeScript(folder.path(), "SubMsgPlay_Alternate_Custom1.cde");
     auto component = makeSystemScriptChecksum();
     const FixedClock clock;
@@ -202,7 +203,7 @@ protected:
     }
 
     StandIn state;
-    testing::TempFolder folder;
+    test::TempFolder folder;
 
 private:
     StandInFactory m_factory{state};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary::testing {
+namespace tessary::test {
 
 struct CommandLineCase {
     const char* what;
@@ -67,4 +67,4 @@ inline const std::vector<CommandLineCase>& commandLineCases() {
     return cases;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

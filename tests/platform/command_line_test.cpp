@@ -7,7 +7,7 @@ namespace tessary {
 namespace {
 
 TEST(WindowsCommandLine, QuotesEachArgumentTheStandardWay) {
-    for (const auto& c : testing::commandLineCases()) {
+    for (const auto& c : test::commandLineCases()) {
         EXPECT_EQ(windowsCommandLine(c.argv), c.line) << c.what;
     }
 }

@@ -36,7 +36,7 @@ protected:
                         fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
     }
-    testing::TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(Files, NamesTheSystemGivesAreFoundWithoutRegardToCase) {

@@ -55,7 +55,7 @@ protected:
     DWORD attributes(const std::string& name) const {
         return ::GetFileAttributesW(wide(name).c_str());
     }
-    testing::TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(WindowsFiles, NamesOutsideTheAnsiCodePage) {
@@ -135,7 +135,7 @@ TEST_F(WindowsFiles, AFileHeldOpenIsLeftAsItWas) {
     // Wine's ReplaceFileW first makes an empty "rf*.tmp" file to move the old file to, and leaves
     // it behind when that move fails; Windows makes none. Ours is gone either way.
     auto names = listFolder(folder.path());
-    if (testing::runningUnderWine()) {
+    if (test::runningUnderWine()) {
         names.erase(std::remove_if(names.begin(), names.end(),
                                    [](const std::string& n) {
                                        return n.rfind("rf", 0) == 0 && n.size() > 4 &&

@@ -35,7 +35,7 @@ std::vector<std::string> systemSplit(const std::string& line) {
 }
 
 TEST(WindowsCommandLine, TheSystemSplitsItBackIntoTheArguments) {
-    for (const auto& c : testing::commandLineCases()) {
+    for (const auto& c : test::commandLineCases()) {
         EXPECT_EQ(systemSplit(windowsCommandLine(c.argv)), c.argv) << c.what;
     }
 }
@@ -75,7 +75,7 @@ protected:
     std::string thisProgram() const {
         return joinPath(programFolder(), programFileName() + ".exe");
     }
-    testing::TempFolder folder;
+    test::TempFolder folder;
     SystemProcessLauncher launcher;
 };
 

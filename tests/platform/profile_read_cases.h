@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tessary::testing {
+namespace tessary::test {
 
 struct ProfileReadCase {
     const char* what;
@@ -72,4 +72,4 @@ inline const std::vector<ProfileReadCase>& profileReadCases() {
     return cases;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

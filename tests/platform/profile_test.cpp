@@ -10,7 +10,7 @@ namespace tessary {
 namespace {
 
 TEST(ProfileRead, FollowsTheSystemReader) {
-    for (const auto& c : testing::profileReadCases()) {
+    for (const auto& c : test::profileReadCases()) {
         ProfileText text(c.bytes);
         EXPECT_EQ(text.get(c.section, c.key, c.defaultValue, c.bufferSize), c.expected) << c.what;
     }

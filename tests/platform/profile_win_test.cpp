@@ -53,13 +53,13 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    testing::TempFolder folder;
+    test::TempFolder folder;
     int count = 0;
 };
 
 TEST_F(SystemProfileReader, AgreesWithOursOverTheReadCases) {
-    const bool wine = testing::runningUnderWine();
-    for (const auto& c : testing::profileReadCases()) {
+    const bool wine = test::runningUnderWine();
+    for (const auto& c : test::profileReadCases()) {
         if (wine && wineDeviations().count(c.what)) {
             continue;
         }
@@ -135,7 +135,7 @@ TEST_F(SystemProfileReader, AgreesWithOursOnFilesOurWriterWrote) {
          "#CRC 123\r\n; head\r\n\r\n[MACROS]\r\n; A=c\r\nA=1\r\n#CRC 5\r\n\r\n[LAST]\r\nA=l\r\n"},
     };
     for (const auto& entry :
-         fs::directory_iterator(fs::path(testing::samplesFolder()) / "Localize" / "Scripts")) {
+         fs::directory_iterator(fs::path(test::samplesFolder()) / "Localize" / "Scripts")) {
         std::string bytes;
         ASSERT_TRUE(readBytes(entry.path().string(), bytes).ok) << entry.path();
         starts.emplace_back(entry.path().filename().string(), bytes);

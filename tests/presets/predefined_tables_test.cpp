@@ -17,10 +17,10 @@
 namespace tessary {
 namespace {
 
-using testing::HostSpec;
-using testing::rowsOf;
-using testing::ServerInstallation;
-using testing::TestForm;
+using test::HostSpec;
+using test::rowsOf;
+using test::ServerInstallation;
+using test::TestForm;
 
 struct Row {
     std::string token, name, keys, order;
@@ -357,7 +357,7 @@ TEST_P(TableScope, OnlyItsOwnGridsChange) {
         bench.form.editor.setSetupTicked(option, false);
     }
     bench.form.editor.setPendingChanges(false);
-    std::vector<std::vector<testing::RowView>> before;
+    std::vector<std::vector<test::RowView>> before;
     for (int g = 0; g < kGridCount; ++g) {
         before.push_back(rowsOf(bench.grid(g)));
     }

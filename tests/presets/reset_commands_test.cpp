@@ -18,20 +18,21 @@
 #include "platform/files.h"
 #include "platform/language_library.h"
 #include "presets/predefined_tables.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
 namespace {
 
-using testing::HostSpec;
-using testing::rowsOf;
-using testing::RowView;
-using testing::ServerInstallation;
-using testing::TestForm;
-using testing::tokensOf;
+using test::HostSpec;
+using test::rowsOf;
+using test::RowView;
+using test::ServerInstallation;
+using test::TestForm;
+using test::tokensOf;
 
 std::string sampleBytes(const std::string& relative) {
-    std::ifstream in(testing::samplesFolder() + "/" + relative, std::ios::binary);
+    std::ifstream in(test::samplesFolder() + "/" + relative, std::ios::binary);
     std::ostringstream out;
     out << in.rdbuf();
     EXPECT_FALSE(out.str().empty()) << relative;

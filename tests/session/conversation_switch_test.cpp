@@ -7,13 +7,14 @@
 #include "session/startup.h"
 #include "i18n/string_table.h"
 #include "keymap/side_panel.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
 namespace {
 
-using testing::ServerInstallation;
-using testing::TestForm;
+using test::ServerInstallation;
+using test::TestForm;
 
 const std::string kDiscard = builtinText(1174);
 

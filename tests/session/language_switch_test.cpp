@@ -17,11 +17,11 @@
 namespace tessary {
 namespace {
 
-using testing::HostSpec;
-using testing::rowsOf;
-using testing::RowView;
-using testing::ServerInstallation;
-using testing::TestForm;
+using test::HostSpec;
+using test::rowsOf;
+using test::RowView;
+using test::ServerInstallation;
+using test::TestForm;
 
 // Action names of the library below; every other id falls back to the built-in English text.
 const std::map<long, std::u16string> kGermanNames = {

@@ -10,6 +10,7 @@
 #include "docs/pdf_guide.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
+#include "support/scripted_dialogs.h"
 
 namespace tessary {
 namespace {
@@ -18,7 +19,7 @@ using save_testing::fileBytes;
 using save_testing::putFile;
 using save_testing::SampleSave;
 using save_testing::sourcePath;
-using testing::HostSpec;
+using test::HostSpec;
 using Shown = ScriptedDialogs::Shown;
 
 std::string text(long id) {

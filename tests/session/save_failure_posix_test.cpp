@@ -12,6 +12,7 @@
 #include "session/save_fixture.h"
 #include "session/save_stamping.h"
 #include "i18n/localize.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -110,7 +111,7 @@ TEST(UnwritableScript, SavesOnceItIsWritableAgain) {
 }
 
 TEST(UpdateChecksumReadOnly, ReportedAndKept) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     ScriptedDialogs dialogs;
     const std::string path = folder.path() + "/script.cdh";
     putFile(path, "#CRC 1\nA=1");

@@ -20,6 +20,7 @@
 #include "session/startup.h"
 #include "platform/checksum.h"
 #include "platform/process.h"
+#include "support/recording_process_launcher.h"
 #include "support/server_installation.h"
 
 namespace tessary::save_testing {
@@ -92,9 +93,9 @@ inline std::string sourcePath(const std::string& relative) {
 // The sample server of that host, started up (every tab loaded, nothing pending).
 class SampleSave {
 public:
-    explicit SampleSave(testing::HostSpec host = {})
-        : server(testing::ServerInstallation::withSampleScripts(host)),
-          form(std::make_unique<testing::TestForm>(*server)),
+    explicit SampleSave(test::HostSpec host = {})
+        : server(test::ServerInstallation::withSampleScripts(host)),
+          form(std::make_unique<test::TestForm>(*server)),
           services{checksum, clock, busy, launcher} {
         EXPECT_TRUE(Form_Load(form->ctx)) << (form->texts().empty() ? "" : form->texts().front());
         form->dialogs.clear();
@@ -107,7 +108,7 @@ public:
         std::filesystem::create_directories(programFolder() + "/PDFFoldwise");
         for (const char* name : {"Blank_Map_Template_50.htm", "Blank_Map_Template.htm",
                                  "Blank_Map_TemplatePre42.htm"}) {
-            std::filesystem::copy_file(testing::samplesFolder() + "/" + name,
+            std::filesystem::copy_file(test::samplesFolder() + "/" + name,
                                        programFolder() + "/" + name,
                                        std::filesystem::copy_options::overwrite_existing);
         }
@@ -140,8 +141,8 @@ public:
         editor().markChanged();
     }
 
-    std::unique_ptr<testing::ServerInstallation> server;
-    std::unique_ptr<testing::TestForm> form;
+    std::unique_ptr<test::ServerInstallation> server;
+    std::unique_ptr<test::TestForm> form;
     QueuedChecksum checksum;
     SteppingClock clock;
     CountingBusy busy;

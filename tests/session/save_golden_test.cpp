@@ -20,7 +20,7 @@ using save_testing::fileBytes;
 using save_testing::putFile;
 using save_testing::SampleSave;
 using save_testing::sourcePath;
-using testing::HostSpec;
+using test::HostSpec;
 
 struct KeyEdit {
     int grid;

@@ -16,7 +16,7 @@ namespace {
 
 using save_testing::fileBytes;
 using save_testing::SampleSave;
-using testing::HostSpec;
+using test::HostSpec;
 
 struct KeyEdit {
     int grid;

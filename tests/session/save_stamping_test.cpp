@@ -7,6 +7,7 @@
 #include "session/save_stamping.h"
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -17,7 +18,7 @@ using save_testing::putFile;
 using save_testing::QueuedChecksum;
 using save_testing::SampleSave;
 using save_testing::SteppingClock;
-using testing::HostSpec;
+using test::HostSpec;
 
 struct StampCase {
     const char* name;
@@ -49,7 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 class UpdateChecksum : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    test::TempFolder folder;
     ScriptedDialogs dialogs;
     std::string path = folder.path() + "/script.cdh";
 };
@@ -72,7 +73,7 @@ TEST_F(UpdateChecksum, NothingForAnEmptyValueOrAMissingFile) {
 
 class ScriptChecksumAttempts : public ::testing::Test {
 protected:
-    testing::TempFolder folder;
+    test::TempFolder folder;
     std::string path = folder.path() + "/script.cde";
     QueuedChecksum component;
     SteppingClock clock;

@@ -9,14 +9,16 @@
 #include "session/startup.h"
 #include "i18n/string_table.h"
 #include "platform/files.h"
+#include "support/recording_program_lifetime.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
 namespace {
 
-using testing::HostSpec;
-using testing::ServerInstallation;
-using testing::TestForm;
+using test::HostSpec;
+using test::ServerInstallation;
+using test::TestForm;
 
 const char* const kRefused =
     "This application only works with Orlune 4.0(5) or Orlune Sarvik 1.1 or later.";

@@ -6,12 +6,14 @@
 
 #include "session/exit_application.h"
 #include "i18n/string_table.h"
+#include "support/recording_process_launcher.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
 namespace {
 
-using testing::TestForm;
+using test::TestForm;
 
 class WindowClose : public ::testing::Test {
 protected:

@@ -11,7 +11,7 @@
 #include "host/script_set.h"
 #include "platform/files.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 
 namespace fs = std::filesystem;
 
@@ -216,4 +216,4 @@ std::vector<std::string> ordersOf(const KeyMapGrid& grid) {
     return orders;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -14,8 +14,10 @@
 #include "keymap/key_map_editor.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "support/recording_program_lifetime.h"
+#include "support/scripted_dialogs.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 
 // A fresh folder, removed with everything in it at the end.
 class TempFolder {
@@ -116,4 +118,4 @@ std::vector<RowView> rowsOf(const KeyMapGrid& grid);
 std::vector<std::string> tokensOf(const KeyMapGrid& grid);
 std::vector<std::string> ordersOf(const KeyMapGrid& grid);
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

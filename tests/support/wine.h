@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-namespace tessary::testing {
+namespace tessary::test {
 
 inline bool runningUnderWine() {
     HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -19,7 +19,7 @@
 #include "ui/frm_about.h"
 #include "ui/language_fonts.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 QString q(const std::string& text) {
@@ -375,6 +375,7 @@ TEST_F(AboutBoxOverMainWindow, ChoosingFrenchChangesTheTabCaptions) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test
 
 #include "frm_about_test.moc"
+#include "support/scripted_dialogs.h"

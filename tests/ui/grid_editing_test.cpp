@@ -14,7 +14,7 @@
 #include "ui/key_map_model.h"
 #include "ui/up_down_spinner.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 const std::string kRefused = builtinText(1077);
@@ -368,4 +368,4 @@ TEST_F(GridEditing, TheDocumentBoxesMarkAChange) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -11,7 +11,7 @@
 #include "i18n/localize.h"
 #include "ui/key_map_model.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 
 MainWindowTest::~MainWindowTest() {
     program.reset();  // before the installation it works on goes
@@ -117,4 +117,4 @@ QWidget* MainWindowTest::focus() const {
     return QApplication::focusWidget();
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -16,6 +16,8 @@
 #include "platform/process.h"
 #include "session/form_context.h"
 #include "session/window_lifetime.h"
+#include "support/recording_process_launcher.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 #include "ui/frm_main.h"
 #include "ui/key_box.h"
@@ -26,7 +28,7 @@ class QAction;
 class QCheckBox;
 class QTableView;
 
-namespace tessary::testing {
+namespace tessary::test {
 
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -79,4 +81,4 @@ protected:
     std::unique_ptr<TessaryProgram> program;
 };
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -19,7 +19,7 @@
 #include "keymap/grid_operations.h"
 #include "ui/key_map_model.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 using MainWindow = MainWindowTest;
@@ -286,4 +286,4 @@ TEST(KeyMapTableModelTest, FollowsItsGridThroughLoadsEditsAndMoves) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

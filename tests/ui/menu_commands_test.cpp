@@ -6,8 +6,9 @@
 #include <filesystem>
 
 #include "platform/files.h"
+#include "support/scripted_dialogs.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 using MenuCommands = MainWindowTest;
@@ -61,4 +62,4 @@ TEST_F(MenuCommands, AUserGuideItemStartsTheGeneratorOnItsStoredDocument) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,4 +97,4 @@ TEST_F(ProgramEndToEnd, AKeyChangedAndSavedIsInTheMenuScript) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

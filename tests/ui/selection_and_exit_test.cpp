@@ -9,7 +9,7 @@
 #include "i18n/string_table.h"
 #include "ui/frm_about.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 using SelectionAndExit = MainWindowTest;
@@ -144,4 +144,4 @@ TEST_F(SelectionAndExit, TheHelpViewerStartedFromTheMenuIsClosedWhenTheProgramEn
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

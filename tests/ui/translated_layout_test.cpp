@@ -24,7 +24,7 @@
 #include "platform/files.h"
 #include "ui/frm_about.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 struct Language {
@@ -416,4 +416,4 @@ TEST_F(LanguageLayout, BackInEnglishEveryControlIsWhereItWas) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test
