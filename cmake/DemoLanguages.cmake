@@ -36,6 +36,14 @@ else()
 endif()
 
 tessary_language_libraries(tessary_demo_languages ${TESSARY_PROGRAM_DIR} ${TESSARY_DEMO_RC})
+# What the install rules put beside the program.
+set(TESSARY_DEMO_LIBRARIES)
+if(TARGET tessary_demo_languages)
+  foreach(rc IN LISTS TESSARY_DEMO_RC)
+    get_filename_component(name ${rc} NAME_WE)
+    list(APPEND TESSARY_DEMO_LIBRARIES ${TESSARY_PROGRAM_DIR}/${name}.dll)
+  endforeach()
+endif()
 
 file(GLOB TESSARY_HELP_PAGES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*.html)
 set(TESSARY_HELP_OUTPUTS)

@@ -53,14 +53,9 @@ if ! grep -q "^\"Root Path\"=" "$demo/registry.reg"; then
   exit 1
 fi
 
-# The program with what it finds beside itself: language libraries and help pages when this
-# build made them (the HTML templates and stored documents come with samples/).
-cp "$build/Tessary" "$demo/"
-shopt -s nullglob
-for extra in "$build"/Tessary_*.dll "$build"/*.html "$build"/*.htm "$build"/*.chm; do
-  cp "$extra" "$demo/"
-done
-shopt -u nullglob
+# The program with what it finds beside itself, put there by its install rules: language
+# libraries and help pages when this build made them, the HTML templates and stored documents.
+cmake --install "$build" --prefix "$demo"
 
 echo "demo: the sample server is in $demo"
 echo "demo: TESSARY_REGISTRY=$demo/registry.reg $demo/Tessary"
