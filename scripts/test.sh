@@ -1,24 +1,91 @@
 #!/usr/bin/env bash
 # Builds everything (program, tests, benchmarks, fuzz targets) and runs the tests; then the Windows
 # build of the core and its tests under Wine (scripts/test-windows.sh).
+#
+# Run as root on a fresh Debian 12 machine, it first installs what it needs with apt-get; as
+# another user it names what is missing (and skips the fuzz and Windows parts when their tools are
+# missing). What it needs, by Debian 12 package:
+#   cmake g++ make qt6-base-dev libgl-dev googletest libbenchmark-dev fonts-dejavu-core
+#   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64     the language libraries the tests read
+# and for the parts it can skip:
+#   clang libclang-rt-14-dev                            the fuzz targets
+#   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
+#   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=1)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each missing prerequisite is named with the package that brings it, before anything is built.
+missing=()   # what the build and the tests need
+packages=()  # their packages
+optional=()  # packages of the parts that are skipped without them
+lack() {
+  missing+=("$1")
+  packages+=("$2")
+}
+have() { command -v "$1" >/dev/null 2>&1; }
+found() { compgen -G "$1" >/dev/null; }
+wine64Found() { have wine64 || [ -x /usr/lib/wine/wine64 ]; }
+check() {
+  missing=() packages=() optional=()
+  have cmake || lack "cmake" cmake
+  have c++ || lack "a C++ compiler (c++)" g++
+  have make || lack "make" make
+  found "/usr/lib/*/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ||
+    found "/usr/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" || lack "Qt 6 Widgets" qt6-base-dev
+  found "/usr/include/GL/gl.h" || lack "the OpenGL headers Qt 6 needs" libgl-dev
+  found "/usr/src/googletest/CMakeLists.txt" || found "/usr/lib/*/cmake/GTest/GTestConfig.cmake" ||
+    lack "GoogleTest" googletest
+  found "/usr/lib/*/cmake/benchmark/benchmarkConfig.cmake" || lack "Google Benchmark" libbenchmark-dev
+  have x86_64-w64-mingw32-windres || lack "x86_64-w64-mingw32-windres" binutils-mingw-w64-x86-64
+  have x86_64-w64-mingw32-gcc || lack "x86_64-w64-mingw32-gcc" gcc-mingw-w64-x86-64
+  # The widget tests measure their captions, which needs a font.
+  found "/usr/share/fonts/*/*/*.[to]tf" || lack "a font" fonts-dejavu-core
+  if [ "${TESSARY_CHECK_FORMAT:-0}" = 1 ]; then
+    have clang-format || lack "clang-format" clang-format
+  fi
+  # With clang the fuzz targets are built, and they need its fuzzer runtime.
+  if ! have clang++; then
+    optional+=(clang libclang-rt-14-dev)
+  elif ! found "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-*.a"; then
+    lack "clang's fuzzer runtime" "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
+  fi
+  have x86_64-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-x86-64)
+  wine64Found || optional+=(wine wine64)
+}
+check
+if [ "$(id -u)" = 0 ] && have apt-get && [ $((${#packages[@]} + ${#optional[@]})) -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update
+  apt-get install -y --no-install-recommends "${packages[@]}" "${optional[@]}"
+  check
+fi
+if [ "${#missing[@]}" -gt 0 ]; then
+  for what in "${missing[@]}"; do
+    echo "test: missing: $what" >&2
+  done
+  echo "test: run this script as root to install them, or: apt-get install ${packages[*]}" >&2
+  exit 1
+fi
+
 # The include order of the layers is checked first: it needs no build and fails fast.
 bash scripts/check-layers.sh
+# The layout check is off until the whole tree has been laid out once; TESSARY_CHECK_FORMAT=1 runs it.
+if [ "${TESSARY_CHECK_FORMAT:-0}" = 1 ]; then
+  bash scripts/check-format.sh
+fi
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DTESSARY_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # The fuzz targets are only built here; they are run by hand (see fuzz/README.md).
-if command -v clang++ >/dev/null 2>&1; then
+if have clang++; then
   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DTESSARY_BUILD_FUZZ=ON -DTESSARY_BUILD_UI=OFF -DTESSARY_BUILD_TESTS=OFF
   cmake --build build-fuzz -j"$jobs"
 fi
 # The Windows build needs the mingw-w64 compilers and Wine; CI sets TESSARY_REQUIRE_WINDOWS=1 so
 # that a machine without them fails instead of skipping.
-if command -v x86_64-w64-mingw32-g++-posix >/dev/null 2>&1 &&
-  { command -v wine64 >/dev/null 2>&1 || [ -x /usr/lib/wine/wine64 ]; }; then
+if have x86_64-w64-mingw32-g++-posix && wine64Found; then
   bash scripts/test-windows.sh
 elif [ "${TESSARY_REQUIRE_WINDOWS:-0}" = 1 ]; then
   echo "test: the Windows build needs g++-mingw-w64-x86-64, wine and wine64" >&2
