@@ -29,6 +29,9 @@ fi
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/tessary-wine-XXXXXX")
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEARCH=win64
+# Wine writes file names in the locale's encoding: without a UTF-8 locale (a bare system sets no
+# LANG) the tests' non-ASCII file names cannot be made. C.UTF-8 is in every Debian 12.
+export LC_ALL=C.UTF-8
 # Gecko and Mono are not needed by console programs; not asking for them keeps the set-up offline.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 cleanup() {
