@@ -22,7 +22,7 @@ std::string bytesOf(const std::string& path) {
 // replaced at commit puts back the ones replaced before it. Either way the script is named with
 // the reason's code.
 TEST(ScriptEdits, ProblemsNameTheScriptWithTheirCodeAndLeaveEveryScriptAsItWas) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string menu = joinPath(folder.path(), "menu.cdh");
     const std::string message = joinPath(folder.path(), "message.cde");
     std::ofstream(menu, std::ios::binary) << "[MACROS]\r\nA=1\r\n";
