@@ -252,6 +252,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {1235, "Global commands are available at any menu point in subscriber conversation.  Input locations (like asking for a phone number, changing a password, spelling a name) do not support globals."},
     {1236, "Forward without Voice Introductions"},
     {1237, "This allows a forwarded message to not contain any of the voice introduction attachments that may be present on the original voice message.  All other attachments on the original voice message are retained.  The message sender may add their own voice introduction prior to submitting the message for delivery."},
+    {2000, "There are pending changes to the current key map that will be lost unless you save them first.  Do you want to discard those changes and restore the backed up conversation scripts?"},
 };
 // clang-format on
 

@@ -83,6 +83,7 @@ void finishLoadedGrid(KeymapContext& ctx, int gridIndex) {
         grid.setCurrentRow(1);
     }
     grid.setRedraw(true);
+    ctx.editor.notify(EditorChange::GridReplaced, gridIndex);
 }
 
 }  // namespace tessary

@@ -23,7 +23,8 @@ void SortGrid(KeymapContext& ctx, int gridIndex);
 // A loader's first step on a grid: drawing off, only the header row left.
 void beginGridLoad(KeyMapGrid& grid);
 // A loader's last step: on grids 0, 4 and 5 the rows are put in the order of their stored numbers
-// and SortGrid renumbers them; row 1 becomes current and drawing is switched on again.
+// and SortGrid renumbers them; row 1 becomes current and drawing is switched on again. The editor
+// then announces the grid as replaced, so that whatever showed its old rows follows.
 void finishLoadedGrid(KeymapContext& ctx, int gridIndex);
 
 // True for the grids whose rows are a spoken menu (0, 4, 5).

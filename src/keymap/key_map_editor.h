@@ -41,6 +41,7 @@ enum class DocumentFlag {
 
 enum class EditorChange {
     Grid,            // index: grid; its rows or cells changed
+    GridReplaced,    // index: grid; all its rows were loaded anew (load, reload, reset)
     CurrentRow,      // index: grid
     SetupOption,     // index: SetupOption; ticked or enabled changed
     DocumentFlag,    // index: DocumentFlag

@@ -39,7 +39,7 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
     if (!isAcceptableKeyText(panels.panel(tab).keyText, &keys)) {
         ctx.dialogs.inform(mymyLoadString(kRefusedKeys));
         if (refusalKeepsFocus) {
-            report.run([&] { ctx.editor.setCurrentTab(tab); });
+            report.run([&] { panels.bringForwardKeepingKey(tab); });
             panels.requestKeyBoxFocus(tab);
         }
         return false;
@@ -51,6 +51,8 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
         const int r = currentDataRow(grid);
         if (r != 0 && grid.text(r, Column::KeyAssignment) != keys) {
             grid.setText(r, Column::KeyAssignment, keys);
+            // Not every edit of the box types a character; the key changed all the same.
+            ctx.editor.markChanged();
         }
     });
     if (keys.empty()) {
@@ -58,6 +60,17 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
         report.run([&] { panels.setDontVoiceTicked(tab, true); });
     }
     return true;
+}
+
+// The panel shows the grid's current row; a grid left without rows leaves no key to write back.
+void showCurrentRow(SidePanels& panels, int tab) {
+    const KeyMapGrid& grid = panels.context().editor.grid(tab);
+    if (currentDataRow(grid) == 0) {
+        panels.setKeyText(tab, "");
+        panels.setDescription(tab, "");
+        return;
+    }
+    gridKeyMap_AfterRowColChange(panels, tab, grid.currentRow());
 }
 
 }  // namespace
@@ -82,7 +95,22 @@ int keyBoxLengthLimit(const std::string& token, bool legacyHost) {
     return containsIgnoreCase(token, "_PAUSE") ? 1 : 3;
 }
 
-SidePanels::SidePanels(KeymapContext& ctx) : m_ctx(&ctx) {}
+SidePanels::SidePanels(KeymapContext& ctx) : m_ctx(&ctx) {
+    m_editorListener = ctx.editor.addListener(
+        [this](EditorChange what, int index) { onEditorChange(what, index); });
+}
+
+SidePanels::~SidePanels() {
+    m_ctx->editor.removeListener(m_editorListener);
+}
+
+void SidePanels::onEditorChange(EditorChange what, int index) {
+    if (what == EditorChange::GridReplaced && index >= 0 && index < kGridCount) {
+        showCurrentRow(*this, index);
+    } else if (what == EditorChange::CurrentTab && index != m_keepShown) {
+        SSTab1_Click(*this);
+    }
+}
 
 const SidePanel& SidePanels::panel(int tab) const {
     return m_panels[static_cast<std::size_t>(checkedTab(tab))];
@@ -144,6 +172,23 @@ void SidePanels::setSpinnerEnabled(int tab, bool enabled) {
 
 void SidePanels::requestKeyBoxFocus(int tab) {
     notify(PanelChange::FocusKeyBox, checkedTab(tab));
+}
+
+void SidePanels::bringForwardKeepingKey(int tab) {
+    struct Keep {
+        int& shown;
+        ~Keep() { shown = -1; }
+    } keep{m_keepShown};
+    m_keepShown = checkedTab(tab);
+    m_ctx->editor.setCurrentTab(tab);
+}
+
+bool SidePanels::holdsTypedKey(int tab) const {
+    const KeyMapGrid& grid = m_ctx->editor.grid(tab);
+    const int r = currentDataRow(grid);
+    const std::string key =
+        r == 0 ? std::string() : trimBlanks(grid.text(r, Column::KeyAssignment));
+    return trimBlanks(panel(tab).keyText) != key;
 }
 
 int SidePanels::addListener(Listener listener) {
@@ -242,10 +287,6 @@ void SSTab1_Click(SidePanels& panels) {
     }
 }
 
-void refreshCurrentPanel(SidePanels& panels) {
-    SSTab1_Click(panels);
-}
-
 void txtKeyAssignment_KeyPress(SidePanels& panels, int tab) {
     checkedTab(tab);
     panels.context().editor.markChanged();
@@ -263,8 +304,10 @@ void txtKeyAssignment_LostFocus(SidePanels& panels, int tab) {
 
 void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
     KeymapContext& ctx = panels.context();
-    ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
+    // Showing a row sets the box to the row's own state, which changes nothing stored; a row
+    // whose Order the box rewrites (a never-voiced row not yet "99999") or that moves is a change.
+    const std::vector<KeyMapRow> before = grid.dataRows();
     const int r = currentDataRow(grid);
     if (panels.panel(tab).dontVoiceTicked) {
         if (r != 0) {
@@ -278,6 +321,9 @@ void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
         }
     }
     SortGrid(ctx, tab);
+    if (grid.dataRows() != before) {
+        ctx.editor.markChanged();
+    }
 }
 
 void UpDownMenuOrder_UpClick(SidePanels& panels, int tab) {

@@ -50,11 +50,15 @@ enum class PanelChange {
 };
 
 // The six side panels of a main window. Bound to the window's state and services for its life.
+// Each panel follows its grid by itself: when the grid is loaded anew (start-up, reload, reset) and
+// when its tab comes to the front, whoever brings it there, the panel shows the grid's current row.
+// A key box never holds a key of rows that are gone, so no validation can write one back.
 class SidePanels {
 public:
     using Listener = std::function<void(PanelChange what, int tab)>;
 
     explicit SidePanels(KeymapContext& ctx);
+    ~SidePanels();
     SidePanels(const SidePanels&) = delete;
     SidePanels& operator=(const SidePanels&) = delete;
 
@@ -75,6 +79,12 @@ public:
     void setSpinnerEnabled(int tab, bool enabled);
     // Asks the window to put the focus into the key box, if it is visible and enabled.
     void requestKeyBoxFocus(int tab);
+    // Brings the tab of a refused key box to the front without showing its row again: the refused
+    // text stays in the box for the user to correct.
+    void bringForwardKeepingKey(int tab);
+    // The key box holds a text other than its row's key (blanks at the ends aside): a key being
+    // typed, or refused, that is not in the grid.
+    bool holdsTypedKey(int tab) const;
 
     // Listeners are called in the order they were added; the id removes one.
     int addListener(Listener listener);
@@ -83,11 +93,14 @@ public:
 private:
     SidePanel& mutablePanel(int tab);
     void notify(PanelChange what, int tab);
+    void onEditorChange(EditorChange what, int index);
 
     KeymapContext* m_ctx;
     std::array<SidePanel, kGridCount> m_panels;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
+    int m_editorListener = 0;
+    int m_keepShown = -1;  // a tab brought forward by its own refusal
 };
 
 // The grid is about to make `newRow` current: the key box gets the length of that row's action.
@@ -98,22 +111,23 @@ void gridKeyMap_AfterRowColChange(SidePanels& panels, int tab, int newRow);
 // A row outside the data rows changes nothing.
 void selectGridRow(SidePanels& panels, int tab, int newRow);
 // Another tab became current (the editor's current tab): a key map tab shows its current row.
+// The panels run it themselves whenever the editor's current tab changes.
 void SSTab1_Click(SidePanels& panels);
-// The panel of the current tab follows its grid again, after the grids were reloaded behind it
-// (start-up, conversation switch, restore), so the key box never holds a key of other rows.
-void refreshCurrentPanel(SidePanels& panels);
 
 // A character key was typed in the key box: a change is pending.
 void txtKeyAssignment_KeyPress(SidePanels& panels, int tab);
 // The focus is about to leave the key box. Refuses (false) a text that is not only telephone keys:
 // message 1077, the box's tab comes to the front and the grid keeps its value. Otherwise writes the
-// trimmed text into the current row; an empty key ticks the don't-voice box.
+// trimmed text into the current row; an empty key ticks the don't-voice box. Whenever that changes
+// the row's key a change is pending, however the text got into the box (Delete, paste from the
+// menu, drag and drop type no character).
 bool txtKeyAssignment_Validate(SidePanels& panels, int tab);
 // The key box has lost the focus: with changes pending the validation runs again; a refusal here
 // only shows the message.
 void txtKeyAssignment_LostFocus(SidePanels& panels, int tab);
 
-// The effects of the don't-voice box's state (run by setDontVoiceTicked on every change).
+// The effects of the don't-voice box's state (run by setDontVoiceTicked on every change). A change
+// is pending only when they changed the grid: showing a row never marks one by itself.
 void chkDontVoiceAction_Click(SidePanels& panels, int tab);
 
 // The order spinner moves the current row one place; a change is marked even at either end.

@@ -3,7 +3,6 @@
 #include "session/form_context.h"
 #include "session/startup.h"
 #include "i18n/localize.h"
-#include "keymap/side_panel.h"
 
 namespace tessary {
 
@@ -26,7 +25,7 @@ std::string windowTitle(int conversation) {
     return mymyLoadString(windowTitleId(conversation));
 }
 
-bool switchCustomConversation(FormContext& ctx, SidePanels& panels, int conversation) {
+bool switchCustomConversation(FormContext& ctx, int conversation) {
     if (ctx.editor.selectedConversation() == conversation) {
         return false;
     }
@@ -38,9 +37,9 @@ bool switchCustomConversation(FormContext& ctx, SidePanels& panels, int conversa
         return true;  // the program ends
     }
     LoadKeyMapInfo(ctx);
-    // The key box still shows a row of the conversation that was left; it must not be written
-    // into the grid now loaded.
-    refreshCurrentPanel(panels);
+    // Whatever was pending belonged to the conversation left (and was discarded, if asked); the
+    // one now loaded is as its scripts hold it. The reload's own setup ticks are no edit.
+    ctx.editor.setPendingChanges(false);
     return true;
 }
 

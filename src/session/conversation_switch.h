@@ -7,7 +7,6 @@
 namespace tessary {
 
 struct FormContext;
-class SidePanels;
 
 // The string id of the window title while a custom conversation is selected: 1024, 1167 or 1168.
 // Any other number is taken as 3, as the script names are.
@@ -17,8 +16,8 @@ std::string windowTitle(int conversation);
 
 // The Select Key Map items. Nothing happens for the conversation already selected, nor when
 // changes are pending and the user does not want to discard them (question 1174). Otherwise the
-// conversation is selected, its scripts are found and every tab is reloaded from them; the
-// pending-changes flag is left to the reload. Returns true when the switch took place.
-bool switchCustomConversation(FormContext& ctx, SidePanels& panels, int conversation);
+// conversation is selected, its scripts are found and every tab is reloaded from them, with
+// nothing pending. Returns true when the switch took place.
+bool switchCustomConversation(FormContext& ctx, int conversation);
 
 }  // namespace tessary

@@ -5,6 +5,8 @@
 #include "session/startup.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
+#include "keymap/side_panel.h"
+#include "platform/text_case.h"
 
 namespace tessary {
 
@@ -28,11 +30,43 @@ void relabelGridActions(FormContext& ctx) {
     }
 }
 
-void autoInitKeyMaps(FormContext& ctx) {
-    if (ctx.editor.pendingChanges()) {
+namespace {
+
+bool anyTypedKey(const SidePanels& panels) {
+    for (int t = 0; t < kGridCount; ++t) {
+        if (panels.holdsTypedKey(t)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The descriptions in the new language; the key boxes keep what the user typed into them.
+void relabelSidePanels(SidePanels& panels) {
+    KeymapContext& ctx = panels.context();
+    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "relabelSidePanels");
+    for (int t = 0; t < kGridCount; ++t) {
+        report.run([&] {
+            const KeyMapGrid& grid = ctx.editor.grid(t);
+            const int r = grid.currentRow();
+            if (r < 1 || r >= grid.rows() || trimBlanks(grid.text(r, Column::Action)).empty()) {
+                return;  // the panel shows no row
+            }
+            panels.setDescription(
+                t, trimBlanks(FetchDescription(ctx, grid.text(r, Column::ActionToken))));
+        });
+    }
+}
+
+}  // namespace
+
+void autoInitKeyMaps(FormContext& ctx, SidePanels& panels) {
+    if (ctx.editor.pendingChanges() || anyTypedKey(panels)) {
         // Reloading would put the stored mappings over the edits while Save still offers to write
-        // them. The offered tabs and menus depend on the host version alone, decided at start-up.
+        // them, and drop a key being typed. The offered tabs and menus depend on the host version
+        // alone, decided at start-up.
         relabelGridActions(ctx);
+        relabelSidePanels(panels);
         return;
     }
     autoInitEditorState(ctx);

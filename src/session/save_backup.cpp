@@ -17,6 +17,8 @@ constexpr long kNoMenuScriptPath = 1099;     // "Path to SubMenu script cannot b
 constexpr long kNoMessageScriptPath = 1100;  // "Path to SubMsgPlay script cannot be found, ..."
 constexpr long kNoBackupFolder = 1087;
 constexpr long kFilesRestored = 1175;  // " files restored"
+constexpr long kDiscardAndRestore =
+    2000;  // "There are pending changes ... restore the backed up ..."
 
 // Parts of the names of the custom conversations' scripts: what a restore brings back.
 constexpr const char* kScriptNameParts[] = {
@@ -120,8 +122,14 @@ bool RestoreScriptfiles(FormContext& ctx) {
 }
 
 void mnuRestoreScripts_Click(FormContext& ctx) {
+    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kDiscardAndRestore))) {
+        return;
+    }
     if (RestoreScriptfiles(ctx)) {
         LoadKeyMapInfo(ctx);
+        // The edits before it are gone; what is pending now is the restore itself, which a save
+        // writes anew, stamped and backed up, as after a reset.
+        ctx.editor.setPendingChanges(true);
     }
 }
 

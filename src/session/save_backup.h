@@ -20,7 +20,9 @@ void BackupScriptFiles(FormContext& ctx);
 // nothing to restore from (no backup folder, or no script paths).
 bool RestoreScriptfiles(FormContext& ctx);
 
-// File > "Restore backed up conversation scripts": restores, then reloads every tab.
+// File > "Restore backed up conversation scripts". With changes pending the user is asked first
+// (2000) and nothing happens on No. A restore reloads every tab and leaves Save enabled, as a
+// reset does, so that a save can stamp and back up the restored scripts again.
 void mnuRestoreScripts_Click(FormContext& ctx);
 
 }  // namespace tessary

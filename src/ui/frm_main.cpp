@@ -112,14 +112,7 @@ QFont frmMain::designFont() {
 }
 
 bool frmMain::loadWindow() {
-    if (!Form_Load(m_ctx, [this] { frmMain_Auto_Init(); })) {
-        return false;
-    }
-    // The grids were loaded after the caption procedure had refreshed the panel; the panel shows
-    // the loaded row now. Start-up ends clean whatever that refresh did.
-    refreshCurrentPanel(m_panels);
-    m_ctx.editor.setPendingChanges(false);
-    return true;
+    return Form_Load(m_ctx, [this] { frmMain_Auto_Init(); });
 }
 
 void frmMain::buildWindow() {
@@ -239,9 +232,8 @@ void frmMain::connectControls() {
         if (m_mirroring.active() || tab < 0) {
             return;
         }
-        if (m_ctx.editor.setCurrentTab(tab)) {
-            SSTab1_Click(m_panels);
-        }
+        // The tab's side panel shows its row when the editor takes the tab.
+        m_ctx.editor.setCurrentTab(tab);
     });
     connect(chkGenerateHelp, &QCheckBox::clicked, this,
             [this](bool ticked) { chkGenerateHelp_Click(m_ctx, ticked); });
@@ -346,14 +338,13 @@ void frmMain::frmMain_Auto_Init() {
     m_setupPage->applyCaptions();
     ignoringFailures([&] { fitCaptions(); });
     // The Setup tab and the internal deployment reset by version, then every tab reloaded; while
-    // changes are pending the edits stay and only the action names follow the language.
-    ignoringFailures([&] { autoInitKeyMaps(m_ctx); });
+    // something is edited the edits stay and only the action names follow the language.
+    ignoringFailures([&] { autoInitKeyMaps(m_ctx, m_panels); });
     ignoringFailures([&] {
         if (editor.menuOffered(OfferedMenu::ResetToInternal)) {
             mnuResetKeysToQuenmarInternal->setText(uiText(kResetToInternalCaption));
         }
     });
-    ignoringFailures([&] { refreshCurrentPanel(m_panels); });
 }
 
 void frmMain::fitCaptions() {
@@ -383,6 +374,7 @@ void frmMain::onEditorChange(EditorChange what) {
             mirrorCurrentTab();
             break;
         case EditorChange::Grid:
+        case EditorChange::GridReplaced:  // the side panels follow it
         case EditorChange::CurrentRow:
         case EditorChange::SetupOption:
             break;  // the pages follow these

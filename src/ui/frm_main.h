@@ -70,8 +70,8 @@ public:
     frmAbout* aboutBox() const { return m_about; }
 
 public slots:
-    // Applies every caption from the string table, decides the version-dependent tab and menu,
-    // reloads the key maps and refreshes the side panel of the current tab. Called by name.
+    // Applies every caption from the string table, decides the version-dependent tab and menu and
+    // reloads the key maps (the side panels follow them by themselves). Called by name.
     void frmMain_Auto_Init();
 
 protected:

@@ -21,43 +21,16 @@ void frmMain::cmdSave_Click() {
     tessary::cmdSave_Click(m_ctx, services);
 }
 
-namespace {
-
-// Runs a command and tells whether it changed any grid (a reload, a reset).
-template <class Command>
-bool changesGrids(KeyMapEditor& editor, Command&& command) {
-    bool changed = false;
-    const int listener = editor.addListener(
-        [&changed](EditorChange what, int) { changed = changed || what == EditorChange::Grid; });
-    try {
-        command();
-    } catch (...) {
-        editor.removeListener(listener);
-        throw;
-    }
-    editor.removeListener(listener);
-    return changed;
-}
-
-}  // namespace
-
 void frmMain::mnuRestoreScripts_Click() {
-    // Once the grids are loaded again the key box must not keep a key of the rows they replaced;
-    // a command that changed nothing leaves a key being typed as it is.
-    if (changesGrids(m_ctx.editor, [this] { tessary::mnuRestoreScripts_Click(m_ctx); })) {
-        refreshCurrentPanel(m_panels);
-    }
+    tessary::mnuRestoreScripts_Click(m_ctx);
 }
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
-    switchCustomConversation(m_ctx, m_panels, conversation);
+    switchCustomConversation(m_ctx, conversation);
 }
 
 void frmMain::mnuResetKeys_Click(const QString& item) {
-    if (changesGrids(m_ctx.editor,
-                     [&] { tessary::mnuResetKeys_Click(m_ctx, item.toStdString()); })) {
-        refreshCurrentPanel(m_panels);
-    }
+    tessary::mnuResetKeys_Click(m_ctx, item.toStdString());
 }
 
 void frmMain::mnuWalletCard_Click(const QString& item) {

@@ -12,21 +12,26 @@
 namespace tessary {
 namespace {
 
-TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218InAscendingOrder) {
+TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenTextsOfOurOwn) {
+    constexpr std::size_t kOriginalCount = 237;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(count, 237u);
+    ASSERT_GE(count, kOriginalCount);
 
     long expected = 1000;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < kOriginalCount; ++i) {
         if (expected == 1218) {
             ++expected;
         }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }
-    EXPECT_EQ(table[count - 1].id, 1237);
+    EXPECT_EQ(table[kOriginalCount - 1].id, 1237);
+    // Texts the program adds start at 2000, clear of the original ids.
+    for (std::size_t i = kOriginalCount; i < count; ++i) {
+        EXPECT_GE(table[i].id, 2000) << "row " << i;
+    }
 }
 
 TEST(BuiltinStringTable, EveryTextIsNonEmptyPrintableAscii) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "i18n/string_table.h"
+#include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
 #include "support/server_installation.h"
 
@@ -36,7 +37,7 @@ protected:
     }
 
     // Loads a grid as a loader would (menu grids sorted by their stored places) and starts
-    // clean, with row 1 current but not yet shown in the panel.
+    // clean, with row 1 current and shown in the panel.
     void fill(int tab, const std::vector<Row>& rows) {
         KeyMapGrid& grid = form.editor.grid(tab);
         beginGridLoad(grid);
@@ -177,7 +178,8 @@ TEST_F(SidePanelTest, AGotoRowAfterAVoicedRowTicksAndLocksTheBoxOnceAndKeepsItsP
     EXPECT_TRUE(panel(kAfterMessageTab).dontVoiceTicked);
     EXPECT_FALSE(panel(kAfterMessageTab).dontVoiceEnabled);
     EXPECT_FALSE(panel(kAfterMessageTab).spinnerEnabled);
-    EXPECT_TRUE(form.editor.pendingChanges());  // the box changed state, so its effects ran
+    // The box changed state, so its effects ran, but they changed nothing stored.
+    EXPECT_FALSE(form.editor.pendingChanges());
     EXPECT_EQ(rowsOf(grid(kAfterMessageTab)), before);
     EXPECT_EQ(grid(kAfterMessageTab).currentRow(), rowOf(kAfterMessageTab, "MSGMENU_GOTO_ENABLE"));
 
@@ -189,7 +191,7 @@ TEST_F(SidePanelTest, AGotoRowAfterAVoicedRowTicksAndLocksTheBoxOnceAndKeepsItsP
     EXPECT_EQ(rowsOf(grid(kAfterMessageTab)), before);
 }
 
-TEST_F(SidePanelTest, MovingBetweenVoicedAndUnvoicedRowsMarksAChangeButKeepsTheOrders) {
+TEST_F(SidePanelTest, MovingBetweenVoicedAndUnvoicedRowsKeepsTheOrdersAndMarksNothing) {
     fill(kMainMenuTab, kMainMenu);
     select(kMainMenuTab, "MENU_NEW");
     settle();
@@ -199,12 +201,29 @@ TEST_F(SidePanelTest, MovingBetweenVoicedAndUnvoicedRowsMarksAChangeButKeepsTheO
     EXPECT_TRUE(panel(kMainMenuTab).dontVoiceTicked);
     EXPECT_TRUE(panel(kMainMenuTab).dontVoiceEnabled);
     EXPECT_FALSE(panel(kMainMenuTab).spinnerEnabled);
-    EXPECT_TRUE(form.editor.pendingChanges());
+    EXPECT_FALSE(form.editor.pendingChanges());
 
     select(kMainMenuTab, "MENU_SEND");
     EXPECT_FALSE(panel(kMainMenuTab).dontVoiceTicked);
     EXPECT_TRUE(panel(kMainMenuTab).spinnerEnabled);
     EXPECT_EQ(rowsOf(grid(kMainMenuTab)), before);
+    EXPECT_FALSE(form.editor.pendingChanges());
+}
+
+// A never-voiced action stored with a place in the menu loses it when it is shown: the save would
+// write that, so it is a change.
+TEST_F(SidePanelTest, ANeverVoicedMenuRowWithAPlaceIsChangedWhenSelected) {
+    fill(kMainMenuTab, {{"1", "10", "Hear new messages", "MENU_NEW"},
+                        {"#", "20", "Repeat menu", "MENU_REPEAT"},
+                        {"2", "30", "Send a message", "MENU_SEND"}});
+    settle();
+
+    select(kMainMenuTab, "MENU_REPEAT");
+
+    EXPECT_EQ(rowsOf(grid(kMainMenuTab)), (std::vector<RowView>{{"MENU_NEW", "1", "10"},
+                                                                {"MENU_SEND", "2", "20"},
+                                                                {"MENU_REPEAT", "#", "99999"}}));
+    EXPECT_TRUE(form.editor.pendingChanges());
 }
 
 TEST_F(SidePanelTest, ANeverVoicedPlaybackRowGetsTheUnvoicedMarkWhenSelected) {
@@ -235,18 +254,47 @@ TEST_F(SidePanelTest, ARowWithoutActionTextOrTheHeaderLeavesThePanelAsItWas) {
     EXPECT_TRUE(form.texts().empty());
 }
 
-TEST_F(SidePanelTest, TheTabClickShowsTheCurrentRowOfAKeyMapTabOnly) {
+// ---- the panels follow their grids -------------------------------------------------------------
+
+// A key box must never show a key of rows that are gone or of another row: a validation would
+// write it into the row shown now.
+TEST_F(SidePanelTest, EveryPanelFollowsItsGridWhenTheGridIsLoadedAnew) {
     fill(kMainMenuTab, kMainMenu);
     fill(kAfterMessageTab, {{"4", "10", "Replay", "MSGMENU_REPLAY"}});
-    ASSERT_TRUE(form.editor.setCurrentTab(kAfterMessageTab));
-    SSTab1_Click(panels);
-    EXPECT_EQ(panel(kAfterMessageTab).keyText, "4");
-    EXPECT_EQ(panel(kMainMenuTab), SidePanel{});
+    select(kAfterMessageTab, "MSGMENU_REPLAY");
+    ASSERT_EQ(form.editor.currentTab(), kMainMenuTab);
+    EXPECT_EQ(panel(kMainMenuTab).keyText, "1");
 
-    ASSERT_TRUE(form.editor.setCurrentTab(kSetupTab));
-    SSTab1_Click(panels);
-    EXPECT_EQ(panel(kMainMenuTab), SidePanel{});
+    // Loaded again behind the tab (a reset, a reload): row 1 of the new rows.
+    fill(kAfterMessageTab,
+         {{"8", "10", "Save", "MSGMENU_SAVE"}, {"9", "20", "Delete", "MSGMENU_DELETE"}});
+    EXPECT_EQ(panel(kAfterMessageTab).keyText, "8");
+    EXPECT_EQ(panel(kAfterMessageTab).description,
+              trimBlanks(FetchDescription(form.ctx, "MSGMENU_SAVE")));
+
+    // Loaded without rows: nothing left to write back.
+    fill(kAfterMessageTab, {});
+    EXPECT_EQ(panel(kAfterMessageTab).keyText, "");
+    ASSERT_TRUE(txtKeyAssignment_Validate(panels, kAfterMessageTab));
+    EXPECT_EQ(grid(kAfterMessageTab).rows(), 1);
+}
+
+TEST_F(SidePanelTest, ATabBroughtToTheFrontShowsItsCurrentRowWhoeverBringsIt) {
+    fill(kMainMenuTab, kMainMenu);
+    fill(kAfterMessageTab, {{"4", "10", "Replay", "MSGMENU_REPLAY"}});
+    panels.setKeyText(kAfterMessageTab, "77");  // left behind in the box
+    panels.setKeyText(kMainMenuTab, "99");
+
+    // The program brings the tab forward (a save refusal does), as a click on it would.
+    ASSERT_TRUE(form.editor.setCurrentTab(kAfterMessageTab));
     EXPECT_EQ(panel(kAfterMessageTab).keyText, "4");
+    EXPECT_EQ(panel(kMainMenuTab).keyText, "99");
+
+    // The Setup tab has no panel; the others stay as they are.
+    ASSERT_TRUE(form.editor.setCurrentTab(kSetupTab));
+    EXPECT_EQ(panel(kMainMenuTab).keyText, "99");
+    EXPECT_EQ(panel(kAfterMessageTab).keyText, "4");
+    EXPECT_FALSE(form.editor.pendingChanges());
 }
 
 // ---- the key box -------------------------------------------------------------------------------
@@ -277,6 +325,8 @@ TEST_P(KeyEntry, TheTypedKeyIsCheckedAndWrittenIntoTheRowItWasTypedFor) {
     EXPECT_EQ(grid(kMainMenuTab).text(row, Column::Order) == kOrderNotVoiced, c.unvoiced);
     EXPECT_EQ(panel(kMainMenuTab).dontVoiceTicked, c.unvoiced);
     EXPECT_EQ(grid(kMainMenuTab).currentRow(), row);
+    // A refusal brings the tab forward with the text left for the user to correct.
+    EXPECT_EQ(panel(kMainMenuTab).keyText, c.typed);
     if (c.accepted) {
         EXPECT_TRUE(form.texts().empty());
         EXPECT_EQ(form.editor.currentTab(), kGlobalsTab);
@@ -340,6 +390,30 @@ TEST_F(SidePanelTest, LosingTheFocusValidatesAgainOnlyWithChangesPending) {
 TEST_F(SidePanelTest, TypingMarksAChange) {
     txtKeyAssignment_KeyPress(panels, kMainMenuTab);
     EXPECT_TRUE(form.editor.pendingChanges());
+}
+
+// Delete, paste from the menu and drag and drop change the box without typing a character.
+TEST_F(SidePanelTest, AValidationThatChangesTheKeyMarksAChangeHoweverTheTextCameIn) {
+    const struct {
+        const char* inBox;
+        const char* stored;
+        bool marked;
+    } cases[] = {
+        {"17", "17", true},
+        {"", "", true},
+        {" 1 ", "1", false},
+        {"1", "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("[") + c.inBox + "]");
+        fill(kMainMenuTab, kMainMenu);
+        ASSERT_EQ(grid(kMainMenuTab).currentRow(), rowOf(kMainMenuTab, "MENU_NEW"));
+        panels.setKeyText(kMainMenuTab, c.inBox);
+        ASSERT_TRUE(txtKeyAssignment_Validate(panels, kMainMenuTab));
+        EXPECT_EQ(grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::KeyAssignment),
+                  c.stored);
+        EXPECT_EQ(form.editor.pendingChanges(), c.marked);
+    }
 }
 
 // ---- the don't-voice box -----------------------------------------------------------------------

@@ -27,8 +27,6 @@ protected:
     ConversationSwitch()
         : server(ServerInstallation::withSampleScripts()), form(*server), panels(form.ctx) {
         EXPECT_TRUE(Form_Load(form.ctx));
-        refreshCurrentPanel(panels);
-        form.editor.setPendingChanges(false);
         form.dialogs.clear();
     }
 
@@ -50,7 +48,7 @@ TEST_F(ConversationSwitch, TheSelectedConversationDoesNothingEvenWithChangesPend
     form.editor.grid(kMainMenuTab).setText(1, Column::KeyAssignment, "77");
     form.editor.markChanged();
 
-    EXPECT_FALSE(switchCustomConversation(form.ctx, panels, 1));
+    EXPECT_FALSE(switchCustomConversation(form.ctx, 1));
 
     EXPECT_TRUE(form.texts().empty());
     EXPECT_EQ(form.editor.grid(kMainMenuTab).text(1, Column::KeyAssignment), "77");
@@ -62,7 +60,7 @@ TEST_F(ConversationSwitch, WithChangesPendingNoKeepsEverything) {
     const ScriptSet scripts = form.editor.scriptSet();
     form.dialogs.answers = {false};
 
-    EXPECT_FALSE(switchCustomConversation(form.ctx, panels, 2));
+    EXPECT_FALSE(switchCustomConversation(form.ctx, 2));
 
     EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
     EXPECT_EQ(form.dialogs.shown.front().kind, ScriptedDialogs::Shown::Ask);
@@ -72,11 +70,13 @@ TEST_F(ConversationSwitch, WithChangesPendingNoKeepsEverything) {
     EXPECT_TRUE(form.editor.pendingChanges());
 }
 
-TEST_F(ConversationSwitch, WithChangesPendingYesReloadsAndSaveStaysEnabled) {
+// The changes were discarded: the conversation now loaded is as its scripts hold it.
+TEST_F(ConversationSwitch, WithChangesPendingYesReloadsClean) {
+    form.editor.grid(kMainMenuTab).setText(1, Column::KeyAssignment, "77");
     form.editor.markChanged();
     form.dialogs.answers = {true};
 
-    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 2));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, 2));
 
     EXPECT_EQ(form.texts(), std::vector<std::string>{kDiscard});
     EXPECT_EQ(form.editor.selectedConversation(), 2);
@@ -84,7 +84,7 @@ TEST_F(ConversationSwitch, WithChangesPendingYesReloadsAndSaveStaysEnabled) {
               server->scriptPath("Macros_MenuAlternate_Custom2.cdh"));
     EXPECT_EQ(keyOf(form.editor.grid(kMainMenuTab), "MENU_NEW"), "3");
     EXPECT_EQ(keyOf(form.editor.grid(kMainMenuTab), "MENU_SEND"), "1");
-    EXPECT_TRUE(form.editor.pendingChanges());
+    EXPECT_FALSE(form.editor.pendingChanges());
 }
 
 TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsTheNewGrid) {
@@ -92,12 +92,13 @@ TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsThe
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText,
               grid.text(grid.currentRow(), Column::KeyAssignment));
 
-    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 3));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, 3));
 
     EXPECT_TRUE(form.texts().empty());
     EXPECT_EQ(form.editor.selectedConversation(), 3);
     EXPECT_EQ(form.editor.scriptSet().messageScript,
               server->scriptPath("SubMsgPlay_Alternate_Custom3.cde"));
+    EXPECT_FALSE(form.editor.pendingChanges());
     // A key typed now lands in the row the box shows, of the conversation now edited.
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText,
               grid.text(grid.currentRow(), Column::KeyAssignment));
@@ -106,7 +107,7 @@ TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsThe
 TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationEndsTheProgram) {
     server->removeScript("SubMsgPlay_Alternate_Custom2.cde");
 
-    EXPECT_TRUE(switchCustomConversation(form.ctx, panels, 2));
+    EXPECT_TRUE(switchCustomConversation(form.ctx, 2));
 
     ASSERT_EQ(form.texts().size(), 1u);
     EXPECT_NE(form.texts().front().find("SubMsgPlay_Alternate_Custom2.cde"), std::string::npos);

@@ -12,7 +12,10 @@
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
 #include "platform/language_library.h"
+#include "platform/text_case.h"
 #include "support/server_installation.h"
+#include "keymap/action_catalogue.h"
+#include "keymap/side_panel.h"
 
 namespace tessary {
 namespace {
@@ -87,6 +90,7 @@ struct Bench {
 
     std::unique_ptr<ServerInstallation> server;
     TestForm form;
+    SidePanels panels{form.ctx};
 };
 
 TEST(LanguageSwitch, PendingEditsAreKeptAndOnlyTheActionNamesChange) {
@@ -112,7 +116,7 @@ TEST(LanguageSwitch, PendingEditsAreKeptAndOnlyTheActionNamesChange) {
         [&](EditorChange what, int) { gridAnnouncements += what == EditorChange::Grid ? 1 : 0; });
 
     Bench::switchToGerman();
-    autoInitKeyMaps(bench.form.ctx);
+    autoInitKeyMaps(bench.form.ctx, bench.panels);
 
     for (int g = 0; g < kGridCount; ++g) {
         EXPECT_EQ(rowsOf(bench.grid(g)), before[static_cast<std::size_t>(g)]) << "grid " << g;
@@ -137,8 +141,9 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
     const std::string menu = conversationScriptNames(1).menu;
     // A cell that differs from the script without a pending change, and a key changed on disk
     // behind the program's back: the reload shows what the scripts hold now.
+    ASSERT_NE(bench.grid(kMainMenuTab).currentRow(), bench.row(kMainMenuTab, "MENU_SEND"));
     bench.grid(kMainMenuTab)
-        .setText(bench.row(kMainMenuTab, "MENU_NEW"), Column::KeyAssignment, "19");
+        .setText(bench.row(kMainMenuTab, "MENU_SEND"), Column::KeyAssignment, "19");
     std::string script = bench.server->readScript(menu);
     const std::string line = "MENU_SAVED= \"3\"";
     const auto at = script.find(line);
@@ -148,9 +153,9 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
     ASSERT_FALSE(bench.form.editor.pendingChanges());
 
     Bench::switchToGerman();
-    autoInitKeyMaps(bench.form.ctx);
+    autoInitKeyMaps(bench.form.ctx, bench.panels);
 
-    EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_NEW"), "1");
+    EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SEND"), "2");
     EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SAVED"), "39");
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(1060)));
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"), utf8(kGermanNames.at(1118)));
@@ -158,6 +163,35 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
     // The setup boxes were ticked again by the reload; that is no edit.
     EXPECT_TRUE(bench.form.editor.tabOffered(kSetupTab));
     EXPECT_FALSE(bench.form.editor.pendingChanges());
+}
+
+// A key in a box, typed or put there without a character key (Delete, paste from the menu), is
+// not in the grid yet; the switch keeps it there, and keeps the grids so that it still belongs to
+// the row the box shows. The description follows the language.
+TEST(LanguageSwitch, AKeyInABoxSurvivesTheSwitch) {
+    for (const bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "typed" : "not typed");
+        Bench bench;
+        const int row = bench.row(kMainMenuTab, "MENU_SAVED");
+        selectGridRow(bench.panels, kMainMenuTab, row);
+        bench.form.editor.setPendingChanges(false);
+        if (typed) {
+            txtKeyAssignment_KeyPress(bench.panels, kMainMenuTab);
+        }
+        bench.panels.setKeyText(kMainMenuTab, "7");
+
+        Bench::switchToGerman();
+        autoInitKeyMaps(bench.form.ctx, bench.panels);
+
+        EXPECT_EQ(bench.panels.panel(kMainMenuTab).keyText, "7");
+        EXPECT_EQ(bench.grid(kMainMenuTab).currentRow(), row);
+        EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"), utf8(kGermanNames.at(1118)));
+        EXPECT_EQ(bench.panels.panel(kMainMenuTab).description,
+                  trimBlanks(FetchDescription(bench.form.ctx, "MENU_SAVED")));
+        ASSERT_TRUE(txtKeyAssignment_Validate(bench.panels, kMainMenuTab));
+        EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SAVED"), "7");
+        EXPECT_TRUE(bench.form.editor.pendingChanges());
+    }
 }
 
 // Relabelling gives every row the name a fresh load in the same language gives it, on hosts with
@@ -168,7 +202,7 @@ TEST_P(RelabelAsLoaded, EveryRowNamedAsAFreshLoadNamesIt) {
     Bench edited(GetParam());
     edited.form.editor.markChanged();
     Bench::switchToGerman();
-    autoInitKeyMaps(edited.form.ctx);
+    autoInitKeyMaps(edited.form.ctx, edited.panels);
 
     Bench fresh(GetParam());  // loaded in English first, then again in German
     Bench::switchToGerman();
@@ -221,7 +255,7 @@ TEST(LanguageSwitch, RowsWithoutAnActionNameAndTheHeaderKeepTheirTexts) {
     bench.form.editor.markChanged();
 
     Bench::switchToGerman();
-    autoInitKeyMaps(bench.form.ctx);
+    autoInitKeyMaps(bench.form.ctx, bench.panels);
 
     EXPECT_EQ(grid.text(0, Column::Action), "Aktion");
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SOMETHING_ELSE"), "Own action");

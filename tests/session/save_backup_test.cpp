@@ -42,7 +42,6 @@ protected:
 
 TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
     const auto before = s.allScripts();
-    s.setKey(kMainMenuTab, "MENU_NEW", "9");
 
     mnuRestoreScripts_Click(s.form->ctx);
 
@@ -61,6 +60,36 @@ TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
     // The reload shows what the restored (empty) menu script holds.
     EXPECT_EQ(s.grid(kMainMenuTab).findRow("MENU_NEW", false), 1);
     EXPECT_EQ(s.grid(kMainMenuTab).text(1, Column::KeyAssignment), "");
+    // As after a reset, a save may write the restored key map anew.
+    EXPECT_TRUE(s.editor().pendingChanges());
+}
+
+// Edits pending: the restore asks before it drops them, and does nothing at all on No.
+TEST_F(Restore, WithChangesPendingAsksFirst) {
+    const std::string discard = text(2000);
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const auto before = s.allScripts();
+        s.setKey(kMainMenuTab, "MENU_NEW", "9");
+        s.form->dialogs.clear();
+        s.form->dialogs.answers = {yes};
+
+        mnuRestoreScripts_Click(s.form->ctx);
+
+        ASSERT_FALSE(s.texts().empty());
+        EXPECT_EQ(s.texts().front(), discard);
+        EXPECT_EQ(s.form->dialogs.shown.front().kind, ScriptedDialogs::Shown::Ask);
+        const KeyMapGrid& grid = s.grid(kMainMenuTab);
+        if (yes) {
+            EXPECT_EQ(s.texts(), (std::vector<std::string>{discard, "6" + text(1175)}));
+            EXPECT_EQ(grid.text(grid.findRow("MENU_NEW", false), Column::KeyAssignment), "");
+        } else {
+            EXPECT_EQ(s.texts().size(), 1u);
+            EXPECT_EQ(s.allScripts(), before);
+            EXPECT_EQ(grid.text(grid.findRow("MENU_NEW", false), Column::KeyAssignment), "9");
+        }
+        EXPECT_TRUE(s.editor().pendingChanges());
+    }
 }
 
 TEST_F(Restore, ScriptNamesWithoutRegardToCase) {
@@ -74,8 +103,9 @@ TEST_F(Restore, ScriptNamesWithoutRegardToCase) {
 TEST(RestoreWithoutBackup, Message1087AndNoReload) {
     SampleSave s;
     s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    s.form->dialogs.answers = {true};
     mnuRestoreScripts_Click(s.form->ctx);
-    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1087)});
+    EXPECT_EQ(s.texts(), (std::vector<std::string>{text(2000), text(1087)}));
     EXPECT_EQ(s.grid(kMainMenuTab)
                   .text(s.grid(kMainMenuTab).findRow("MENU_NEW", false), Column::KeyAssignment),
               "9");

@@ -350,6 +350,30 @@ protected:
     TempFolder libraries;
 };
 
+// Menus leave the focus in the key box, so a key typed there is not in the grid yet when the
+// language is switched; it stays in the box and is stored once the box is left.
+TEST_F(AboutBoxOverMainWindow, AKeyBeingTypedSurvivesTheSwitch) {
+    start();
+    selectClean(kMainMenuTab, "MENU_SAVED");
+    type(kMainMenuTab, "7");
+    action("mnuAbout")->trigger();
+    frmAbout* box = window().aboutBox();
+    ASSERT_NE(box, nullptr);
+    ASSERT_FALSE(box->languageItems().isEmpty());
+    box->languageItems().back()->trigger();
+    click(box->findChild<QPushButton*>(QStringLiteral("cmdOK")));
+    // The offscreen platform gives the activation back to no window by itself.
+    QApplication::setActiveWindow(&window());
+
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "7");
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SAVED");
+    EXPECT_EQ(focus(), keyBox(kMainMenuTab));
+    clickRow(kMainMenuTab, "MENU_NEW");
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_SAVED"), "7");
+    EXPECT_TRUE(savePending());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(AboutBoxOverMainWindow, ChoosingFrenchChangesTheTabCaptions) {
     start();
     action("mnuAbout")->trigger();

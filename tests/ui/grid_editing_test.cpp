@@ -199,25 +199,30 @@ TEST_F(GridEditing, AStoredKeyLongerThanTheLimitIsShownAndKeptWhole) {
 
 // ---- the don't-voice box -----------------------------------------------------------------------
 
-TEST_F(GridEditing, AGotoRowAfterAVoicedRowLocksTheBoxesAndMarksAChangeOnce) {
+// Browsing is no edit: the don't-voice box follows each row, which changes nothing stored, so
+// Save stays disabled and leaving asks nothing.
+TEST_F(GridEditing, AGotoRowAfterAVoicedRowLocksTheBoxesAndMarksNothing) {
     start();
     clickTab(kAfterMessageTab);
     selectClean(kAfterMessageTab, "MSGMENU_REPLAY");
+    const std::vector<KeyMapRow> rows = grid(kAfterMessageTab).dataRows();
 
     clickRow(kAfterMessageTab, "MSGMENU_GOTO_ENABLE");
 
     EXPECT_TRUE(dontVoice(kAfterMessageTab)->isChecked());
     EXPECT_FALSE(dontVoice(kAfterMessageTab)->isEnabled());
     EXPECT_FALSE(tabControls(kAfterMessageTab).UpDownMenuOrder->isEnabled());
-    EXPECT_TRUE(savePending());
     EXPECT_EQ(orderOf(kAfterMessageTab, "MSGMENU_GOTO_ENABLE"), kOrderNotVoiced);
+    EXPECT_FALSE(savePending());
 
-    editor().setPendingChanges(false);
-    const std::vector<KeyMapRow> rows = grid(kAfterMessageTab).dataRows();
     clickRow(kAfterMessageTab, "MSGMENU_GOTO_ENABLE");
+    clickRow(kAfterMessageTab, "MSGMENU_SAVE");
+    EXPECT_FALSE(dontVoice(kAfterMessageTab)->isChecked());
     EXPECT_FALSE(savePending());
     EXPECT_EQ(grid(kAfterMessageTab).dataRows(), rows);
+    click(button("cmdExit"));
     EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(program->ended());
 }
 
 // A main menu of three voiced actions; the rest are not voiced, MENU_SETUP with a key.

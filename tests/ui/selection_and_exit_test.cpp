@@ -45,9 +45,12 @@ TEST_F(SelectionAndExit, WithChangesPendingNoKeepsTheTickTheTitleAndTheGrids) {
     EXPECT_TRUE(savePending());
 }
 
-TEST_F(SelectionAndExit, YesReloadsTheOtherConversationAndSaveStaysEnabled) {
+// The changes were discarded: the conversation loaded now has none, and leaving asks nothing.
+TEST_F(SelectionAndExit, YesReloadsTheOtherConversationClean) {
     start();
-    editor().markChanged();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "7");
+    clickRow(kMainMenuTab, "MENU_SAVED");
     dialogs.answers = {true};
 
     action("mnuSelectTessary2")->trigger();
@@ -57,15 +60,19 @@ TEST_F(SelectionAndExit, YesReloadsTheOtherConversationAndSaveStaysEnabled) {
     EXPECT_FALSE(action("mnuSelectTessary")->isChecked());
     EXPECT_EQ(window().windowTitle(), builtin(1167));
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "3");  // as the second conversation has it
-    EXPECT_TRUE(savePending());
+    EXPECT_FALSE(savePending());
     EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(),
               keyOf(kMainMenuTab, currentToken(kMainMenuTab)));
 
-    dialogs.answers = {true};
     action("mnuSelectTessary3")->trigger();
     EXPECT_EQ(window().windowTitle(), builtin(1168));
     EXPECT_TRUE(action("mnuSelectTessary3")->isChecked());
     EXPECT_FALSE(action("mnuSelectTessary2")->isChecked());
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});  // nothing to lose
+
+    click(button("cmdExit"));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_TRUE(program->ended());
 }
 
 TEST_F(SelectionAndExit, ExitWithChangesPendingAsksOnceAndEnds) {

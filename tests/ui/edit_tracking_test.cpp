@@ -1,0 +1,127 @@
+// What the window counts as an edit: every change of a key reaches the pending changes however it
+// was made, and a key box never shows a key of rows that a command replaced.
+
+#include "main_window_fixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <functional>
+
+#include "i18n/string_table.h"
+
+namespace tessary::testing {
+namespace {
+
+using EditTracking = MainWindowTest;
+
+// Ways to change the key box without typing a character: Delete, Shift+Del, paste from the context
+// menu, drag and drop.
+struct UntypedEdit {
+    const char* name;
+    std::function<void(KeyBox*)> edit;
+    const char* result;  // the key box text afterwards, "77" before
+};
+
+void PrintTo(const UntypedEdit& edit, std::ostream* out) {
+    *out << edit.name;
+}
+
+void dropText(KeyBox* box, const QString& text) {
+    QMimeData data;
+    data.setText(text);
+    const QPointF at(2, box->height() / 2.0);  // before the first character
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &enter);
+    QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &move);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(box, &drop);
+}
+
+const UntypedEdit kUntypedEdits[] = {
+    {"Delete",
+     [](KeyBox* box) {
+         box->home(false);
+         QTest::keyClick(box, Qt::Key_Delete);
+     },
+     "7"},
+    {"ShiftDelete",
+     [](KeyBox* box) {
+         box->setSelection(0, 1);
+         QTest::keyClick(box, Qt::Key_Delete, Qt::ShiftModifier);
+     },
+     "7"},
+    {"MenuPaste",
+     [](KeyBox* box) {
+         QApplication::clipboard()->setText(QStringLiteral("*9"));
+         box->selectAll();
+         box->paste();  // what the context menu's Paste does
+     },
+     "*9"},
+    {"DragAndDrop", [](KeyBox* box) { dropText(box, QStringLiteral("5")); }, "577"},
+};
+
+class UntypedEdits : public MainWindowTest, public ::testing::WithParamInterface<UntypedEdit> {};
+
+TEST_P(UntypedEdits, AreStoredAndPendingSoExitAsks) {
+    start();
+    clickTab(kBodyTab);
+    selectClean(kBodyTab, "BODY_FF_TO_START");
+    ASSERT_EQ(keyBox(kBodyTab)->text(), "77");
+
+    GetParam().edit(keyBox(kBodyTab));
+    ASSERT_EQ(keyBox(kBodyTab)->text(), GetParam().result);
+    clickRow(kBodyTab, "BODY_FF_TO_END");
+
+    EXPECT_EQ(keyOf(kBodyTab, "BODY_FF_TO_START"), GetParam().result);
+    EXPECT_TRUE(savePending());
+    dialogs.answers = {false};
+    click(button("cmdExit"));
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_FALSE(program->ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, UntypedEdits, ::testing::ValuesIn(kUntypedEdits),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A conversation switch replaces the after message grid behind its tab; a save refusal then
+// brings that tab forward. Its key box must show the row the grid has now, or a click into the
+// box and on another row would write the old conversation's key into it.
+TEST_F(EditTracking, AGridReplacedBehindItsTabShowsItsOwnRowWhenARefusalBringsItForward) {
+    prepare();
+    const char* message = "SubMsgPlay_Alternate_Custom2.cde";
+    std::string script = server->readScript(message);
+    const std::string unassigned = "MSGMENU_LIVE_REPLY= \"\"";
+    const auto at = script.find(unassigned);
+    ASSERT_NE(at, std::string::npos);
+    script.replace(at, unassigned.size(), "MSGMENU_LIVE_REPLY= \"1\"");  // MSGMENU_REPLAY's key
+    server->writeScript(message, script);
+    launch();
+    clickTab(kAfterMessageTab);
+    selectClean(kAfterMessageTab, "MSGMENU_DELETE");
+    ASSERT_EQ(keyBox(kAfterMessageTab)->text(), "7");
+    clickTab(kMainMenuTab);
+
+    action("mnuSelectTessary2")->trigger();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "3");
+    click(button("cmdSave"));
+
+    ASSERT_FALSE(dialogs.shown.empty());
+    EXPECT_EQ(dialogs.texts().back(), builtinText(1030) + "1");
+    ASSERT_EQ(window().tabControl()->currentWidget(), window().page(kAfterMessageTab));
+    const std::string shown = currentToken(kAfterMessageTab);
+    const std::string key = keyOf(kAfterMessageTab, shown);
+    EXPECT_EQ(keyBox(kAfterMessageTab)->text().toStdString(), key);
+    click(keyBox(kAfterMessageTab));
+    clickRow(kAfterMessageTab, "MSGMENU_EXIT");
+    EXPECT_EQ(keyOf(kAfterMessageTab, shown), key);
+}
+
+}  // namespace
+}  // namespace tessary::testing
