@@ -252,7 +252,18 @@ constexpr BuiltinStringEntry kStrings[] = {
     {1235, "Global commands are available at any menu point in subscriber conversation.  Input locations (like asking for a phone number, changing a password, spelling a name) do not support globals."},
     {1236, "Forward without Voice Introductions"},
     {1237, "This allows a forwarded message to not contain any of the voice introduction attachments that may be present on the original voice message.  All other attachments on the original voice message are retained.  The message sender may add their own voice introduction prior to submitting the message for delivery."},
+    // Texts of our own, for what the product has no words for.
     {2000, "There are pending changes to the current key map that will be lost unless you save them first.  Do you want to discard those changes and restore the backed up conversation scripts?"},
+    {2050, "Cannot read the registry export "},
+    {2051, "The file does not exist."},
+    {2052, "The file cannot be read: "},
+    {2053, "The file is no registry export: its first line is neither REGEDIT4 nor Windows Registry Editor Version 5.00."},
+    {2054, "The HTML key map document cannot be opened: "},
+    {2055, "No program to open it was found: "},
+    {2056, "The program to open it failed to start: "},
+    {2057, "Cannot show the help file "},
+    {2058, "The HTML Help viewer did not open it."},
+    {2059, "The PDF user guide generator is not installed: Foldwise.class and itext-1.3.jar belong in "},
 };
 // clang-format on
 

@@ -12,25 +12,29 @@
 namespace tessary {
 namespace {
 
-TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenTextsOfOurOwn) {
-    constexpr std::size_t kOriginalCount = 237;
+TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenOurOwnFrom2000) {
+    // The product's texts, then texts of our own for what the product never reported, kept
+    // apart from its ids so that none is taken for one of the product's.
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
     ASSERT_NE(table, nullptr);
-    ASSERT_GE(count, kOriginalCount);
+    std::size_t productRows = 0;
+    while (productRows < count && table[productRows].id < 2000) {
+        ++productRows;
+    }
+    ASSERT_EQ(productRows, 237u);
 
     long expected = 1000;
-    for (std::size_t i = 0; i < kOriginalCount; ++i) {
+    for (std::size_t i = 0; i < productRows; ++i) {
         if (expected == 1218) {
             ++expected;
         }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }
-    EXPECT_EQ(table[kOriginalCount - 1].id, 1237);
-    // Texts the program adds start at 2000, clear of the original ids.
-    for (std::size_t i = kOriginalCount; i < count; ++i) {
-        EXPECT_GE(table[i].id, 2000) << "row " << i;
+    EXPECT_EQ(table[productRows - 1].id, 1237);
+    for (std::size_t i = productRows + 1; i < count; ++i) {
+        EXPECT_GT(table[i].id, table[i - 1].id) << "row " << i;
     }
 }
 
@@ -68,8 +72,9 @@ TEST(BuiltinStringTable, LookupFindsEveryRowAndNothingElse) {
 TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     // These texts are glued to a number, a path, a key or another text, so their blanks matter;
     // no other text may start or end with one.
-    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033,
-                                          1034, 1035, 1093, 1175, 1197, 1231};
+    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034,
+                                          1035, 1093, 1175, 1197, 1231, 2050, 2052,
+                                          2054, 2055, 2056, 2057, 2059};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);

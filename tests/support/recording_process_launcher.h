@@ -19,9 +19,11 @@ public:
         closed.push_back(handle);
         return true;
     }
+    bool findsProgram(const std::string&) const override { return programsFound; }
     std::vector<StartRequest> started;
     std::vector<Handle> closed;
     bool failNext = false;
+    bool programsFound = true;  // what findsProgram answers
 };
 
 }  // namespace tessary
