@@ -252,6 +252,18 @@ constexpr BuiltinStringEntry kStrings[] = {
     {1235, "Global commands are available at any menu point in subscriber conversation.  Input locations (like asking for a phone number, changing a password, spelling a name) do not support globals."},
     {1236, "Forward without Voice Introductions"},
     {1237, "This allows a forwarded message to not contain any of the voice introduction attachments that may be present on the original voice message.  All other attachments on the original voice message are retained.  The message sender may add their own voice introduction prior to submitting the message for delivery."},
+    {2300, "Also on %1: %2"},
+    {2301, "%1 starts %2"},
+    {2302, "Message locator key: %1 starts %2"},
+    {2303, "Volume, speed or pause key: %1 starts %2"},
+    {2304, "Voiced in the menu without a key"},
+    {2305, "Actions involved: %1"},
+    {2306, "Conflict"},
+    {2307, "Warning"},
+    {2308, "Duplicate key"},
+    {2309, "Message locator key starts a double key"},
+    {2310, "Volume, speed or pause key starts a double key"},
+    {2311, "Key starts a longer key"},
 };
 // clang-format on
 

@@ -12,21 +12,26 @@
 namespace tessary {
 namespace {
 
-TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218InAscendingOrder) {
+// The server's own ids 1000 to 1237 (1218 was never used), then ours from 2300 on, each block
+// without gaps.
+TEST(BuiltinStringTable, HoldsTheProgramsIdsThenOursInAscendingOrder) {
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(count, 237u);
+    ASSERT_EQ(count, 237u + 12u);
 
     long expected = 1000;
     for (std::size_t i = 0; i < count; ++i) {
         if (expected == 1218) {
             ++expected;
         }
+        if (expected == 1238) {
+            expected = 2300;
+        }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }
-    EXPECT_EQ(table[count - 1].id, 1237);
+    EXPECT_EQ(table[count - 1].id, 2311);
 }
 
 TEST(BuiltinStringTable, EveryTextIsNonEmptyPrintableAscii) {
