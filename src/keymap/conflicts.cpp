@@ -1,6 +1,7 @@
 #include "keymap/conflicts.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "host/host_environment.h"
@@ -51,8 +52,9 @@ bool namedByRefusal(const std::vector<Conflict>& refusals, int lead, int other) 
     });
 }
 
-void addPrefixCollisions(std::vector<Conflict>& out, const KeyMapGrid& grid, int tab) {
-    const std::vector<Conflict> refusals = out;
+std::vector<Conflict> prefixCollisions(const std::vector<Conflict>& refusals,
+                                       const KeyMapGrid& grid, int tab) {
+    std::vector<Conflict> out;
     std::vector<std::string> keys(static_cast<std::size_t>(grid.rows()));
     for (int r = 1; r < grid.rows(); ++r) {
         keys[static_cast<std::size_t>(r)] = keyOf(grid, r);
@@ -70,6 +72,7 @@ void addPrefixCollisions(std::vector<Conflict>& out, const KeyMapGrid& grid, int
             out.push_back({tab, ConflictRule::PrefixCollision, shorter, std::move(rows), {}});
         }
     }
+    return out;
 }
 
 long startsTextId(ConflictRule rule) {
@@ -101,7 +104,9 @@ std::vector<Conflict> gridConflicts(const KeyMapGrid& grid, int tab, bool playba
         out.push_back({tab, conflictRuleOf(b.rule), std::move(b.key), std::move(b.rows),
                        std::move(b.refusal)});
     }
-    addPrefixCollisions(out, grid, tab);
+    std::vector<Conflict> warnings = prefixCollisions(out, grid, tab);
+    out.insert(out.end(), std::make_move_iterator(warnings.begin()),
+               std::make_move_iterator(warnings.end()));
     return out;
 }
 

@@ -152,13 +152,17 @@ RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playba
     std::vector<std::string> keys;
     std::array<std::string, std::size(kPlaybackControlNames)> controlKeys;
     std::array<int, std::size(kPlaybackControlNames)> controlRows{};
+    std::array<std::string, std::size(kPlaybackControlNames)> controlTokens;
+    for (std::size_t i = 0; i < controlTokens.size(); ++i) {
+        controlTokens[i] = prefix + kPlaybackControlNames[i];
+    }
     for (int r = 1; r < grid.rows(); ++r) {
         const std::string key = trimmedKey(grid, r);
         keys.push_back(key);
         groups.addDuplicate(out, grid, r, messages.duplicate, gridIndex);
         const std::string token = toUpperAscii(grid.text(r, Column::ActionToken));
         for (std::size_t i = 0; i < controlKeys.size(); ++i) {
-            if (token == prefix + kPlaybackControlNames[i]) {
+            if (token == controlTokens[i]) {
                 controlKeys[i] = key;
                 controlRows[i] = r;
             }
