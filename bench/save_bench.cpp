@@ -1,7 +1,8 @@
 // Loading every tab and a whole save with both documents, on the sample server and on the same
 // scripts padded to 10 and 100 times their size with other sections; beside each, the floor: the
 // file work that no implementation can avoid (reading each script once; for the save also writing
-// each file it produces once, crash-safely as every file the server reads is written).
+// each file it produces once, crash-safely as every file the server reads is written). And what
+// the editor does on every change: finding all conflicts of the conversation again.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@
 #include "host/script_set.h"
 #include "session/startup.h"
 #include "docs/key_documents.h"
+#include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
 #include "platform/checksum.h"
 #include "platform/dialogs.h"
@@ -198,8 +200,28 @@ void BM_SaveFloor(benchmark::State& state) {
     }
 }
 
+// One key edited, then every conflict of the six grids found again, as the editor does after each
+// change. The first conversation of the sample is its largest.
+void BM_ConflictsAfterEdit(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    KeyMapGrid& grid = server.ctx.editor.grid(kMainMenuTab);
+    const int row = grid.findRow("MENU_HELP", false);
+    int rows = 0;
+    for (int tab = 0; tab < kGridCount; ++tab) {
+        rows += server.ctx.editor.grid(tab).dataRowCount();
+    }
+    bool flip = false;
+    for (auto _ : state) {
+        grid.setText(row, Column::KeyAssignment, (flip = !flip) ? "8" : "0");
+        const auto conflicts = findConflicts(server.ctx.editor, server.ctx.host);
+        benchmark::DoNotOptimize(conflicts.data());
+    }
+    state.counters["rows"] = rows;
+}
+
 }  // namespace
 
+BENCHMARK(BM_ConflictsAfterEdit)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Load)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadFloor)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Save)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond);

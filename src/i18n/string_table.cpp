@@ -264,6 +264,18 @@ constexpr BuiltinStringEntry kStrings[] = {
     {2057, "Cannot show the help file "},
     {2058, "The HTML Help viewer did not open it."},
     {2059, "The PDF user guide generator is not installed: Foldwise.class and itext-1.3.jar belong in "},
+    {2300, "Also on %1: %2"},
+    {2301, "%1 starts %2"},
+    {2302, "Message locator key: %1 starts %2"},
+    {2303, "Volume, speed or pause key: %1 starts %2"},
+    {2304, "Voiced in the menu without a key"},
+    {2305, "Actions involved: %1"},
+    {2306, "Conflict"},
+    {2307, "Warning"},
+    {2308, "Duplicate key"},
+    {2309, "Message locator key starts a double key"},
+    {2310, "Volume, speed or pause key starts a double key"},
+    {2311, "Key starts a longer key"},
 };
 // clang-format on
 

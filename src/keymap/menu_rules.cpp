@@ -1,11 +1,15 @@
 #include "keymap/menu_rules.h"
 
 #include <array>
+#include <iterator>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
+#include "host/host_environment.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
+#include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/key_map_grid.h"
 #include "keymap/key_rules.h"
@@ -39,107 +43,191 @@ constexpr const char* kLocatorToken = "MENU_MSG_LOCATOR";
 // An order of five characters or more is "99999": the action is not spoken.
 constexpr std::size_t kNotVoicedOrderLength = 5;
 
-// How many rows of the grid hold each trimmed key (letter case ignored, as all comparisons of
-// the rules are).
-class KeyCounts {
+std::string trimmedKey(const KeyMapGrid& grid, int r) {
+    return trimBlanks(grid.text(r, Column::KeyAssignment));
+}
+
+MenuRefusal refusalNaming(std::string message, int tab, const KeyMapGrid& grid,
+                          const std::vector<int>& rows) {
+    return {message + "\r\n" + involvedActionsText(grid, rows), tab};
+}
+
+// The rows of the grid holding each trimmed key (letter case ignored, as all comparisons of the
+// rules are). A key held by two rows or more is a duplicate; its breach is met at its first row.
+class KeyGroups {
 public:
-    explicit KeyCounts(const KeyMapGrid& grid) {
+    explicit KeyGroups(const KeyMapGrid& grid) {
         for (int r = 1; r < grid.rows(); ++r) {
-            ++m_counts[toUpperAscii(trimBlanks(grid.text(r, Column::KeyAssignment)))];
+            m_rows[toUpperAscii(trimmedKey(grid, r))].push_back(r);
         }
     }
-    bool isDuplicate(const std::string& trimmedKey) const {
-        if (trimmedKey.empty()) {
-            return false;
+    // The duplicate breach of row r's key when r is the first row that holds it.
+    void addDuplicate(RuleBreaches& out, const KeyMapGrid& grid, int r, long messageId,
+                      int tab) const {
+        const std::string key = trimmedKey(grid, r);
+        if (key.empty()) {
+            return;
         }
-        auto it = m_counts.find(toUpperAscii(trimmedKey));
-        return it != m_counts.end() && it->second >= 2;
+        const std::vector<int>& rows = m_rows.at(toUpperAscii(key));
+        if (rows.size() < 2 || rows.front() != r) {
+            return;
+        }
+        out.push_back({MenuRule::DuplicateKey, key, rows,
+                       refusalNaming(mymyLoadString(messageId) + key, tab, grid, rows)});
     }
 
 private:
-    std::unordered_map<std::string, int> m_counts;
+    std::unordered_map<std::string, std::vector<int>> m_rows;
 };
 
-MenuRefusal duplicateRefusal(long messageId, const std::string& key, int tab) {
-    return {mymyLoadString(messageId) + key, tab};
-}
-
-// The duplicate rule alone, row by row, for the grids that have no other per-row rule.
-MenuCheck checkDuplicatesOnly(const KeyMapGrid& grid, long messageId, int tab) {
-    const KeyCounts counts(grid);
+// `leadKey` (the key of row `leadRow`) starts at least one double key of the grid: the breach
+// names that row and the double keys it starts.
+RuleBreach doubleKeyBreach(MenuRule rule, const KeyMapGrid& grid, int leadRow,
+                           const std::string& leadKey, std::string message) {
+    std::vector<int> rows{leadRow};
     for (int r = 1; r < grid.rows(); ++r) {
-        const std::string key = trimBlanks(grid.text(r, Column::KeyAssignment));
-        if (counts.isDuplicate(key)) {
-            return duplicateRefusal(messageId, key, tab);
+        if (bKeyConflicts(buildKeyList({trimmedKey(grid, r)}), leadKey, "", "", "", "", "", "")) {
+            rows.push_back(r);
         }
     }
-    return std::nullopt;
+    return {rule, leadKey, rows, refusalNaming(std::move(message), kKeepCurrentTab, grid, rows)};
+}
+
+RuleBreaches duplicatesOnly(const KeyMapGrid& grid, long messageId, int tab) {
+    const KeyGroups groups(grid);
+    RuleBreaches out;
+    for (int r = 1; r < grid.rows(); ++r) {
+        groups.addDuplicate(out, grid, r, messageId, tab);
+    }
+    return out;
+}
+
+MenuCheck firstRefusal(const RuleBreaches& breaches) {
+    if (breaches.empty()) {
+        return std::nullopt;
+    }
+    return breaches.front().refusal;
 }
 
 }  // namespace
 
-MenuCheck checkMainMenuRules(const KeyMapGrid& grid) {
-    const KeyCounts counts(grid);
+RuleBreaches mainMenuBreaches(const KeyMapGrid& grid) {
+    const KeyGroups groups(grid);
+    RuleBreaches out;
     std::vector<std::string> keys;
     std::string locatorKey;
+    int locatorRow = 0;
     for (int r = 1; r < grid.rows(); ++r) {
-        const std::string key = trimBlanks(grid.text(r, Column::KeyAssignment));
+        const std::string key = trimmedKey(grid, r);
         if (equalsIgnoreCase(trimBlanks(grid.text(r, Column::ActionToken)), kLocatorToken)) {
             locatorKey = key;
+            locatorRow = r;
         }
         const std::string order = trimBlanks(grid.text(r, Column::Order));
         if (key.empty() && order.size() < kNotVoicedOrderLength) {
-            return MenuRefusal{mymyLoadString(kVoicedWithoutKey), kKeepCurrentTab};
+            out.push_back(
+                {MenuRule::VoicedWithoutKey,
+                 "",
+                 {r},
+                 refusalNaming(mymyLoadString(kVoicedWithoutKey), kKeepCurrentTab, grid, {r})});
         }
         keys.push_back(key);
-        if (counts.isDuplicate(key)) {
-            return duplicateRefusal(kDuplicateMainMenu, key, kMainMenuTab);
-        }
+        groups.addDuplicate(out, grid, r, kDuplicateMainMenu, kMainMenuTab);
     }
     if (bKeyConflicts(buildKeyList(keys), locatorKey, "", "", "", "", "", "")) {
-        return MenuRefusal{mymyLoadString(kLocatorConflict), kKeepCurrentTab};
+        out.push_back(doubleKeyBreach(MenuRule::LocatorStartsDoubleKey, grid, locatorRow,
+                                      locatorKey, mymyLoadString(kLocatorConflict)));
     }
-    return std::nullopt;
+    return out;
 }
 
-MenuCheck checkPlaybackRules(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule) {
+RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule) {
     if (gridIndex < kHeaderTab || gridIndex > kFooterTab) {
-        return std::nullopt;
+        return {};
     }
     const PlaybackMessages& messages = kPlaybackMessages[static_cast<std::size_t>(gridIndex - 1)];
     const std::string prefix = playbackPrefix(gridIndex);
-    const KeyCounts counts(grid);
+    const KeyGroups groups(grid);
+    RuleBreaches out;
     std::vector<std::string> keys;
     std::array<std::string, std::size(kPlaybackControlNames)> controlKeys;
+    std::array<int, std::size(kPlaybackControlNames)> controlRows{};
+    std::array<std::string, std::size(kPlaybackControlNames)> controlTokens;
+    for (std::size_t i = 0; i < controlTokens.size(); ++i) {
+        controlTokens[i] = prefix + kPlaybackControlNames[i];
+    }
     for (int r = 1; r < grid.rows(); ++r) {
-        const std::string key = trimBlanks(grid.text(r, Column::KeyAssignment));
+        const std::string key = trimmedKey(grid, r);
         keys.push_back(key);
-        if (counts.isDuplicate(key)) {
-            return duplicateRefusal(messages.duplicate, key, gridIndex);
-        }
+        groups.addDuplicate(out, grid, r, messages.duplicate, gridIndex);
         const std::string token = toUpperAscii(grid.text(r, Column::ActionToken));
         for (std::size_t i = 0; i < controlKeys.size(); ++i) {
-            if (token == prefix + kPlaybackControlNames[i]) {
+            if (token == controlTokens[i]) {
                 controlKeys[i] = key;
+                controlRows[i] = r;
             }
         }
     }
-    if (playbackConflictRule &&
-        bKeyConflicts(buildKeyList(keys), controlKeys[0], controlKeys[1], controlKeys[2],
-                      controlKeys[3], controlKeys[4], controlKeys[5], controlKeys[6])) {
-        return MenuRefusal{
-            mymyLoadString(messages.conflict) + "\r\n" + mymyLoadString(kPlaybackConflictDetail),
-            kKeepCurrentTab};
+    if (!playbackConflictRule) {
+        return out;
     }
-    return std::nullopt;
+    // The save asks bKeyConflicts about all seven keys at once; one at a time gives the same
+    // answer and tells which control is at fault.
+    const std::string keyList = buildKeyList(keys);
+    for (std::size_t i = 0; i < controlKeys.size(); ++i) {
+        if (bKeyConflicts(keyList, controlKeys[i], "", "", "", "", "", "")) {
+            out.push_back(doubleKeyBreach(MenuRule::ControlStartsDoubleKey, grid, controlRows[i],
+                                          controlKeys[i],
+                                          mymyLoadString(messages.conflict) + "\r\n" +
+                                              mymyLoadString(kPlaybackConflictDetail)));
+        }
+    }
+    return out;
+}
+
+RuleBreaches afterMessageBreaches(const KeyMapGrid& grid) {
+    return duplicatesOnly(grid, kDuplicateAfterMessage, kAfterMessageTab);
+}
+
+RuleBreaches globalsBreaches(const KeyMapGrid& grid) {
+    return duplicatesOnly(grid, kDuplicateGlobals, kGlobalsTab);
+}
+
+RuleBreaches gridBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule) {
+    switch (gridIndex) {
+        case kMainMenuTab:
+            return mainMenuBreaches(grid);
+        case kHeaderTab:
+        case kBodyTab:
+        case kFooterTab:
+            return playbackBreaches(grid, gridIndex, playbackConflictRule);
+        case kAfterMessageTab:
+            return afterMessageBreaches(grid);
+        case kGlobalsTab:
+            return globalsBreaches(grid);
+        default:
+            return {};
+    }
+}
+
+MenuCheck checkMainMenuRules(const KeyMapGrid& grid) {
+    return firstRefusal(mainMenuBreaches(grid));
+}
+
+MenuCheck checkPlaybackRules(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule) {
+    return firstRefusal(playbackBreaches(grid, gridIndex, playbackConflictRule));
 }
 
 MenuCheck checkAfterMessageRules(const KeyMapGrid& grid) {
-    return checkDuplicatesOnly(grid, kDuplicateAfterMessage, kAfterMessageTab);
+    return firstRefusal(afterMessageBreaches(grid));
 }
 
 MenuCheck checkGlobalsRules(const KeyMapGrid& grid) {
-    return checkDuplicatesOnly(grid, kDuplicateGlobals, kGlobalsTab);
+    return firstRefusal(globalsBreaches(grid));
+}
+
+bool playbackConflictRuleApplies(const HostEnvironment& host) {
+    return !host.bIsVersionGreaterThanOrEqualTo(4, 0, 2, 37);
 }
 
 void showRefusal(const MenuRefusal& refusal, KeyMapEditor& editor, Dialogs& dialogs) {

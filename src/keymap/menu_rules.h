@@ -4,15 +4,17 @@
 // on servers below 4.0.2.37, no playback control key as the first key of a double key (such a
 // server would wait for a second press and the control would react late).
 //
-// Each check looks at one grid and gives the refusal a save shows, or nothing when the grid passes.
-// The checks never change the grid.
+// Each grid's rules give every place where the grid breaks them, in the order a save meets them;
+// the save refuses with the first one, the editor shows them all. The rules never change the grid.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tessary {
 
 class Dialogs;
+class HostEnvironment;
 class KeyMapEditor;
 class KeyMapGrid;
 
@@ -26,15 +28,48 @@ struct MenuRefusal {
 };
 using MenuCheck = std::optional<MenuRefusal>;
 
+enum class MenuRule {
+    VoicedWithoutKey,        // 1064
+    DuplicateKey,            // 1031, 1034, 1032, 1033, 1030, 1231
+    LocatorStartsDoubleKey,  // 1147
+    ControlStartsDoubleKey,  // 1065, 1018, 1019 + 1148
+};
+
+// One place where a grid breaks a rule.
+struct RuleBreach {
+    MenuRule rule;
+    // The duplicated key, or the locator or control key that starts a double key; "" for a
+    // missing key.
+    std::string key;
+    // The data rows involved. For the double-key rules the locator or control row comes first,
+    // then the double keys it starts, in grid order; otherwise in grid order.
+    std::vector<int> rows;
+    // What a save shows for it: the rule's message, then the actions involved.
+    MenuRefusal refusal;
+    bool operator==(const RuleBreach&) const = default;
+};
+using RuleBreaches = std::vector<RuleBreach>;
+
 // Grid 0: per row the missing key (1064) then the duplicate key (1031); then the locator (1147).
-MenuCheck checkMainMenuRules(const KeyMapGrid& grid);
+RuleBreaches mainMenuBreaches(const KeyMapGrid& grid);
 // Grid 1, 2 or 3: the duplicate key (1034, 1032, 1033); then, when `playbackConflictRule` (servers
-// below 4.0.2.37), the playback control keys against double keys (1065, 1018, 1019 + 1148).
-MenuCheck checkPlaybackRules(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);
+// below 4.0.2.37), each playback control key that starts a double key (1065, 1018, 1019 + 1148).
+RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);
 // Grid 4: the duplicate key (1030).
-MenuCheck checkAfterMessageRules(const KeyMapGrid& grid);
+RuleBreaches afterMessageBreaches(const KeyMapGrid& grid);
 // Grid 5: the duplicate key (1231).
+RuleBreaches globalsBreaches(const KeyMapGrid& grid);
+// The breaches of any of the six grids.
+RuleBreaches gridBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);
+
+// The first breach's refusal: what a save of that grid shows.
+MenuCheck checkMainMenuRules(const KeyMapGrid& grid);
+MenuCheck checkPlaybackRules(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);
+MenuCheck checkAfterMessageRules(const KeyMapGrid& grid);
 MenuCheck checkGlobalsRules(const KeyMapGrid& grid);
+
+// Servers from 4.0.2.37 on tell a control key from the start of a double key themselves.
+bool playbackConflictRuleApplies(const HostEnvironment& host);
 
 // Brings the refusal's tab to the front (when it names one), then shows its message.
 void showRefusal(const MenuRefusal& refusal, KeyMapEditor& editor, Dialogs& dialogs);

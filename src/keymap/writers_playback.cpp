@@ -108,9 +108,8 @@ void writeSection(KeymapContext& ctx, SaveOutput& out, const Section& section,
 
 bool checkVCRKeyInfo(KeymapContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, kProcedure);
-    // Servers from 4.0.2.37 on tell a control key from the start of a double key themselves.
     bool conflictRule = false;
-    report.run([&] { conflictRule = !ctx.host.bIsVersionGreaterThanOrEqualTo(4, 0, 2, 37); });
+    report.run([&] { conflictRule = playbackConflictRuleApplies(ctx.host); });
     for (const Section& section : kSections) {
         MenuCheck refusal;
         report.run([&] {

@@ -124,6 +124,24 @@ TEST_P(DemoTranslation, KeepsTheBlanksTheProgramJoinsTextWith) {
     }
 }
 
+// The program puts keys and action names into the places marked %1 to %9: a translation that
+// drops or renumbers one would lose the names the text is there to give.
+TEST_P(DemoTranslation, KeepsThePlaceholdersOfEachText) {
+    const auto placeholders = [](const std::string& s) {
+        std::multiset<std::string> found;
+        for (std::size_t i = 0; i + 1 < s.size(); ++i) {
+            if (s[i] == '%' && s[i + 1] >= '1' && s[i + 1] <= '9') {
+                found.insert(s.substr(i, 2));
+            }
+        }
+        return found;
+    };
+    for (const BuiltinStringEntry& entry : builtinEntries()) {
+        EXPECT_EQ(placeholders(text(*library, entry.id)), placeholders(entry.text))
+            << "id " << entry.id;
+    }
+}
+
 // Save and Exit are buttons side by side: each needs its own Alt key.
 TEST_P(DemoTranslation, SaveAndExitKeepOneMnemonicEach) {
     std::set<char> letters;

@@ -29,6 +29,9 @@ TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenOurOwnFrom2000)
         if (expected == 1218) {
             ++expected;
         }
+        if (expected == 1238) {
+            expected = 2300;
+        }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }

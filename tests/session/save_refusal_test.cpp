@@ -7,6 +7,7 @@
 
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
+#include "keymap/conflicts.h"
 #include "platform/files.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
@@ -37,6 +38,11 @@ std::string text(long id) {
     return mymyLoadString(id);
 }
 
+// What a refusal adds after the rule's own message.
+std::string naming(const std::string& actions) {
+    return "\r\nActions involved: " + actions;
+}
+
 constexpr int kStartTab = kBodyTab;
 const HostSpec kOrlune7 = HostSpec::orlune(7, 0, 0, 1);
 // Below 4.0.2.37: the playback control keys must not start a double key.
@@ -45,54 +51,66 @@ const HostSpec kSarvik = HostSpec::sarvikHost(1, 1, 0, 0);
 std::vector<RefusalCase> refusalCases() {
     return {
         // "Review old messages" keeps its place in the spoken menu but loses its key.
-        {"VoicedWithoutKey", kOrlune7, {{kMainMenuTab, "MENU_SAVED", ""}}, text(1064), kStartTab},
+        {"VoicedWithoutKey",
+         kOrlune7,
+         {{kMainMenuTab, "MENU_SAVED", ""}},
+         text(1064) + naming("Review old messages"),
+         kStartTab},
         {"MainMenuDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", " 3"}},
-         text(1031) + "3",
+         text(1031) + "3" + naming("Hear new messages, Review old messages"),
          kMainMenuTab},
         // The locator is on 5: "55" would make the server wait after the first 5.
         {"LocatorStartsDoubleKey",
          kOrlune7,
          {{kMainMenuTab, "MENU_HELP", "55"}},
-         text(1147),
+         text(1147) + naming("Access message locator, Help"),
          kStartTab},
         {"HeaderDuplicate",
          kOrlune7,
          {{kHeaderTab, "HEADER_DELETE", "1"}},
-         text(1034) + "1",
+         text(1034) + "1" + naming("Delete, Reply"),
          kHeaderTab},
-        {"BodyDuplicate", kOrlune7, {{kBodyTab, "BODY_DELETE", "*5"}}, text(1032) + "*5", kBodyTab},
+        {"BodyDuplicate",
+         kOrlune7,
+         {{kBodyTab, "BODY_DELETE", "*5"}},
+         text(1032) + "*5" + naming("Delete, Play message properties"),
+         kBodyTab},
         {"FooterDuplicate",
          kOrlune7,
          {{kFooterTab, "FOOTER_EXIT", "0"}},
-         text(1033) + "0",
+         text(1033) + "0" + naming("Exit message playback, Goto operator call handler"),
          kFooterTab},
         // The call-back action "44" starts with the slow-down key 4 in every section.
-        {"HeaderPlaybackConflict", kSarvik, {}, text(1065) + "\r\n" + text(1148), kStartTab},
+        {"HeaderPlaybackConflict",
+         kSarvik,
+         {},
+         text(1065) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
+         kStartTab},
         {"BodyPlaybackConflict",
          kSarvik,
          {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}},
-         text(1018) + "\r\n" + text(1148),
+         text(1018) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
          kStartTab},
         {"FooterPlaybackConflict",
          kSarvik,
          {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}, {kBodyTab, "BODY_RETURN_CALL", "*2"}},
-         text(1019) + "\r\n" + text(1148),
+         text(1019) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
          kStartTab},
         // The main menu and the playback sections pass and are checked first: still nothing is
         // written.
         {"AfterMessageDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", "9"}, {kAfterMessageTab, "MSGMENU_SAVE", "4"}},
-         text(1030) + "4",
+         text(1030) + "4" + naming("Replay message, Save/Restore as saved"),
          kAfterMessageTab},
         {"GlobalsDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", "9"},
           {kGlobalsTab, "GLOBAL_SPEED_INCREASE", "#1"},
           {kGlobalsTab, "GLOBAL_SPEED_DECREASE", "#1"}},
-         text(1231) + "#1",
+         text(1231) + "#1" + naming("Increase Speed and Save, Decrease Speed and Save"),
          kGlobalsTab},
     };
 }
@@ -112,6 +130,11 @@ TEST_P(RefusedSave, ShowsTheRuleAndWritesNothing) {
     EXPECT_EQ(s.save(), SaveOutcome::Refused);
 
     EXPECT_EQ(s.texts(), std::vector<std::string>{c.message});
+    // The editor's list of conflicts, found by the same rules, starts with the same refusal.
+    const auto conflicts = findConflicts(s.editor(), s.form->ctx.host);
+    ASSERT_FALSE(conflicts.empty());
+    EXPECT_FALSE(conflicts.front().isWarning());
+    EXPECT_EQ(conflicts.front().refusal.message, c.message);
     EXPECT_EQ(s.editor().currentTab(), c.tabAfter);
     EXPECT_EQ(s.allScripts(), before);
     EXPECT_TRUE(s.editor().pendingChanges());
@@ -151,6 +174,9 @@ TEST(RefusedSave, PlaybackConflictRuleOnlyBelow4_0_2_37) {
                                     Column::KeyAssignment),
               "44");
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
+    for (const Conflict& c : findConflicts(s.editor(), s.form->ctx.host)) {
+        EXPECT_TRUE(c.isWarning()) << c.refusal.message;
+    }
 }
 
 // On the second edition the window offers no Globals tab, yet the grid is loaded from the menu

@@ -1,0 +1,238 @@
+#include "keymap/conflicts.h"
+
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
+#include "host/host_environment.h"
+#include "i18n/localize.h"
+#include "keymap/conflict_texts.h"
+#include "keymap/key_map_editor.h"
+#include "keymap/key_map_grid.h"
+#include "keymap/key_rules.h"
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+ConflictRule conflictRuleOf(MenuRule rule) {
+    switch (rule) {
+        case MenuRule::VoicedWithoutKey:
+            return ConflictRule::VoicedWithoutKey;
+        case MenuRule::DuplicateKey:
+            return ConflictRule::DuplicateKey;
+        case MenuRule::LocatorStartsDoubleKey:
+            return ConflictRule::LocatorStartsDoubleKey;
+        case MenuRule::ControlStartsDoubleKey:
+            break;
+    }
+    return ConflictRule::ControlStartsDoubleKey;
+}
+
+std::string keyOf(const KeyMapGrid& grid, int r) {
+    return trimBlanks(grid.text(r, Column::KeyAssignment));
+}
+
+bool startsLonger(const std::string& shorter, const std::string& longer) {
+    return !shorter.empty() && longer.size() > shorter.size() &&
+           equalsIgnoreCase(std::string_view(longer).substr(0, shorter.size()), shorter);
+}
+
+bool contains(const std::vector<int>& rows, int r) {
+    return std::find(rows.begin(), rows.end(), r) != rows.end();
+}
+
+// Whether a refusal already says that row `lead` starts row `other`.
+bool namedByRefusal(const std::vector<Conflict>& refusals, int lead, int other) {
+    return std::any_of(refusals.begin(), refusals.end(), [&](const Conflict& c) {
+        return (c.rule == ConflictRule::LocatorStartsDoubleKey ||
+                c.rule == ConflictRule::ControlStartsDoubleKey) &&
+               c.rows.front() == lead && contains(c.rows, other);
+    });
+}
+
+std::vector<Conflict> prefixCollisions(const std::vector<Conflict>& refusals,
+                                       const KeyMapGrid& grid, int tab) {
+    std::vector<Conflict> out;
+    std::vector<std::string> keys(static_cast<std::size_t>(grid.rows()));
+    for (int r = 1; r < grid.rows(); ++r) {
+        keys[static_cast<std::size_t>(r)] = keyOf(grid, r);
+    }
+    for (int a = 1; a < grid.rows(); ++a) {
+        const std::string& shorter = keys[static_cast<std::size_t>(a)];
+        std::vector<int> rows{a};
+        for (int b = 1; b < grid.rows(); ++b) {
+            if (startsLonger(shorter, keys[static_cast<std::size_t>(b)]) &&
+                !namedByRefusal(refusals, a, b)) {
+                rows.push_back(b);
+            }
+        }
+        if (rows.size() > 1) {
+            out.push_back({tab, ConflictRule::PrefixCollision, shorter, std::move(rows), {}});
+        }
+    }
+    return out;
+}
+
+long startsTextId(ConflictRule rule) {
+    switch (rule) {
+        case ConflictRule::LocatorStartsDoubleKey:
+            return conflict_text::kLocatorStarts;
+        case ConflictRule::ControlStartsDoubleKey:
+            return conflict_text::kControlStarts;
+        default:
+            return conflict_text::kStarts;
+    }
+}
+
+std::vector<int> without(const std::vector<int>& rows, int r) {
+    std::vector<int> rest;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(rest), [&](int x) { return x != r; });
+    return rest;
+}
+
+std::string text(long id, const std::vector<std::string>& args = {}) {
+    return fillPlaceholders(mymyLoadString(id), args);
+}
+
+}  // namespace
+
+std::vector<Conflict> gridConflicts(const KeyMapGrid& grid, int tab, bool playbackConflictRule) {
+    std::vector<Conflict> out;
+    for (RuleBreach& b : gridBreaches(grid, tab, playbackConflictRule)) {
+        out.push_back({tab, conflictRuleOf(b.rule), std::move(b.key), std::move(b.rows),
+                       std::move(b.refusal)});
+    }
+    std::vector<Conflict> warnings = prefixCollisions(out, grid, tab);
+    out.insert(out.end(), std::make_move_iterator(warnings.begin()),
+               std::make_move_iterator(warnings.end()));
+    return out;
+}
+
+std::vector<Conflict> findConflicts(const KeyMapEditor& editor, bool playbackConflictRule) {
+    // The save checks the grids in the order of their tabs.
+    std::vector<Conflict> refusals;
+    std::vector<Conflict> warnings;
+    for (int tab = 0; tab < kGridCount; ++tab) {
+        for (Conflict& c : gridConflicts(editor.grid(tab), tab, playbackConflictRule)) {
+            (c.isWarning() ? warnings : refusals).push_back(std::move(c));
+        }
+    }
+    refusals.insert(refusals.end(), std::make_move_iterator(warnings.begin()),
+                    std::make_move_iterator(warnings.end()));
+    return refusals;
+}
+
+std::vector<Conflict> findConflicts(const KeyMapEditor& editor, const HostEnvironment& host) {
+    return findConflicts(editor, playbackConflictRuleApplies(host));
+}
+
+int conflictCount(const std::vector<Conflict>& conflicts, int tab) {
+    return static_cast<int>(std::count_if(conflicts.begin(), conflicts.end(),
+                                          [&](const Conflict& c) { return c.tab == tab; }));
+}
+
+std::vector<CollisionNote> rowCollisions(const std::vector<Conflict>& conflicts,
+                                         const KeyMapGrid& grid, int tab, int row) {
+    std::vector<CollisionNote> notes;
+    for (const Conflict& c : conflicts) {
+        if (c.tab != tab || !contains(c.rows, row)) {
+            continue;
+        }
+        std::string note;
+        switch (c.rule) {
+            case ConflictRule::VoicedWithoutKey:
+                note = text(conflict_text::kVoicedWithoutKey);
+                break;
+            case ConflictRule::DuplicateKey:
+                note =
+                    text(conflict_text::kAlsoOn, {c.key, actionNames(grid, without(c.rows, row))});
+                break;
+            case ConflictRule::LocatorStartsDoubleKey:
+            case ConflictRule::ControlStartsDoubleKey:
+            case ConflictRule::PrefixCollision: {
+                const int lead = c.rows.front();
+                note = lead == row ? text(startsTextId(c.rule),
+                                          {c.key, keysWithActions(grid, without(c.rows, lead))})
+                                   : text(startsTextId(c.rule),
+                                          {keysWithActions(grid, {lead}), keyOf(grid, row)});
+                break;
+            }
+        }
+        notes.push_back({c.isWarning(), std::move(note)});
+    }
+    std::stable_partition(notes.begin(), notes.end(),
+                          [](const CollisionNote& n) { return !n.warning; });
+    return notes;
+}
+
+std::vector<CollisionNote> typedKeyCollisions(const KeyMapEditor& editor, bool playbackConflictRule,
+                                              int tab, int row, const std::string& typed) {
+    if (tab < 0 || tab >= kGridCount) {
+        return {};
+    }
+    const KeyMapGrid& stored = editor.grid(tab);
+    std::string key;
+    if (row < 1 || row >= stored.rows() || !isAcceptableKeyText(typed, &key) || key.empty()) {
+        return {};
+    }
+    KeyMapGrid grid = stored;
+    grid.setChangeHook({});  // the trial must not reach the window
+    grid.setText(row, Column::KeyAssignment, key);
+    return rowCollisions(gridConflicts(grid, tab, playbackConflictRule), grid, tab, row);
+}
+
+std::string collisionLine(const std::vector<CollisionNote>& notes) {
+    std::string line;
+    for (const CollisionNote& n : notes) {
+        if (!line.empty()) {
+            line += "; ";
+        }
+        line += n.text;
+    }
+    return line;
+}
+
+std::string conflictKeys(const Conflict& conflict, const KeyMapGrid& grid) {
+    std::vector<std::string> keys;
+    for (int r : conflict.rows) {
+        const std::string k = keyOf(grid, r);
+        if (!k.empty() && std::none_of(keys.begin(), keys.end(), [&](const std::string& seen) {
+                return equalsIgnoreCase(seen, k);
+            })) {
+            keys.push_back(k);
+        }
+    }
+    std::string out;
+    for (const std::string& k : keys) {
+        out += (out.empty() ? "" : ", ") + k;
+    }
+    return out;
+}
+
+std::string conflictActions(const Conflict& conflict, const KeyMapGrid& grid) {
+    return actionNames(grid, conflict.rows);
+}
+
+std::string conflictRuleText(ConflictRule rule) {
+    switch (rule) {
+        case ConflictRule::VoicedWithoutKey:
+            return text(conflict_text::kVoicedWithoutKey);
+        case ConflictRule::DuplicateKey:
+            return text(conflict_text::kDuplicateKey);
+        case ConflictRule::LocatorStartsDoubleKey:
+            return text(conflict_text::kLocatorRule);
+        case ConflictRule::ControlStartsDoubleKey:
+            return text(conflict_text::kControlRule);
+        case ConflictRule::PrefixCollision:
+            break;
+    }
+    return text(conflict_text::kPrefixRule);
+}
+
+std::string conflictSeverityText(const Conflict& conflict) {
+    return text(conflict.isWarning() ? conflict_text::kWarning : conflict_text::kConflict);
+}
+
+}  // namespace tessary
