@@ -10,7 +10,7 @@
 # and for the parts it can skip:
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
-#   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=1)
+#   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=0 skips it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -40,7 +40,7 @@ check() {
   have x86_64-w64-mingw32-gcc || lack "x86_64-w64-mingw32-gcc" gcc-mingw-w64-x86-64
   # The widget tests measure their captions, which needs a font.
   found "/usr/share/fonts/*/*/*.[to]tf" || lack "a font" fonts-dejavu-core
-  if [ "${TESSARY_CHECK_FORMAT:-0}" = 1 ]; then
+  if [ "${TESSARY_CHECK_FORMAT:-1}" = 1 ]; then
     have clang-format || lack "clang-format" clang-format
   fi
   # With clang the fuzz targets are built, and they need its fuzzer runtime.
@@ -69,8 +69,8 @@ fi
 
 # The include order of the layers is checked first: it needs no build and fails fast.
 bash scripts/check-layers.sh
-# The layout check is off until the whole tree has been laid out once; TESSARY_CHECK_FORMAT=1 runs it.
-if [ "${TESSARY_CHECK_FORMAT:-0}" = 1 ]; then
+# The layout check: TESSARY_CHECK_FORMAT=0 skips it (a machine without clang-format 14).
+if [ "${TESSARY_CHECK_FORMAT:-1}" = 1 ]; then
   bash scripts/check-format.sh
 fi
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -116,7 +116,8 @@ std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional
         return {};
     }
     std::string reason;
-    ignoringFailures([&] { reason = startFailureReason(*help.launcher, request.argv.front(), error); });
+    ignoringFailures(
+        [&] { reason = startFailureReason(*help.launcher, request.argv.front(), error); });
     return reason.empty() ? error : reason;
 }
 

@@ -4,10 +4,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "keymap/keymap_context.h"
 #include "host/host_environment.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "keymap/keymap_context.h"
 
 namespace tessary {
 

@@ -1,8 +1,8 @@
 #include "keymap/grid_operations.h"
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "keymap/key_map_grid.h"
+#include "keymap/keymap_context.h"
 
 namespace tessary {
 

@@ -23,8 +23,7 @@ void LoadMainMenuKeyMapInfo(KeymapContext& ctx, ScriptReads* reads = nullptr);
 // Grid 5 from the menu script.
 void LoadGlobalsKeyMapInfo(KeymapContext& ctx, ScriptReads* reads = nullptr);
 // Grids 1 to 3 from `file`, or from the message script when `file` is empty.
-void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file,
-                       ScriptReads* reads = nullptr);
+void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads* reads = nullptr);
 // Grid 4 from `file`, or from the message script when `file` is empty.
 void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file,
                                 ScriptReads* reads = nullptr);

@@ -1,10 +1,10 @@
 // Grids 0 (main menu) and 5 (globals), both kept in the menu script.
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
+#include "keymap/keymap_context.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
 

@@ -1,11 +1,11 @@
 // Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
 // script; the resets load them from a predefined script named by the caller.
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
+#include "keymap/keymap_context.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
 
@@ -33,8 +33,8 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
 void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads* reads) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadVCRKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!openMessageScript(ctx, report, file,
-                           "Error, could not load SubMsgPlayback script file=", reads, scriptFile)) {
+    if (!openMessageScript(ctx, report, file, "Error, could not load SubMsgPlayback script file=",
+                           reads, scriptFile)) {
         return;  // the three grids keep their rows
     }
     const ProfileText& script = *scriptFile;
@@ -61,12 +61,11 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     }
 }
 
-void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file,
-                                ScriptReads* reads) {
+void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads* reads) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadAfterMessageKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!openMessageScript(ctx, report, file,
-                           "SubMsgPlay script file could not be found=", reads, scriptFile)) {
+    if (!openMessageScript(ctx, report, file, "SubMsgPlay script file could not be found=", reads,
+                           scriptFile)) {
         return;  // grid 4 keeps its rows
     }
     const ProfileText& script = *scriptFile;

@@ -1,11 +1,11 @@
 #include "keymap/side_panel.h"
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
 #include "keymap/key_rules.h"
+#include "keymap/keymap_context.h"
 #include "platform/failure.h"
 #include "platform/text_case.h"
 

@@ -11,7 +11,9 @@ namespace tessary {
 class Failure : public std::runtime_error {
 public:
     Failure(long number, std::string description)
-        : std::runtime_error(description), m_number(number), m_description(std::move(description)) {}
+        : std::runtime_error(description),
+          m_number(number),
+          m_description(std::move(description)) {}
     long number() const { return m_number; }
     const std::string& description() const { return m_description; }
 

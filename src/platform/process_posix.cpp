@@ -44,7 +44,8 @@ std::map<ProcessLauncher::Handle, int>& processDescriptors() {
 
 bool isExecutableFile(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           ::access(path.c_str(), X_OK) == 0;
 }
 
 std::string currentFolder() {
@@ -246,8 +247,12 @@ bool ProcessLauncher::programFound(const std::string& program) {
     return locateProgram(program, path) == 0;
 }
 
-const char* classPathSeparator() { return ":"; }
+const char* classPathSeparator() {
+    return ":";
+}
 
-std::vector<std::string> desktopOpenCommand(const std::string& path) { return {"xdg-open", path}; }
+std::vector<std::string> desktopOpenCommand(const std::string& path) {
+    return {"xdg-open", path};
+}
 
 }  // namespace tessary

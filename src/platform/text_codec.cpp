@@ -10,7 +10,8 @@ namespace tessary {
 
 namespace {
 
-// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes (kept as the C1 control of that value).
+// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes (kept as the C1 control of that
+// value).
 constexpr std::uint16_t kCp1252High[32] = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
@@ -61,7 +62,9 @@ char32_t nextUtf8(const std::string& s, std::size_t& i) {
 namespace {
 // The machine's single-byte code page on Windows is the system's ANSI code page; our own table
 // serves where that is Windows-1252 and everywhere else.
-bool ansiIsNot1252() { return GetACP() != 1252; }
+bool ansiIsNot1252() {
+    return GetACP() != 1252;
+}
 }  // namespace
 #endif
 
@@ -114,7 +117,8 @@ std::string utf8ToSingleByte(const std::string& text) {
         }
         char mapped = '?';
         for (int k = 0; k < 32; ++k) {
-            if (kCp1252High[k] == c || (kCp1252High[k] == 0 && c == static_cast<char32_t>(0x80 + k))) {
+            if (kCp1252High[k] == c ||
+                (kCp1252High[k] == 0 && c == static_cast<char32_t>(0x80 + k))) {
                 mapped = static_cast<char>(0x80 + k);
                 break;
             }

@@ -3,11 +3,11 @@
 #include <span>
 #include <string>
 
-#include "keymap/keymap_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
+#include "keymap/keymap_context.h"
 
 namespace tessary {
 

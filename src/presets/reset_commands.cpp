@@ -3,7 +3,6 @@
 #include <array>
 #include <string>
 
-#include "presets/reset_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
@@ -11,6 +10,7 @@
 #include "keymap/setup_options.h"
 #include "platform/files.h"
 #include "presets/predefined_tables.h"
+#include "presets/reset_context.h"
 
 namespace tessary {
 

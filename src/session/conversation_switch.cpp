@@ -1,8 +1,8 @@
 #include "session/conversation_switch.h"
 
+#include "i18n/localize.h"
 #include "session/form_context.h"
 #include "session/startup.h"
-#include "i18n/localize.h"
 
 namespace tessary {
 

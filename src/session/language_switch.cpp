@@ -1,12 +1,12 @@
 #include "session/language_switch.h"
 
-#include "session/form_context.h"
 #include "host/procedure_report.h"
-#include "session/startup.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/side_panel.h"
 #include "platform/text_case.h"
+#include "session/form_context.h"
+#include "session/startup.h"
 
 namespace tessary {
 

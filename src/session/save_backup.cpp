@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "session/form_context.h"
 #include "host/procedure_report.h"
-#include "session/startup.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
+#include "session/form_context.h"
+#include "session/startup.h"
 
 namespace tessary {
 

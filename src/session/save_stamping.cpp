@@ -1,7 +1,7 @@
 #include "session/save_stamping.h"
 
-#include "host/procedure_report.h"
 #include "host/clock.h"
+#include "host/procedure_report.h"
 #include "platform/checksum.h"
 #include "platform/failure.h"
 #include "platform/files.h"

@@ -2,14 +2,14 @@
 
 #include <optional>
 
-#include "session/exit_application.h"
-#include "session/form_context.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
 #include "platform/registry.h"
+#include "session/exit_application.h"
+#include "session/form_context.h"
 
 namespace tessary {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "host/script_set.h"
-#include "session/startup.h"
 #include "keymap/loaders.h"
+#include "session/startup.h"
 #include "support/server_installation.h"
 
 namespace tessary {

@@ -74,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(AfterMessageWriter, WithoutOperatorRowTheHelpKeysStayAsTheyAre) {
     WriterBench b;
     b.server.writeScript(kMessage, test::macrosScript({{"MSGMENU_HELP", " \"9\""},
-                                                          {"ORDINAL_MSGMENU_HELP", " 70"}}));
+                                                       {"ORDINAL_MSGMENU_HELP", " 70"}}));
     b.fill(kAfterMessageTab, {{"MSGMENU_SAVE", "3"}});
     b.write(writeAfterMessageKeyInfo);
     EXPECT_EQ(b.line(kMessage, "MSGMENU_HELP"), "MSGMENU_HELP= \"9\"");

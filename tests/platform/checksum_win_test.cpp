@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "host/clock.h"
-#include "session/save_stamping.h"
 #include "platform/checksum.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "session/save_stamping.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 

@@ -118,9 +118,9 @@ TEST_F(Processes, EveryFailedStartNamesItsReason) {
     SystemProcessLauncher launcher;
     for (int i = 0; i < 300; ++i) {
         std::string error;
-        ASSERT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Hidden},
-                                 &error),
-                  0);
+        ASSERT_EQ(
+            launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Hidden}, &error),
+            0);
         ASSERT_EQ(error, std::strerror(ENOENT)) << "start " << i;
     }
 }

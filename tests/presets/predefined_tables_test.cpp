@@ -9,9 +9,9 @@
 #include <ostream>
 
 #include "host/script_set.h"
-#include "session/startup.h"
 #include "keymap/grid_operations.h"
 #include "platform/failure.h"
+#include "session/startup.h"
 #include "support/server_installation.h"
 
 namespace tessary {

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "host/script_set.h"
-#include "session/startup.h"
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
 #include "keymap/loaders.h"
@@ -18,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/language_library.h"
 #include "presets/predefined_tables.h"
+#include "session/startup.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "session/startup.h"
 #include "i18n/string_table.h"
 #include "keymap/side_panel.h"
+#include "session/startup.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 

@@ -8,14 +8,14 @@
 #include <map>
 
 #include "host/script_set.h"
-#include "session/startup.h"
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
-#include "platform/language_library.h"
-#include "platform/text_case.h"
-#include "support/server_installation.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/side_panel.h"
+#include "platform/language_library.h"
+#include "platform/text_case.h"
+#include "session/startup.h"
+#include "support/server_installation.h"
 
 namespace tessary {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
+#include "i18n/localize.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
-#include "i18n/localize.h"
 
 namespace tessary {
 namespace {

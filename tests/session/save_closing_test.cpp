@@ -5,11 +5,11 @@
 
 #include <cstdlib>
 
-#include "session/save_fixture.h"
 #include "docs/key_documents.h"
 #include "docs/pdf_guide.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
+#include "session/save_fixture.h"
 #include "support/scripted_dialogs.h"
 
 namespace tessary {

@@ -8,10 +8,10 @@
 
 #include <filesystem>
 
+#include "i18n/localize.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
 #include "session/save_stamping.h"
-#include "i18n/localize.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 

@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "session/save_sequence.h"
 #include "host/busy_indicator.h"
 #include "host/clock.h"
-#include "session/startup.h"
 #include "platform/checksum.h"
 #include "platform/process.h"
+#include "session/save_sequence.h"
+#include "session/startup.h"
 #include "support/recording_process_launcher.h"
 #include "support/server_installation.h"
 

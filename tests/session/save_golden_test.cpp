@@ -5,13 +5,13 @@
 
 #include <cstdlib>
 
-#include "session/save_backup.h"
-#include "session/save_fixture.h"
 #include "i18n/localize.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
 
 namespace tessary {
 namespace {

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "session/save_fixture.h"
-#include "session/save_stamping.h"
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
+#include "session/save_fixture.h"
+#include "session/save_stamping.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 

@@ -5,11 +5,11 @@
 #include <ostream>
 #include <set>
 
-#include "session/exit_application.h"
 #include "host/script_set.h"
-#include "session/startup.h"
 #include "i18n/string_table.h"
 #include "platform/files.h"
+#include "session/exit_application.h"
+#include "session/startup.h"
 #include "support/recording_program_lifetime.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"

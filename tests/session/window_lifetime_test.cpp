@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "session/exit_application.h"
 #include "i18n/string_table.h"
+#include "session/exit_application.h"
 #include "support/recording_process_launcher.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"

@@ -8,12 +8,12 @@
 #include <utility>
 #include <vector>
 
-#include "session/form_context.h"
 #include "host/host_environment.h"
 #include "host/program_lifetime.h"
 #include "keymap/key_map_editor.h"
 #include "platform/dialogs.h"
 #include "platform/registry.h"
+#include "session/form_context.h"
 #include "support/recording_program_lifetime.h"
 #include "support/scripted_dialogs.h"
 
