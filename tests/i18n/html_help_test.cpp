@@ -118,7 +118,7 @@ TEST_F(HtmlHelpDisplay, ANamedViewerProgramTakesPrecedence) {
 }
 
 TEST_F(HtmlHelpDisplay, HelpMenuSaysWhenTheViewerDidNotOpenTheFile) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     languageState().programFolder = folder.path();
     viewer.failNext = true;
     ScriptedDialogs dialogs;

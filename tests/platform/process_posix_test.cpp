@@ -38,7 +38,7 @@ protected:
         ::chmod(path.c_str(), mode);
     }
 
-    testing::TempFolder folder;
+    test::TempFolder folder;
     std::optional<std::string> saved;
 };
 

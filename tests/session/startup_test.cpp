@@ -181,7 +181,7 @@ class UnreadableRegistry : public ::testing::TestWithParam<UnreadableRegistryCas
 
 TEST_P(UnreadableRegistry, NamesTheFileAndEndsTheProgram) {
     const UnreadableRegistryCase& c = GetParam();
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = c.make(folder.path());
     TestForm form(RegFileRegistry::fromFile(path), folder.path());
 
@@ -220,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UnreadableRegistry, AnExportWithoutKeysIsReadableAndTheServerIsRefused) {
-    testing::TempFolder folder;
+    test::TempFolder folder;
     const std::string path = joinPath(folder.path(), "registry.reg");
     ASSERT_TRUE(replaceFile(path, "REGEDIT4\r\n\r\n").ok);
     TestForm form(RegFileRegistry::fromFile(path), folder.path());

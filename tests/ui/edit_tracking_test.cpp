@@ -14,7 +14,7 @@
 
 #include "i18n/string_table.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 using EditTracking = MainWindowTest;
@@ -124,4 +124,4 @@ TEST_F(EditTracking, AGridReplacedBehindItsTabShowsItsOwnRowWhenARefusalBringsIt
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test
