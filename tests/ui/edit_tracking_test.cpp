@@ -113,7 +113,9 @@ TEST_F(EditTracking, AGridReplacedBehindItsTabShowsItsOwnRowWhenARefusalBringsIt
     click(button("cmdSave"));
 
     ASSERT_FALSE(dialogs.shown.empty());
-    EXPECT_EQ(dialogs.texts().back(), builtinText(1030) + "1");
+    // The refusal, followed by the actions that hold the key.
+    EXPECT_TRUE(dialogs.texts().back().starts_with(builtinText(1030) + "1\r\n"))
+        << dialogs.texts().back();
     ASSERT_EQ(window().tabControl()->currentWidget(), window().page(kAfterMessageTab));
     const std::string shown = currentToken(kAfterMessageTab);
     const std::string key = keyOf(kAfterMessageTab, shown);
