@@ -106,6 +106,13 @@ TEST_P(DemoTranslation, KeepsTheBlanksTheProgramJoinsTextWith) {
         {1035, "text + failure number"},
         {1175, "count + text after a restore"},
         {1231, "text + duplicate key (globals)"},
+        {2050, "text + registry export path"},
+        {2052, "text + the system's reason"},
+        {2054, "text + HTML document path"},
+        {2055, "text + program name"},
+        {2056, "text + program name and reason"},
+        {2057, "text + help file path"},
+        {2059, "text + generator folder"},
     };
     for (const auto& row : joined) {
         const std::string english = builtinText(row.id);

@@ -12,26 +12,30 @@
 namespace tessary {
 namespace {
 
-// The server's own ids 1000 to 1237 (1218 was never used), then ours from 2300 on, each block
-// without gaps.
-TEST(BuiltinStringTable, HoldsTheProgramsIdsThenOursInAscendingOrder) {
+TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenOurOwnFrom2000) {
+    // The product's texts, then texts of our own for what the product never reported, kept
+    // apart from its ids so that none is taken for one of the product's.
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(count, 237u + 12u);
+    std::size_t productRows = 0;
+    while (productRows < count && table[productRows].id < 2000) {
+        ++productRows;
+    }
+    ASSERT_EQ(productRows, 237u);
 
     long expected = 1000;
-    for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t i = 0; i < productRows; ++i) {
         if (expected == 1218) {
             ++expected;
-        }
-        if (expected == 1238) {
-            expected = 2300;
         }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }
-    EXPECT_EQ(table[count - 1].id, 2311);
+    EXPECT_EQ(table[productRows - 1].id, 1237);
+    for (std::size_t i = productRows + 1; i < count; ++i) {
+        EXPECT_GT(table[i].id, table[i - 1].id) << "row " << i;
+    }
 }
 
 TEST(BuiltinStringTable, EveryTextIsNonEmptyPrintableAscii) {
@@ -68,8 +72,9 @@ TEST(BuiltinStringTable, LookupFindsEveryRowAndNothingElse) {
 TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     // These texts are glued to a number, a path, a key or another text, so their blanks matter;
     // no other text may start or end with one.
-    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033,
-                                          1034, 1035, 1093, 1175, 1197, 1231};
+    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034,
+                                          1035, 1093, 1175, 1197, 1231, 2050, 2052,
+                                          2054, 2055, 2056, 2057, 2059};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
