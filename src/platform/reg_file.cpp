@@ -26,6 +26,7 @@ struct RegFileRegistry::Store {
         std::map<std::string, std::unique_ptr<Key>> subkeys;  // by folded name
     };
     Key hive;
+    bool isExport = false;  // began with one of the two headers
 };
 
 namespace {
@@ -443,8 +444,10 @@ std::shared_ptr<Store> parseExport(const std::string& bytes) {
     }
     const std::string_view header = trimmed(lines[first]);
     if (equalsIgnoreCase(header, kHeader5)) {
+        store->isExport = true;
         Parser(*store, true).run(lines, first + 1);
     } else if (equalsIgnoreCase(header, kHeader4)) {
+        store->isExport = true;
         if (decoded) {
             Parser(*store, false).run(lines, first + 1);
         } else {
@@ -459,11 +462,21 @@ std::shared_ptr<Store> parseExport(const std::string& bytes) {
 }  // namespace
 
 std::shared_ptr<RegFileRegistry> RegFileRegistry::fromFile(const std::string& path) {
+    using Why = Unreadable::Why;
     std::string bytes;
-    if (!readBytes(path, bytes)) {
+    std::optional<Unreadable> unreadable;
+    if (resolvePath(path).empty()) {
+        unreadable = Unreadable{Why::Missing, path, ""};
+    } else if (WriteResult r = readBytes(path, bytes); !r) {
         bytes.clear();
+        unreadable = Unreadable{Why::CannotRead, path, r.error};
     }
-    return fromBytes(bytes);
+    auto registry = fromBytes(bytes);
+    if (!unreadable && !registry->m_store->isExport) {
+        unreadable = Unreadable{Why::NotAnExport, path, ""};
+    }
+    registry->m_unreadable = std::move(unreadable);
+    return registry;
 }
 
 std::shared_ptr<RegFileRegistry> RegFileRegistry::fromBytes(const std::string& bytes) {

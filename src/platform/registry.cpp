@@ -31,6 +31,13 @@ bool RegistryAPI::bRegKeyExists(Hive hive, const std::string& key) const {
     return m_backend != nullptr && m_backend->keyExists(hive, key);
 }
 
+std::optional<RegistryBackend::Unreadable> RegistryAPI::unreadable() const {
+    if (m_backend == nullptr) {
+        return RegistryBackend::Unreadable{RegistryBackend::Unreadable::Why::Missing, "", ""};
+    }
+    return m_backend->unreadable();
+}
+
 RegValue RegistryAPI::vRegQueryValue(Hive hive, const std::string& key, const std::string& name,
                                      int type, const RegValue& defaultValue) const {
     // The key is opened first: a key that cannot be opened gives the default whatever the type.

@@ -29,7 +29,18 @@ public:
         std::uint32_t type;  // REG_SZ 1, REG_EXPAND_SZ 2, REG_BINARY 3, REG_DWORD 4, ...
         Bytes bytes;         // as the registry stores them (strings: UTF-8 without NUL on Linux)
     };
+    // Why the key store as a whole cannot be read: `where` names it (a file), `detail` is the
+    // system's reason when it gave one.
+    struct Unreadable {
+        enum class Why { Missing, CannotRead, NotAnExport };
+        Why why;
+        std::string where;
+        std::string detail;
+    };
     virtual ~RegistryBackend() = default;
+    // Set when no key can be read at all, so that start-up says so instead of taking the empty
+    // store for a server that is too old.
+    virtual std::optional<Unreadable> unreadable() const { return std::nullopt; }
     virtual bool keyExists(Hive hive, const std::string& key) const = 0;
     // Empty when the key or the value is missing.
     virtual std::optional<Data> query(Hive hive, const std::string& key,
@@ -42,6 +53,8 @@ public:
     explicit RegistryAPI(std::shared_ptr<const RegistryBackend> backend);
 
     bool bRegKeyExists(Hive hive, const std::string& key) const;
+    // The backend's unreadable(); also set when there is no backend at all.
+    std::optional<RegistryBackend::Unreadable> unreadable() const;
     // Type 1 string, 3 raw bytes, 4 DWORD; any other type raises Failure 1001 "Unsupported value
     // type" (but a missing key gives the default first, as the key is opened before the type is
     // looked at). A missing value, or a value of another type, gives the default. A string of 1024
@@ -61,11 +74,14 @@ private:
 
 // Linux: the keys of a registry export file (.reg, "REGEDIT4" or "Windows Registry Editor Version
 // 5.00" in UTF-16LE). A missing or unreadable file, or one without either header, is an empty
-// registry; malformed lines are skipped. The file is read once, when it is opened.
+// registry that says why it is unreadable(); malformed lines are skipped. The file is read once,
+// when it is opened.
 class RegFileRegistry : public RegistryBackend {
 public:
     static std::shared_ptr<RegFileRegistry> fromFile(const std::string& path);
     static std::shared_ptr<RegFileRegistry> fromBytes(const std::string& bytes);
+
+    std::optional<Unreadable> unreadable() const override { return m_unreadable; }
 
     bool keyExists(Hive hive, const std::string& key) const override;
     std::optional<Data> query(Hive hive, const std::string& key,
@@ -75,6 +91,7 @@ public:
 
 private:
     std::shared_ptr<const Store> m_store;
+    std::optional<Unreadable> m_unreadable;
 };
 
 // The registry the program uses: $TESSARY_REGISTRY, else "registry.reg" in the program folder.

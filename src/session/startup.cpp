@@ -1,5 +1,7 @@
 #include "session/startup.h"
 
+#include <optional>
+
 #include "session/exit_application.h"
 #include "session/form_context.h"
 #include "host/procedure_report.h"
@@ -7,6 +9,7 @@
 #include "i18n/string_table.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
+#include "platform/registry.h"
 
 namespace tessary {
 
@@ -17,6 +20,27 @@ constexpr long kNoInstallPath = 1013;    // "Cannot find Commserver install path
 constexpr long kCannotFind = 1012;       // "Cannot find "
 constexpr long kFileIsNecessary = 1152;  // "This file is necessary for the custom mapping ..."
 constexpr const char* kXmlKeyMapName = "XMLKeyMap.XML";
+constexpr long kCannotReadRegistry = 2050;  // "Cannot read the registry export "
+constexpr long kRegistryMissing = 2051;     // "The file does not exist."
+constexpr long kRegistryUnreadable = 2052;  // "The file cannot be read: "
+constexpr long kNoRegistryExport = 2053;    // "The file is no registry export: ..."
+
+std::string unreadableRegistryText(const RegistryBackend::Unreadable& problem) {
+    using Why = RegistryBackend::Unreadable::Why;
+    std::string reason;
+    switch (problem.why) {
+        case Why::Missing:
+            reason = mymyLoadString(kRegistryMissing);
+            break;
+        case Why::CannotRead:
+            reason = mymyLoadString(kRegistryUnreadable) + problem.detail;
+            break;
+        case Why::NotAnExport:
+            reason = mymyLoadString(kNoRegistryExport);
+            break;
+    }
+    return mymyLoadString(kCannotReadRegistry) + problem.where + "\r\n" + reason;
+}
 
 }  // namespace
 
@@ -32,6 +56,17 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "Form_Load");
     HostEnvironment& host = ctx.host;
     KeyMapEditor& editor = ctx.editor;
+
+    // Without readable keys every value reads as missing, which would look like a server too old
+    // to work with: the administrator must learn which file to fix instead.
+    std::optional<RegistryBackend::Unreadable> unreadable;
+    report.run([&] { unreadable = host.registry().unreadable(); });
+    if (unreadable) {
+        ctx.dialogs.inform(unreadableRegistryText(*unreadable));
+        if (ExitApplication(ctx)) {
+            return false;
+        }
+    }
 
     report.run([&] { host.setHostVersion(host.getVersion()); });
 

@@ -59,9 +59,13 @@ TEST_F(SystemRegistry, TheEnvironmentNamesAnotherExport) {
     EXPECT_TRUE(has("Named"));
     EXPECT_FALSE(has("Beside"));
 
-    // A named file that is missing is an empty registry, not the file beside the program.
+    // A named file that is missing is an empty registry, not the file beside the program, and
+    // says which file it could not read.
     ::setenv("TESSARY_REGISTRY", (dir + "/missing.reg").c_str(), 1);
     EXPECT_FALSE(has("Beside"));
+    const auto missing = openSystemRegistry(dir)->unreadable();
+    ASSERT_TRUE(missing.has_value());
+    EXPECT_EQ(missing->where, dir + "/missing.reg");
 
     // Set but empty counts as not set.
     ::setenv("TESSARY_REGISTRY", "", 1);

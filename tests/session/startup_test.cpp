@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 
 #include "session/exit_application.h"
@@ -158,6 +159,73 @@ TEST(Startup, InternalDeploymentResetFrom4_2_0_1) {
         ASSERT_TRUE(Form_Load(form.ctx));
         EXPECT_EQ(form.editor.menuOffered(OfferedMenu::ResetToInternal), offered) << build;
     }
+}
+
+// A mistyped or broken registry export names the file and why it cannot be read, and the
+// program ends as for a server that is refused; the empty key store is not taken for a server
+// that is too old.
+struct UnreadableRegistryCase {
+    const char* name;
+    // Makes the file in the folder and returns its path.
+    std::string (*make)(const std::string& folder);
+    std::string reason;  // the start of the second line
+};
+
+void PrintTo(const UnreadableRegistryCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class UnreadableRegistry : public ::testing::TestWithParam<UnreadableRegistryCase> {};
+
+TEST_P(UnreadableRegistry, NamesTheFileAndEndsTheProgram) {
+    const UnreadableRegistryCase& c = GetParam();
+    testing::TempFolder folder;
+    const std::string path = c.make(folder.path());
+    TestForm form(RegFileRegistry::fromFile(path), folder.path());
+
+    EXPECT_FALSE(Form_Load(form.ctx));
+
+    EXPECT_TRUE(form.lifetime.ended());
+    ASSERT_EQ(form.texts().size(), 1u);
+    const std::string first = "Cannot read the registry export " + path + "\r\n";
+    EXPECT_EQ(form.texts()[0].substr(0, first.size()), first) << form.texts()[0];
+    EXPECT_EQ(form.texts()[0].substr(first.size(), c.reason.size()), c.reason) << form.texts()[0];
+    EXPECT_EQ(form.editor.scriptSet(), ScriptSet{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnreadableRegistry,
+    ::testing::Values(
+        UnreadableRegistryCase{
+            "Missing", [](const std::string& folder) { return joinPath(folder, "registy.reg"); },
+            "The file does not exist."},
+        UnreadableRegistryCase{"AFolder",
+                               [](const std::string& folder) {
+                                   const std::string path = joinPath(folder, "registry.reg");
+                                   EXPECT_TRUE(createFolder(path).ok);
+                                   return path;
+                               },
+                               "The file cannot be read: "},
+        UnreadableRegistryCase{
+            "NoExport",
+            [](const std::string& folder) {
+                const std::string path = joinPath(folder, "Macros_MenuAlternate_Custom.cdh");
+                EXPECT_TRUE(replaceFile(path, "#CRC 1\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n").ok);
+                return path;
+            },
+            "The file is no registry export: its first line is neither REGEDIT4 nor Windows "
+            "Registry Editor Version 5.00."}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UnreadableRegistry, AnExportWithoutKeysIsReadableAndTheServerIsRefused) {
+    testing::TempFolder folder;
+    const std::string path = joinPath(folder.path(), "registry.reg");
+    ASSERT_TRUE(replaceFile(path, "REGEDIT4\r\n\r\n").ok);
+    TestForm form(RegFileRegistry::fromFile(path), folder.path());
+
+    EXPECT_FALSE(Form_Load(form.ctx));
+
+    EXPECT_EQ(form.texts(), std::vector<std::string>{kRefused});
 }
 
 TEST(ScriptSetPaths, ConversationTwo) {
