@@ -24,6 +24,13 @@ public:
     virtual Handle start(const StartRequest& request, std::string* error = nullptr) = 0;
     // Asks a started program to end (a terminate request); false when it is gone.
     virtual bool requestClose(Handle handle) = 0;
+    // Whether start() would find the program argv[0] names, so that a failed start can say
+    // whether the program is missing or did not run.
+    virtual bool findsProgram(const std::string& program) const { return programFound(program); }
+
+    // The platform's lookup: a name with a folder is taken as it is, a bare name is looked for
+    // as start() looks for it.
+    static bool programFound(const std::string& program);
 };
 
 // The platform's launcher (fork and exec on Linux, finished children are reaped, never waited for;
@@ -46,9 +53,11 @@ public:
         closed.push_back(handle);
         return true;
     }
+    bool findsProgram(const std::string&) const override { return programsFound; }
     std::vector<StartRequest> started;
     std::vector<Handle> closed;
     bool failNext = false;
+    bool programsFound = true;  // what findsProgram answers
 };
 
 // The command line that gives a Windows program exactly these arguments when it splits its line

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -229,6 +230,20 @@ bool SystemProcessLauncher::requestClose(Handle handle) {
 #endif
     ::close(fd);
     return sent;
+}
+
+// As start() looks: a name with a "/" is a file of that path, a bare name an executable file
+// along PATH.
+bool ProcessLauncher::programFound(const std::string& program) {
+    if (program.empty()) {
+        return false;
+    }
+    if (program.find('/') != std::string::npos) {
+        struct stat st {};
+        return ::stat(program.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    }
+    std::string path;
+    return locateProgram(program, path) == 0;
 }
 
 const char* classPathSeparator() { return ":"; }

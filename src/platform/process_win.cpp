@@ -201,6 +201,11 @@ bool SystemProcessLauncher::requestClose(Handle handle) {
     return search.asked > 0;
 }
 
+bool ProcessLauncher::programFound(const std::string& program) {
+    const auto name = windows::toWidePath(program);
+    return name && !name->empty() && !findProgram(*name).empty();
+}
+
 const char* classPathSeparator() {
     return ";";
 }
