@@ -1,8 +1,10 @@
 #include "i18n/help.h"
 
 #include <cstdlib>
+#include <exception>
 
 #include "i18n/localize.h"
+#include "i18n/start_failure.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -13,6 +15,8 @@ namespace {
 // Help files are named after the program itself, whatever its file is called.
 constexpr const char* kHelpFileStem = "Tessary";
 constexpr const char* kEnglishCode = "ENU";
+constexpr long kCannotShowHelp = 2057;      // "Cannot show the help file "
+constexpr long kHtmlHelpDidNotOpen = 2058;  // "The HTML Help viewer did not open it."
 
 std::string helpFile(const std::string& folder, const std::string& suffix) {
     return joinPath(folder, std::string(kHelpFileStem) + suffix + "." + kHelpFileExtension);
@@ -89,27 +93,40 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
 #endif
 }
 
-void showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
-    ignoringFailures([&] {
-        if (usesHtmlHelp(help)) {
-            help.hHelpWindow = 0;
+std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
+    help.hHelpWindow = 0;
+    if (usesHtmlHelp(help)) {
+        ignoringFailures([&] {
             help.hHelpWindow =
                 contextId ? help.htmlHelp->htmlHelp(help.owner, file, kHelpContext,
                                                     static_cast<std::uint32_t>(*contextId))
                           : help.htmlHelp->htmlHelp(help.owner, file, kHelpDisplayTopic, 0);
-            return;
-        }
-        StartRequest request;
-        request.argv = helpViewerCommand(help.program, file, contextId);
-        help.hHelpWindow = 0;
-        help.hHelpWindow = help.launcher->start(request);
-    });
+        });
+        return help.hHelpWindow != 0 ? std::string() : mymyLoadString(kHtmlHelpDidNotOpen);
+    }
+    StartRequest request;
+    request.argv = helpViewerCommand(help.program, file, contextId);
+    std::string error;
+    try {
+        help.hHelpWindow = help.launcher->start(request, &error);
+    } catch (const std::exception& e) {
+        error = e.what();
+    }
+    if (help.hHelpWindow != 0) {
+        return {};
+    }
+    std::string reason;
+    ignoringFailures([&] { reason = startFailureReason(*help.launcher, request.argv.front(), error); });
+    return reason.empty() ? error : reason;
 }
 
-void mnuHelp_Click(HelpViewer& help) {
+void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs) {
     std::string file;
     ignoringFailures([&] { file = getHelpFileName(); });
-    showCHMHelp(help, file);
+    const std::string problem = showCHMHelp(help, file);
+    if (!problem.empty()) {
+        dialogs.inform(mymyLoadString(kCannotShowHelp) + file + "\r\n" + problem);
+    }
 }
 
 void CloseHelpWindow(HelpViewer& help, const SleepFor& sleep) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "i18n/html_help.h"
+#include "platform/dialogs.h"
 #include "platform/process.h"
 
 namespace tessary {
@@ -62,12 +63,14 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
                                            std::optional<long> contextId = std::nullopt);
 
 // Opens `file` in the help viewer (at the topic of `contextId` where the format has topics) and
-// remembers the viewer in hHelpWindow, 0 when it could not be started. Failures are ignored.
-void showCHMHelp(HelpViewer& help, const std::string& file,
-                 std::optional<long> contextId = std::nullopt);
+// remembers the viewer in hHelpWindow, 0 when it could not be started. Returns why no viewer
+// shows the file, in the current language; empty when one was started. Never throws.
+std::string showCHMHelp(HelpViewer& help, const std::string& file,
+                        std::optional<long> contextId = std::nullopt);
 
-// Help > Help: the help file of the current language in the viewer.
-void mnuHelp_Click(HelpViewer& help);
+// Help > Help: the help file of the current language in the viewer. When no viewer shows it, a
+// message names the file and says why ("Cannot show the help file <file>", then the reason).
+void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs);
 
 // Asks the viewer started last to close, if there is one, then waits kHelpViewerCloseWait through
 // `sleep` whether or not there was one. The viewer is forgotten, so it is never asked twice.

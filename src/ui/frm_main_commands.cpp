@@ -67,7 +67,7 @@ void frmMain::mnuWalletCard_Click(const QString& item) {
 void frmMain::mnuHelp_Click() {
     // The system's help viewer of Windows opens over its owner window.
     m_services.help.owner = static_cast<HtmlHelpViewer::Window>(winId());
-    tessary::mnuHelp_Click(m_services.help);
+    tessary::mnuHelp_Click(m_services.help, m_ctx.dialogs);
 }
 
 void frmMain::mnuAbout_Click() {

@@ -131,6 +131,7 @@ public:
         throw std::runtime_error("no processes");
     }
     bool requestClose(Handle) override { throw std::runtime_error("no processes"); }
+    bool findsProgram(const std::string&) const override { return true; }
 };
 
 class HelpViewerLifetime : public HelpFolder {
@@ -140,6 +141,7 @@ protected:
     }
 
     RecordingProcessLauncher launcher;
+    ScriptedDialogs dialogs;
     std::vector<milliseconds> sleeps;
 };
 
@@ -158,17 +160,18 @@ TEST_F(HelpViewerLifetime, HelpMenuOpensTheFileOfTheCurrentLanguage) {
     languageState().programFolder = folder.path();
     languageState().lngLanguageID = kGerman;
     HelpViewer help(launcher, "helpview");
-    mnuHelp_Click(help);
+    mnuHelp_Click(help, dialogs);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].argv,
               (std::vector<std::string>{"helpview", path(helpName("_DEU"))}));
+    EXPECT_TRUE(dialogs.shown.empty());
 }
 
 TEST_F(HelpViewerLifetime, HelpMenuWithoutHelpFilesAsksForTheNeutralFile) {
     languageState().programFolder = folder.path();
     languageState().lngLanguageID = kGerman;
     HelpViewer help(launcher, "helpview");
-    mnuHelp_Click(help);
+    mnuHelp_Click(help, dialogs);
     ASSERT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(launcher.started[0].argv.back(), path(helpName("")));
 }
@@ -218,6 +221,71 @@ TEST_F(HelpViewerLifetime, LauncherFailuresAreIgnoredAndTheWaitStillHappens) {
     help.hHelpWindow = 7;
     EXPECT_NO_THROW(CloseHelpWindow(help, recordSleep()));
     EXPECT_EQ(sleeps.size(), 1u);
+}
+
+// Help > Help that no viewer shows says so, naming the help file and why: the viewer program is
+// not there, or it is there and does not start.
+struct HelpFailureCase {
+    const char* name;
+    std::string viewer;  // TESSARY_HELP_VIEWER; empty: the platform's opener
+    bool startFails;
+    bool programFound;
+    std::string reason;  // "" : no message
+};
+
+void PrintTo(const HelpFailureCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HelpWithoutViewer : public HelpViewerLifetime,
+                          public ::testing::WithParamInterface<HelpFailureCase> {};
+
+TEST_P(HelpWithoutViewer, SaysWhyNamingTheHelpFile) {
+    const HelpFailureCase& c = GetParam();
+    add(helpName("_ENU"));
+    languageState().programFolder = folder.path();
+    HelpViewer help(launcher, c.viewer);
+    help.htmlHelp = nullptr;  // the viewer program, on every platform
+    launcher.failNext = c.startFails;
+    launcher.programsFound = c.programFound;
+
+    mnuHelp_Click(help, dialogs);
+
+    EXPECT_EQ(launcher.started.size(), 1u);
+    if (c.reason.empty()) {
+        EXPECT_TRUE(dialogs.shown.empty());
+        return;
+    }
+    EXPECT_EQ(help.hHelpWindow, 0);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Cannot show the help file " + path(helpName("_ENU")) +
+                                       "\r\n" + c.reason});
+}
+
+const std::string kOpener = helpViewerCommand("", "x").front();
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, HelpWithoutViewer,
+    ::testing::Values(HelpFailureCase{"Shown", "helpview", false, true, ""},
+                      HelpFailureCase{"NamedViewerMissing", "helpveiw", true, false,
+                                      "No program to open it was found: helpveiw"},
+                      HelpFailureCase{"NamedViewerDoesNotStart", "helpview", true, true,
+                                      "The program to open it failed to start: helpview"},
+                      HelpFailureCase{"NoDesktopOpener", "", true, false,
+                                      "No program to open it was found: " + kOpener}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HelpViewerLifetime, ALauncherThatThrowsIsAViewerThatFailedToStart) {
+    add(helpName("_ENU"));
+    languageState().programFolder = folder.path();
+    ThrowingLauncher throwing;
+    HelpViewer help(throwing, "helpview");
+    help.htmlHelp = nullptr;
+    mnuHelp_Click(help, dialogs);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Cannot show the help file " + path(helpName("_ENU")) +
+                                       "\r\nThe program to open it failed to start: helpview (no "
+                                       "processes)"});
 }
 
 }  // namespace

@@ -72,7 +72,9 @@ TEST_F(HtmlHelpDisplay, HelpMenuShowsTheFileOfTheCurrentLanguage) {
     }
     languageState().programFolder = folder.path();
     languageState().lngLanguageID = 1031;
-    mnuHelp_Click(help);
+    ScriptedDialogs dialogs;
+    mnuHelp_Click(help, dialogs);
+    EXPECT_TRUE(dialogs.shown.empty());
     ASSERT_EQ(viewer.requests.size(), 1u);
     EXPECT_EQ(viewer.requests[0].file,
               joinPath(folder.path(), std::string("Tessary_DEU.") + kHelpFileExtension));
@@ -111,6 +113,19 @@ TEST_F(HtmlHelpDisplay, ANamedViewerProgramTakesPrecedence) {
     CloseHelpWindow(help, recordSleep());
     EXPECT_TRUE(viewer.closed.empty());
     EXPECT_EQ(launcher.closed, (std::vector<ProcessLauncher::Handle>{1}));
+}
+
+TEST_F(HtmlHelpDisplay, HelpMenuSaysWhenTheViewerDidNotOpenTheFile) {
+    testing::TempFolder folder;
+    languageState().programFolder = folder.path();
+    viewer.failNext = true;
+    ScriptedDialogs dialogs;
+    mnuHelp_Click(help, dialogs);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{
+                  "Cannot show the help file " +
+                  joinPath(folder.path(), std::string("Tessary.") + kHelpFileExtension) +
+                  "\r\nThe HTML Help viewer did not open it."});
 }
 
 }  // namespace

@@ -143,5 +143,18 @@ TEST_F(SelectionAndExit, TheHelpViewerStartedFromTheMenuIsClosedWhenTheProgramEn
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
 }
 
+TEST_F(SelectionAndExit, HelpThatNoViewerShowsSaysWhy) {
+    start();
+    launcher.failNext = true;
+    launcher.programsFound = false;
+    action("mnuHelp")->trigger();
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot show the help file ", 0), 0u)
+        << dialogs.shown[0].text;
+    EXPECT_NE(dialogs.shown[0].text.find("\r\nNo program to open it was found: "),
+              std::string::npos)
+        << dialogs.shown[0].text;
+}
+
 }  // namespace
 }  // namespace tessary::testing
