@@ -18,8 +18,16 @@ for arg in "$@"; do
   esac
 done
 
+# Said now rather than after the build: without a display there is nothing to start it on.
+if [ "$start" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "demo: no display to start the editor on; run it on a desktop (or under Xvfb with" >&2
+  echo "      DISPLAY set), or use --no-start to build and copy only" >&2
+  exit 1
+fi
+
+# xdg-utils: the desktop's opener, which shows the HTML key map document and the help pages.
 packages=(cmake g++ make qt6-base-dev libgl-dev
-          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core)
+          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core xdg-utils)
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update
