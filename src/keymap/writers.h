@@ -30,7 +30,8 @@ bool checkMainMenuKeyInfo(KeymapContext& ctx);
 void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out);
 bool SaveMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out);  // check, then write
 
-// Grid 5 (global commands) into the menu script.
+// Grid 5 (global commands) into the menu script. Where the window does not offer the tab, the grid
+// is not checked and goes back as it was loaded.
 bool checkGlobalsKeyInfo(KeymapContext& ctx);
 void writeGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out);
 bool SaveGlobalsKeyInfo(KeymapContext& ctx, SaveOutput& out);

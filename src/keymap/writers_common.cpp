@@ -19,6 +19,12 @@ std::string quoted(const std::string& text) {
 
 bool checkGrid(KeymapContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
                int gridIndex) {
+    // A grid the window does not offer (Globals on the second edition) still holds what was
+    // loaded and is written back as it is; a refusal there would block every save with nothing
+    // the administrator could change.
+    if (!ctx.editor.tabOffered(gridIndex)) {
+        return true;
+    }
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
     MenuCheck refusal;
     report.run([&] { refusal = check(ctx.editor.grid(gridIndex)); });

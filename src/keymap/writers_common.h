@@ -25,7 +25,7 @@ inline constexpr const char* kReservedKeys = "ABCD";
 std::string quoted(const std::string& text);
 
 // Runs one grid's menu rules as a statement of `procedure` and shows the refusal; false when
-// refused.
+// refused. A grid whose tab the window does not offer is not checked (true).
 bool checkGrid(KeymapContext& ctx, const char* procedure, MenuCheck (*check)(const KeyMapGrid&),
                int gridIndex);
 

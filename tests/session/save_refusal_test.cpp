@@ -5,12 +5,13 @@
 
 #include <filesystem>
 
-#include "session/save_backup.h"
-#include "session/save_fixture.h"
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
 #include "keymap/conflicts.h"
 #include "platform/files.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
+#include "session/startup.h"
 
 namespace tessary {
 namespace {
@@ -176,6 +177,40 @@ TEST(RefusedSave, PlaybackConflictRuleOnlyBelow4_0_2_37) {
     for (const Conflict& c : findConflicts(s.editor(), s.form->ctx.host)) {
         EXPECT_TRUE(c.isWarning()) << c.refusal.message;
     }
+}
+
+// On the second edition the window offers no Globals tab, yet the grid is loaded from the menu
+// script. A duplicate stored there cannot be fixed in the window, so it must not refuse every
+// save: the grid is not checked and goes back to the script as it was loaded.
+TEST(RefusedSave, AGridTheWindowDoesNotOfferNeitherRefusesNorChanges) {
+    SampleSave s(kSarvik);
+    const std::string menu = "Macros_MenuAlternate_Custom.cdh";
+    std::string script = s.server->readScript(menu);
+    const std::string decrease = "GLOBAL_SPEED_DECREASE= \"*4\"";
+    ASSERT_NE(script.find(decrease), std::string::npos);
+    script.replace(script.find(decrease), decrease.size(), "GLOBAL_SPEED_DECREASE= \"*6\"");
+    s.server->writeScript(menu, script);
+    LoadKeyMapInfo(s.form->ctx);
+    ASSERT_FALSE(s.editor().tabOffered(kGlobalsTab));
+    for (const char* token : {"GLOBAL_SPEED_INCREASE", "GLOBAL_SPEED_DECREASE"}) {
+        const KeyMapGrid& globals = s.grid(kGlobalsTab);
+        ASSERT_EQ(globals.text(globals.findRow(token, false), Column::KeyAssignment), "*6");
+    }
+    // The call-back action "44" starts with the slow-down key 4: a conflict the user can fix.
+    for (const auto& [grid, token] :
+         {std::pair{kHeaderTab, "HEADER_RETURN_CALL"}, std::pair{kBodyTab, "BODY_RETURN_CALL"},
+          std::pair{kFooterTab, "FOOTER_RETURN_CALL"}}) {
+        s.setKey(grid, token, "*2");
+    }
+    ASSERT_TRUE(s.editor().setCurrentTab(kStartTab));
+
+    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+    EXPECT_EQ(s.editor().currentTab(), kStartTab);
+    const std::string saved = fileBytes(s.scripts().menuScript);
+    EXPECT_NE(saved.find("GLOBAL_SPEED_INCREASE= \"*6\"\r\n"), std::string::npos);
+    EXPECT_NE(saved.find("GLOBAL_SPEED_DECREASE= \"*6\"\r\n"), std::string::npos);
 }
 
 }  // namespace
