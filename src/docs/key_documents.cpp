@@ -1,6 +1,8 @@
 #include "docs/key_documents.h"
 
+#include <algorithm>
 #include <exception>
+#include <vector>
 
 #include "docs/task_labels.h"
 #include "platform/failure.h"
@@ -41,6 +43,35 @@ std::string decodeHtml(const std::string& bytes) {
 
 std::string fileFailure(const std::string& path, const std::string& reason) {
     return path + ": " + reason;
+}
+
+bool isTokenCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The "%TOKEN%" placeholders of actions in the text, in capitals, each once.
+std::vector<std::string> actionPlaceholders(const std::string& text) {
+    std::vector<std::string> found;
+    std::size_t at = text.find('%');
+    while (at != std::string::npos) {
+        std::size_t end = at + 1;
+        while (end < text.size() && isTokenCharacter(text[end])) {
+            ++end;
+        }
+        if (end == text.size()) {
+            break;
+        }
+        const std::string token = text.substr(at + 1, end - at - 1);
+        if (text[end] == '%' && !token.empty() && isActionToken(token)) {
+            const std::string placeholder = toUpperAscii("%" + token + "%");
+            if (std::find(found.begin(), found.end(), placeholder) == found.end()) {
+                found.push_back(placeholder);
+            }
+            ++end;  // a closing sign opens no other placeholder
+        }
+        at = text.find('%', end);
+    }
+    return found;
 }
 
 }  // namespace
@@ -236,6 +267,28 @@ void KeyDocumentWriter::FinishXMLDocument() {
     }
 }
 
+void KeyDocumentWriter::FinishHTMLDocument() {
+    if (!htmlExists() || !m_context.generateHelp || !loadHtmlText()) {
+        return;
+    }
+    const std::vector<std::string> unfilled = actionPlaceholders(m_html.text.text());
+    if (unfilled.empty()) {
+        return;
+    }
+    // As a call that finds its placeholder, the conversation name is filled in with it.
+    if (m_html.text.text().find(kConversationNamePlaceholder) != std::string::npos) {
+        m_html.text = FoldedText(replaceAll(m_html.text.text(), kConversationNamePlaceholder,
+                                            conversationDisplayName(m_context.conversation)));
+    }
+    for (const std::string& placeholder : unfilled) {
+        m_html.text.replaceIgnoreCase(placeholder, "");
+    }
+    m_html.isText = true;
+    m_html.raw.clear();
+    m_html.dirty = true;
+    m_html.changedBy = "FinishHTMLDocument";
+}
+
 bool KeyDocumentWriter::flushXml(FailureMode mode) {
     if (!m_xml.dirty) {
         return true;
@@ -336,6 +389,12 @@ void AddEmptySection(const DocumentContext& context, const std::string& menuName
 void FinishXMLDocument(const DocumentContext& context) {
     KeyDocumentWriter writer(context);
     writer.FinishXMLDocument();
+    writer.flush();
+}
+
+void FinishHTMLDocument(const DocumentContext& context) {
+    KeyDocumentWriter writer(context);
+    writer.FinishHTMLDocument();
     writer.flush();
 }
 

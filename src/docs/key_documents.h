@@ -6,10 +6,10 @@
 // A save makes one KeyDocumentWriter and calls it in the save's fixed pattern: CopyHTMLTemplate,
 // then per menu ConstructKeyDocument for each action (firstInSection true for the first) and
 // FinishXMLMappingSection (or AddEmptySection for a menu without actions), then
-// FinishXMLDocument. The writer keeps both documents in memory and writes each file once, at
-// flush(); the files then hold exactly the bytes that calling the free functions below one at a
-// time leaves behind, since those open, change and close the files at every call. Flush before
-// anything else reads the documents (the viewer, the user guide generator).
+// FinishXMLDocument and FinishHTMLDocument. The writer keeps both documents in memory and writes
+// each file once, at flush(); the files then hold exactly the bytes that calling the free functions
+// below one at a time leaves behind, since those open, change and close the files at every call.
+// Flush before anything else reads the documents (the viewer, the user guide generator).
 
 #include <string>
 
@@ -49,6 +49,9 @@ public:
     void FinishXMLMappingSection();
     void AddEmptySection(const std::string& menuName);
     void FinishXMLDocument();
+    // The save's last call: placeholders of actions for which no call came are cleared from the
+    // HTML document, as for an action without keys. Placeholders of other names stay.
+    void FinishHTMLDocument();
 
     // Writes each changed file once, crash-safely. A file that cannot be written is reported
     // ("Error <n> (<reason>) in procedure <the call that changed it> of Form frmMain") or thrown,
@@ -109,5 +112,6 @@ void ConstructKeyDocument(const DocumentContext& context, const std::string& tok
 void FinishXMLMappingSection(const DocumentContext& context);
 void AddEmptySection(const DocumentContext& context, const std::string& menuName);
 void FinishXMLDocument(const DocumentContext& context);
+void FinishHTMLDocument(const DocumentContext& context);
 
 }  // namespace tessary

@@ -21,6 +21,10 @@ constexpr StoredKeyMapItem kStoredKeyMaps[] = {
 };
 // clang-format on
 
+constexpr long kGeneratorMissing = 2059;  // "The PDF user guide generator is not installed: ..."
+constexpr const char* kGeneratorClass = "Foldwise.class";
+constexpr const char* kPdfLibrary = "itext-1.3.jar";
+
 std::string generatorFolder(const std::string& appFolder) {
     return appFolder + pathSeparator() + "PDFFoldwise";
 }
@@ -61,7 +65,7 @@ StartRequest pdfGeneratorRequest(const std::string& appFolder) {
     const std::string folder = generatorFolder(appFolder);
     StartRequest request;
     request.argv = {"java", "-classpath",
-                    folder + classPathSeparator() + folder + pathSeparator() + "itext-1.3.jar",
+                    folder + classPathSeparator() + folder + pathSeparator() + kPdfLibrary,
                     "Foldwise"};
     // The generator finds its files relative to its own folder. It gets that folder as its
     // working folder; our own current folder stays as it is.
@@ -70,7 +74,19 @@ StartRequest pdfGeneratorRequest(const std::string& appFolder) {
     return request;
 }
 
+bool pdfGeneratorInstalled(const std::string& appFolder) {
+    const std::string folder = generatorFolder(appFolder);
+    return fileExists(joinPath(folder, kGeneratorClass)) &&
+           fileExists(joinPath(folder, kPdfLibrary));
+}
+
 void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xmlFile) {
+    // The generator is not ours and often not installed; Java would fail to find it where
+    // nobody sees it, so the administrator learns here where it belongs.
+    if (!pdfGeneratorInstalled(context.appFolder)) {
+        context.inform(context.text(kGeneratorMissing) + generatorFolder(context.appFolder));
+        return;
+    }
     const std::string outputFolder = generatorFolder(context.appFolder) + pathSeparator() + "PDF";
     if (!folderExists(outputFolder)) {
         if (WriteResult r = createFolder(outputFolder); !r) {

@@ -32,10 +32,14 @@ std::string storedKeyMapPath(const std::string& appFolder, StoredKeyMap id);
 // vector (so a folder with blanks needs no quoting), started hidden in the generator's folder.
 StartRequest pdfGeneratorRequest(const std::string& appFolder);
 
-// Makes sure the output folder exists, copies `xmlFile` (when given) over the key map XML
-// document and starts the generator on it. An empty `xmlFile` uses the document of the last save
-// as it is. A missing `xmlFile` is reported ("File not found: " and the path) and nothing starts.
-// Other failures are reported and the next step still runs.
+// The generator's class and its PDF library are in the generator folder.
+bool pdfGeneratorInstalled(const std::string& appFolder);
+
+// When the generator is not installed, says so, naming its folder, and does nothing else.
+// Otherwise makes sure the output folder exists, copies `xmlFile` (when given) over the key map
+// XML document and starts the generator on it. An empty `xmlFile` uses the document of the last
+// save as it is. A missing `xmlFile` is reported ("File not found: " and the path) and nothing
+// starts. Other failures are reported and the next step still runs.
 void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xmlFile);
 
 // The menu commands: the guide of a predefined conversation from its stored document.

@@ -164,4 +164,8 @@ std::string taskLabel(std::string_view token, bool gotoForAllMessages) {
     return kInvalidKeyNameLabel;
 }
 
+bool isActionToken(std::string_view token) {
+    return taskLabel(token, true) != kInvalidKeyNameLabel;
+}
+
 }  // namespace tessary

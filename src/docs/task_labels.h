@@ -14,6 +14,9 @@ inline constexpr const char* kInvalidKeyNameLabel = "ERROR, invalid key name!";
 // A token that is no action gives kInvalidKeyNameLabel.
 std::string taskLabel(std::string_view token, bool gotoForAllMessages);
 
+// Whether the token (in any letter case) names an action of some menu or a setup option.
+bool isActionToken(std::string_view token);
+
 // The label of GOTO_ENABLE in every menu that has it.
 const char* gotoEnableLabel(bool gotoForAllMessages);
 

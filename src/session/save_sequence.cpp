@@ -1,21 +1,23 @@
 #include "session/save_sequence.h"
 
+#include <exception>
 #include <functional>
 #include <vector>
 
-#include "session/form_context.h"
-#include "host/procedure_report.h"
-#include "session/save_backup.h"
-#include "host/busy_indicator.h"
-#include "session/save_stamping.h"
 #include "docs/key_documents.h"
 #include "docs/pdf_guide.h"
+#include "host/busy_indicator.h"
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/start_failure.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "session/form_context.h"
+#include "session/save_backup.h"
+#include "session/save_stamping.h"
 
 namespace tessary {
 
@@ -25,6 +27,7 @@ constexpr long kErrorPrefixId = 1035;  // "Error "
 constexpr long kSaved = 1023;          // "Custom conversation key mappings updated."
 constexpr long kSavedViewHtml =
     1022;  // "... HTML document created.  View HTML key map document now?"
+constexpr long kCannotOpenHtml = 2054;  // "The HTML key map document cannot be opened: "
 
 // The documents' calls of the writers, kept until the scripts are written: documents describing
 // a key map that did not reach the scripts would mislead whoever reads them.
@@ -67,23 +70,38 @@ void stamp(FormContext& ctx, SaveServices& services, const std::string& script) 
     UpdateChecksumForFile(ctx.dialogs, std::to_string(value), script);
 }
 
+// The HTML document could not be shown: the save itself went through, which the message says
+// first, so that it does not read as a failed save.
+void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, const std::string& html,
+                         const StartRequest& request, const std::string& error) {
+    ctx.dialogs.inform(mymyLoadString(kSaved) + "\r\n" + mymyLoadString(kCannotOpenHtml) + html +
+                       "\r\n" + startFailureReason(launcher, request.argv.front(), error));
+}
+
 void reportOutcome(FormContext& ctx, SaveServices& services, const DocumentContext& documents,
                    const ProcedureReport& report) {
     const bool help = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
     const bool pdf = ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
-    if (!help && !pdf) {
+    const std::string html = htmlDocumentPath(documents);
+    // Without its template the save made no HTML document: there is nothing to offer then.
+    const bool viewable = help && fileExists(html);
+    if (!viewable && (help || !pdf)) {
         ctx.dialogs.inform(mymyLoadString(kSaved));
-        return;
     }
-    if (help && ctx.dialogs.ask(mymyLoadString(kSavedViewHtml))) {
+    if (viewable && ctx.dialogs.ask(mymyLoadString(kSavedViewHtml))) {
         report.run([&] {
             StartRequest request;
-            request.argv = desktopOpenCommand(htmlDocumentPath(documents));
+            request.argv = desktopOpenCommand(html);
             request.style = WindowStyle::MinimizedWithFocus;
             std::string error;
-            if (services.launcher.start(request, &error) == 0) {
-                throw Failure(failures::FileNotFound, error.empty() ? "File not found" : error);
+            try {
+                if (services.launcher.start(request, &error) != 0) {
+                    return;
+                }
+            } catch (const std::exception& e) {
+                error = e.what();
             }
+            reportViewerFailure(ctx, services.launcher, html, request, error);
         });
     }
     if (pdf) {
@@ -165,7 +183,10 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
-    report.run([&] { recorded.replay(documents); });
+    report.run([&] {
+        recorded.replay(documents);
+        documents.FinishHTMLDocument();
+    });
     report.run([&] { documents.flush(); });
     busy.end();
 

@@ -104,6 +104,12 @@ ProgramFolder::ProgramFolder(Version version, int conversation) {
     context.launcher = &launcher;
 }
 
+void ProgramFolder::installGenerator() const {
+    makeFolder(file("PDFFoldwise"));
+    writeFileBytes(file("PDFFoldwise/Foldwise.class"), "\xCA\xFE\xBA\xBE");
+    writeFileBytes(file("PDFFoldwise/itext-1.3.jar"), "PK\x03\x04");
+}
+
 void ProgramFolder::installTemplate(const std::string& fixtureName) const {
     writeFileBytes(path() + htmlTemplateName(context),
                    readFileBytes(sourcePath("tests/docs/fixtures/" + fixtureName)));
@@ -139,6 +145,7 @@ std::vector<DocumentCall> saveCalls(
     setupSection("Setup Menu", setup);
     setupSection("Message Settings Menu", settings);
     calls.push_back({DocumentCall::FinishDocument, "", "", "", false});
+    calls.push_back({DocumentCall::FinishHtml, "", "", "", false});
     return calls;
 }
 
@@ -187,6 +194,9 @@ void runInWriter(KeyDocumentWriter& writer, const DocumentCall& call) {
         case DocumentCall::FinishDocument:
             writer.FinishXMLDocument();
             break;
+        case DocumentCall::FinishHtml:
+            writer.FinishHTMLDocument();
+            break;
     }
 }
 
@@ -210,6 +220,9 @@ void runOneByOne(const DocumentContext& context, const std::vector<DocumentCall>
                 break;
             case DocumentCall::FinishDocument:
                 FinishXMLDocument(context);
+                break;
+            case DocumentCall::FinishHtml:
+                FinishHTMLDocument(context);
                 break;
         }
     }

@@ -47,6 +47,8 @@ public:
     const std::string& path() const { return m_folder.path(); }
     // A path below the folder; "/" in `name` separates folders.
     std::string file(const std::string& name) const;
+    // The user guide generator's class and PDF library (stand-ins) in PDFFoldwise/.
+    void installGenerator() const;
     // Puts a template of tests/docs/fixtures under the name the server version asks for.
     void installTemplate(const std::string& fixtureName) const;
     std::string xml() const { return readFileBytes(context.xmlPath); }
@@ -63,7 +65,15 @@ private:
 // One call of a save to the documents, so that the same save can run through a writer or through
 // the one-call-at-a-time functions.
 struct DocumentCall {
-    enum Kind { DeleteXml, CopyTemplate, Construct, FinishSection, EmptySection, FinishDocument };
+    enum Kind {
+        DeleteXml,
+        CopyTemplate,
+        Construct,
+        FinishSection,
+        EmptySection,
+        FinishDocument,
+        FinishHtml
+    };
     Kind kind = Construct;
     std::string token{};
     std::string keys{};
@@ -78,7 +88,7 @@ struct MenuSection {
 
 // The calls of a save: the XML document deleted, the template copied, each grid's section in
 // order, then the setup sections as the setup save makes them (ticked items with their digit,
-// an empty section when none is), and the end of the document.
+// an empty section when none is), and the end of both documents.
 std::vector<DocumentCall> saveCalls(
     const std::vector<MenuSection>& grids,
     const std::vector<std::pair<std::string, std::string>>& setup,

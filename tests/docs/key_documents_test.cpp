@@ -145,7 +145,7 @@ TEST_F(KeyDocuments, PlaceholdersAndTheConversationName) {
                   std::string::npos);
         EXPECT_NE(html.find("new: 1 again 1 and 1</p>"), std::string::npos);
         EXPECT_NE(html.find("header pause 8, body pause 5</p>"), std::string::npos);
-        EXPECT_NE(html.find("never passed %MENU_FOLLOW_ME_HERE%"), std::string::npos);
+        EXPECT_NE(html.find("<p>never passed </p>"), std::string::npos);
     }
 }
 
@@ -205,7 +205,52 @@ TEST_F(KeyDocuments, HeaderNamesTheEditionAndEscapesTheVersionText) {
               "\"4.0(4.101) &quot;beta&quot; &amp; &lt;test&gt;\">");
 }
 
-TEST_F(KeyDocuments, TemplateWithoutPassedPlaceholdersStaysByteForByte) {
+// At the end of a save no placeholder of an action is left for the subscriber to read: one for
+// which no call came (an option not ticked, an action this server has not) is cleared as for an
+// action without keys, the conversation name filled in with it. Other names are the template
+// maker's and stay, and a document with none of ours is left as it was copied.
+TEST_F(KeyDocuments, PlaceholdersNoCallFilledAreClearedAtTheEnd) {
+    struct Case {
+        const char* what;
+        std::string templ;
+        std::string expected;  // the document's text; "" : the template's bytes, unchanged
+    } cases[] = {
+        {"passed and not passed",
+         "<p>%CONV_NAME%: [%MENU_NEW%] [%MESSAGE_SETTINGS_FAX%] [%menu_follow_me_here%]</p>",
+         "<p>Tessary: [1] [] []</p>"},
+        {"none passed", "<p>%CONV_NAME% [%MSGMENU_TRANSCRIBE%]</p>", "<p>Tessary []</p>"},
+        {"side by side", "<p>[%MENU_EXIT%%MENU_REPEAT%] [%%MENU_EXIT%] [%MENU_EXIT%%]</p>",
+         "<p>[] [%] [%]</p>"},
+        {"unknown names stay", "<p>%NOT_AN_ACTION% %conv_name% 50% %MENU_NEW %</p>", ""},
+        {"unknown beside a cleared one", "<p>%NOT_AN_ACTION%%MENU_EXIT% 5%%MENU_EXIT%</p>",
+         "<p>%NOT_AN_ACTION% 5%</p>"},
+    };
+    for (const auto& c : cases) {
+        for (bool oneByOne : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (oneByOne ? ", one call at a time" : ""));
+            ProgramFolder folder;
+            writeFileBytes(folder.path() + htmlTemplateName(folder.context), c.templ);
+            const std::vector<DocumentCall> calls = {
+                {DocumentCall::CopyTemplate},
+                {DocumentCall::Construct, c.expected.empty() ? "MENU_SEND" : "MENU_NEW", " \"1\"",
+                 "Main Menu", true},
+                {DocumentCall::FinishSection},
+                {DocumentCall::FinishDocument},
+                {DocumentCall::FinishHtml},
+            };
+            oneByOne ? runOneByOne(folder.context, calls) : runBatched(folder.context, calls);
+            if (c.expected.empty()) {
+                EXPECT_EQ(folder.html(), c.templ);
+            } else {
+                EXPECT_EQ(folder.html(), utf8ToUtf16LeWithBom(c.expected));
+            }
+            EXPECT_TRUE(folder.dialogs.shown.empty());
+        }
+    }
+}
+
+TEST_F(KeyDocuments, UnfilledPlaceholdersStayWhenTheHtmlBoxIsOff) {
+    app.context.generateHelp = false;
     app.installTemplate("no_placeholders.htm");
     runBatched(app.context, sampleSave());
     EXPECT_EQ(app.html(), readFileBytes(sourcePath("tests/docs/fixtures/no_placeholders.htm")));
@@ -232,7 +277,7 @@ TEST_F(KeyDocuments, OlderHostWithoutSetupSections) {
         {{"Message Header", {{"HEADER_GOTO_ENABLE", " \"12\""}, {"HEADER_PAUSE", " \"8\""}}},
          {"After Message Menu", {{"MSGMENU_GOTO_ENABLE", " \"12\""}}}},
         {}, {});
-    calls.erase(calls.end() - 3, calls.end() - 1);  // no setup sections
+    calls.erase(calls.end() - 4, calls.end() - 2);  // no setup sections
     runBatched(old.context, calls);
     EXPECT_TRUE(fileExists(old.file("Blank_Map_TemplatePre42.htm")));
     expectBytes(old.xml(), "older_host.XML");

@@ -14,7 +14,7 @@ using namespace docs_testing;
 
 class PdfGuide : public ::testing::Test {
 protected:
-    void SetUp() override { makeFolder(app.file("PDFFoldwise")); }
+    void SetUp() override { app.installGenerator(); }
     ProgramFolder app;
 };
 
@@ -48,6 +48,8 @@ TEST_F(PdfGuide, FolderWithBlanksNeedsNoQuoting) {
     const std::string spaced = base.file("Program Files/Tessary Tool");
     const std::string generator = base.file("Program Files/Tessary Tool/PDFFoldwise");
     makeFolder(generator);
+    writeFileBytes(generator + "/Foldwise.class", "class");
+    writeFileBytes(generator + "/itext-1.3.jar", "jar");
     base.context.appFolder = spaced;
     base.context.xmlPath = xmlKeyMapPath(spaced);
     GeneratePDFWalletCard(base.context, "");
@@ -106,9 +108,9 @@ TEST_F(PdfGuide, StoredDocumentIsFoundWithoutRegardToLetterCase) {
 }
 
 TEST_F(PdfGuide, FailuresAreReportedAndTheNextStepStillRuns) {
-    // No generator folder: the output folder cannot be made; the generator is still started,
-    // and its failure to start is reported in turn.
-    std::filesystem::remove(app.file("PDFFoldwise"));
+    // A file where the output folder belongs: the folder cannot be made; the generator is still
+    // started, and its failure to start is reported in turn.
+    writeFileBytes(app.file("PDFFoldwise/PDF"), "not a folder");
     app.launcher.failNext = true;
     GeneratePDFWalletCard(app.context, "");
     ASSERT_EQ(app.dialogs.shown.size(), 2u);
@@ -118,6 +120,48 @@ TEST_F(PdfGuide, FailuresAreReportedAndTheNextStepStillRuns) {
               std::string::npos);
     EXPECT_EQ(texts[1].rfind("Error 53 (", 0), 0u) << texts[1];
     EXPECT_EQ(app.launcher.started.size(), 1u);
+}
+
+// Without the generator nothing could make a guide, and Java's complaint would reach nobody: one
+// message names the folder it belongs in, for a save and for a menu command alike, and nothing
+// is started, made or copied.
+TEST_F(PdfGuide, AGeneratorNotInstalledIsNamedWithItsFolder) {
+    struct Case {
+        const char* what;
+        const char* removed;  // below PDFFoldwise/; "" : the whole folder
+        bool fromMenu;
+    } cases[] = {
+        {"no generator folder", "", false},
+        {"no generator class", "Foldwise.class", false},
+        {"no PDF library", "itext-1.3.jar", false},
+        {"menu command without generator", "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        folder.installGenerator();
+        const std::string removed =
+            *c.removed ? std::string("PDFFoldwise/") + c.removed : std::string("PDFFoldwise");
+        std::filesystem::remove_all(folder.file(removed));
+        makeFolder(folder.file("XMLShots"));
+        writeFileBytes(folder.file("XMLShots/StandardKeyMap.XML"), "stored");
+        writeFileBytes(folder.context.xmlPath, "the last save's document");
+
+        if (c.fromMenu) {
+            GenerateStoredUserGuide(folder.context, StoredKeyMap::Standard);
+        } else {
+            GeneratePDFWalletCard(folder.context, "");
+        }
+
+        EXPECT_EQ(folder.dialogs.texts(),
+                  std::vector<std::string>{
+                      "The PDF user guide generator is not installed: Foldwise.class and "
+                      "itext-1.3.jar belong in " +
+                      folder.file("PDFFoldwise")});
+        EXPECT_TRUE(folder.launcher.started.empty());
+        EXPECT_FALSE(folderExists(folder.file("PDFFoldwise/PDF")));
+        EXPECT_EQ(folder.xml(), "the last save's document");
+    }
 }
 
 TEST_F(PdfGuide, CopyOverAReadOnlyDocumentIsReported) {

@@ -131,8 +131,10 @@ TEST(SaveDocuments, WholeSampleSaveGivesTheExpectedDocuments) {
     EXPECT_EQ(menuNames(xml), sections);
     const std::string folder = sourcePath("tests/fixtures/expected/orlune_7_0_0_1/");
     expectMatchesFile(xml, folder + "XMLKeyMap.XML");
-    expectMatchesFile(fileBytes(htmlDocumentPath(documents)),
-                      folder + "Conversation Key Mappings.HTM");
+    const std::string html = fileBytes(htmlDocumentPath(documents));
+    expectMatchesFile(html, folder + "Conversation Key Mappings.HTM");
+    // Fax delivery is off in the sample: its placeholder is cleared, not shown as text.
+    EXPECT_EQ(utf16LeToUtf8(html).find('%'), std::string::npos);
 }
 
 // Servers below 5.0.0.1 get no setup sections; the document is closed all the same.
@@ -145,29 +147,81 @@ TEST(SaveDocuments, OlderServerWithoutSetupSections) {
     EXPECT_EQ(xml.substr(xml.size() - 23), "</ConversationKeyMap>\r\n");
 }
 
-// Without its template the save writes no document but still saves and asks to view.
+// Without its template the save writes no document but still saves; there is nothing to view, so
+// it says the scripts were saved instead of offering a document that does not exist.
 TEST(SaveDocuments, TemplateMissing) {
-    SampleSave s;
-    std::filesystem::remove(s.programFolder() + "/Blank_Map_Template_50.htm");
-    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
-    const std::string before = fileBytes(s.scripts().menuScript);
+    for (bool pdf : {false, true}) {
+        SCOPED_TRACE(pdf ? "PDF box ticked too" : "HTML box only");
+        SampleSave s;
+        std::filesystem::remove(s.programFolder() + "/Blank_Map_Template_50.htm");
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        s.editor().setDocumentFlag(DocumentFlag::GeneratePdf, pdf);
+        s.form->dialogs.answers = {true};
+        const std::string before = fileBytes(s.scripts().menuScript);
 
-    EXPECT_EQ(s.save(), SaveOutcome::Saved);
+        EXPECT_EQ(s.save(), SaveOutcome::Saved);
 
-    EXPECT_EQ(s.texts(), (std::vector<std::string>{text(1146), text(1022)}));
-    EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
-    EXPECT_NE(fileBytes(s.scripts().menuScript), before);
+        EXPECT_EQ(s.texts(), (std::vector<std::string>{text(1146), text(1023)}));
+        EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
+        EXPECT_NE(fileBytes(s.scripts().menuScript), before);
+        // Only the generator, when asked for; never a viewer.
+        EXPECT_EQ(s.launcher.started.size(), pdf ? 1u : 0u);
+    }
 }
 
+// The document could not be shown after a save that went through: the message says the scripts
+// were saved, names the document and says why, instead of a failure of the save.
 TEST(SaveDocuments, ViewerThatCannotStartIsReported) {
-    SampleSave s;
-    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
-    s.form->dialogs.answers = {true};
-    s.launcher.failNext = true;
-    ASSERT_EQ(s.save(), SaveOutcome::Saved);
-    ASSERT_EQ(s.texts().size(), 2u);
-    EXPECT_EQ(s.texts()[1],
-              "Error 53 (File not found) in procedure SaveKeyMapInfo of Form frmMain");
+    const std::string opener = desktopOpenCommand("x").front();
+    const struct {
+        bool openerFound;
+        std::string reason;
+    } cases[] = {
+        {false, "No program to open it was found: " + opener},
+        {true, "The program to open it failed to start: " + opener},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        SampleSave s;
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        s.form->dialogs.answers = {true};
+        s.launcher.failNext = true;
+        s.launcher.programsFound = c.openerFound;
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+        const std::string html = joinPath(s.programFolder(), "Conversation Key Mappings.HTM");
+        EXPECT_EQ(s.texts(),
+                  (std::vector<std::string>{text(1022), text(1023) +
+                                                            "\r\nThe HTML key map document "
+                                                            "cannot be opened: " +
+                                                            html + "\r\n" + c.reason}));
+        EXPECT_TRUE(fileExists(html));
+    }
+}
+
+// The sample server ships no generator: a save with the PDF box ticked says so once, naming the
+// folder, whether or not the HTML document is offered first.
+TEST(SaveDocuments, GeneratorNotInstalled) {
+    for (bool help : {false, true}) {
+        SCOPED_TRACE(help ? "with the HTML document" : "PDF only");
+        SampleSave s;
+        std::filesystem::remove_all(s.programFolder() + "/PDFFoldwise");
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, help);
+        s.editor().setDocumentFlag(DocumentFlag::GeneratePdf, true);
+
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+
+        std::vector<std::string> expected;
+        if (help) {
+            expected.push_back(text(1022));
+        }
+        expected.push_back(
+            "The PDF user guide generator is not installed: Foldwise.class and itext-1.3.jar "
+            "belong in " +
+            joinPath(s.programFolder(), "PDFFoldwise"));
+        EXPECT_EQ(s.texts(), expected);
+        EXPECT_TRUE(s.launcher.started.empty());
+        EXPECT_TRUE(fileExists(s.editor().xmlKeyMapPath()));
+    }
 }
 
 // A failure of the save's first steps is reported under the Save button's procedure and the

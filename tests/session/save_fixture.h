@@ -105,6 +105,8 @@ public:
     // an installation has them.
     void installProgramFiles() const {
         std::filesystem::create_directories(programFolder() + "/PDFFoldwise");
+        putFile(programFolder() + "/PDFFoldwise/Foldwise.class", "class");
+        putFile(programFolder() + "/PDFFoldwise/itext-1.3.jar", "jar");
         for (const char* name : {"Blank_Map_Template_50.htm", "Blank_Map_Template.htm",
                                  "Blank_Map_TemplatePre42.htm"}) {
             std::filesystem::copy_file(testing::samplesFolder() + "/" + name,

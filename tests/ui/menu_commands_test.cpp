@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/files.h"
 
@@ -53,6 +54,20 @@ TEST_F(MenuCommands, AUserGuideItemStartsTheGeneratorOnItsStoredDocument) {
                   shots / "StandardKeyMap.XML");
     launch();
 
+    // As the sample server ships it: no generator in its folder.
+    action("mnuWKWStandard")->trigger();
+
+    EXPECT_TRUE(launcher.started.empty());
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.texts()[0].rfind("The PDF user guide generator is not installed: ", 0), 0u)
+        << dialogs.texts()[0];
+    dialogs.clear();
+
+    const fs::path generator = fs::path(server->programFolder()) / "PDFFoldwise";
+    fs::create_directories(generator);
+    for (const char* name : {"Foldwise.class", "itext-1.3.jar"}) {
+        std::ofstream(generator / name) << name;
+    }
     action("mnuWKWStandard")->trigger();
 
     ASSERT_EQ(launcher.started.size(), 1u) << (dialogs.shown.empty() ? "" : dialogs.texts()[0]);
