@@ -63,7 +63,15 @@ fi
 shopt -s nullglob
 for reg in "$root"/tests/fixtures/registry/*.reg; do
   echo "importing $(basename "$reg")"
-  "$wine64" reg import "$(windowsPath "$reg")" >/dev/null
+  if ! "$wine64" reg import "$(windowsPath "$reg")" >/dev/null; then
+    # Seen once on a loaded machine while the new prefix was still settling: let the server
+    # finish, then import once more; a second failure stops the run.
+    echo "test-windows: importing $(basename "$reg") failed, once more" >&2
+    if [ -n "$wineserver" ]; then
+      "$wineserver" -w
+    fi
+    "$wine64" reg import "$(windowsPath "$reg")" >/dev/null
+  fi
 done
 shopt -u nullglob
 
