@@ -135,6 +135,20 @@ DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* lau
     return dc;
 }
 
+bool checkKeyMapInfo(FormContext& ctx) {
+    return checkMainMenuKeyInfo(ctx) && checkVCRKeyInfo(ctx) && checkAfterMessageKeyInfo(ctx) &&
+           checkGlobalsKeyInfo(ctx);
+}
+
+void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report) {
+    report.run([&] { writeMainMenuKeyInfo(ctx, out); });
+    report.run([&] { writeVCRKeyInfo(ctx, out); });
+    report.run([&] { writeAfterMessageKeyInfo(ctx, out); });
+    report.run([&] { writeGlobalsKeyInfo(ctx, out); });
+    report.run([&] { SaveSetupMenuKeyInfo(ctx, out.documents); });
+    report.run([&] { SaveSetupInfo(ctx, out); });
+}
+
 SaveOutcome cmdSave_Click(FormContext& ctx, SaveServices& services) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "cmdSave_Click",
                                                          Owner::form("frmMain"));
@@ -156,9 +170,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 
     // Every menu is checked before anything is written: a refusal in a later menu must not leave
     // the earlier ones written and their scripts without a matching checksum line.
-    const bool passed = checkMainMenuKeyInfo(ctx) && checkVCRKeyInfo(ctx) &&
-                        checkAfterMessageKeyInfo(ctx) && checkGlobalsKeyInfo(ctx);
-    if (!passed) {
+    if (!checkKeyMapInfo(ctx)) {
         busy.end();
         documents.flush();  // the fresh template copy, as on every save
         // The edits were not saved: the Save button must work again and leaving must ask.
@@ -169,12 +181,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     ScriptEdits scripts;
     RecordedDocuments recorded;
     SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
-    report.run([&] { writeMainMenuKeyInfo(ctx, out); });
-    report.run([&] { writeVCRKeyInfo(ctx, out); });
-    report.run([&] { writeAfterMessageKeyInfo(ctx, out); });
-    report.run([&] { writeGlobalsKeyInfo(ctx, out); });
-    report.run([&] { SaveSetupMenuKeyInfo(ctx, out.documents); });
-    report.run([&] { SaveSetupInfo(ctx, out); });
+    writeKeyMapInfo(ctx, out, report);
 
     if (const auto problem = scripts.commit()) {
         busy.end();

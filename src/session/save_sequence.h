@@ -18,7 +18,9 @@ class BusyIndicator;
 class Clock;
 class KeyDocumentWriter;
 class ProcessLauncher;
+class ProcedureReport;
 class ScriptChecksum;
+struct SaveOutput;
 
 // What the save needs from the program besides the main window's state.
 struct SaveServices {
@@ -46,6 +48,12 @@ SaveOutcome cmdSave_Click(FormContext& ctx, SaveServices& services);
 // backs up and reports. `documents` is the writer cmdSave_Click started.
 SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocumentWriter& documents,
                            bool documentsWanted);
+
+// The two halves of the writing: every menu's rules in the save's order (false, the refusal shown,
+// at the first that refuses), then every tab into `out`, each writer a statement of `report`.
+// Nothing reaches the disk; the review of a save runs them too.
+bool checkKeyMapInfo(FormContext& ctx);
+void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report);
 
 // The text of the report of a script that could not be written.
 std::string scriptWriteFailureText(const std::string& path, const std::string& reason);

@@ -1,0 +1,200 @@
+// The review of a save: its diff is exactly what the save then writes, and taking it writes
+// nothing at all.
+
+#include "session/review_diff.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <algorithm>
+#include <stdexcept>
+
+#include "save_fixture.h"
+#include "session/save_stamping.h"
+#include "session/unified_diff.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::SampleSave;
+
+std::vector<std::string> linesWithEnds(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        lines.push_back(text.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+// Applies one file's unified diff to the old text; throws on a hunk that does not fit, so a diff
+// that is not exact fails the test instead of giving some other text.
+std::string applyDiff(const std::string& oldText, const std::string& diff) {
+    const std::vector<std::string> oldLines = linesWithEnds(oldText);
+    const std::vector<std::string> lines = linesWithEnds(diff);
+    const std::string noNewline = "\\ No newline at end of file\n";
+    std::string out;
+    std::size_t copied = 0;  // old lines taken so far
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        if (l.rfind("--- ", 0) == 0 || l.rfind("+++ ", 0) == 0) {
+            continue;
+        }
+        if (l.rfind("@@ -", 0) == 0) {
+            const std::size_t start = std::stoul(l.substr(4));
+            const std::size_t comma = l.find(',');
+            const bool none = comma != std::string::npos && comma < l.find(' ', 4) &&
+                              std::stoul(l.substr(comma + 1)) == 0;
+            const std::size_t first = none ? start : start - 1;
+            if (first < copied || first > oldLines.size()) {
+                throw std::runtime_error("hunk out of place: " + l);
+            }
+            for (; copied < first; ++copied) {
+                out += oldLines[copied];
+            }
+            continue;
+        }
+        std::string text = l.substr(1);
+        if (i + 1 < lines.size() && lines[i + 1] == noNewline) {
+            text.pop_back();
+            ++i;
+        }
+        if (l[0] == ' ' || l[0] == '-') {
+            if (copied >= oldLines.size() || oldLines[copied] != text) {
+                throw std::runtime_error("old line does not match: " + l);
+            }
+            ++copied;
+        }
+        if (l[0] == ' ' || l[0] == '+') {
+            out += text;
+        }
+    }
+    for (; copied < oldLines.size(); ++copied) {
+        out += oldLines[copied];
+    }
+    return out;
+}
+
+TEST(UnifiedDiff, AppliedToTheOldTextGivesTheNewOneByteForByte) {
+    struct Case {
+        const char* name;
+        std::string oldText, newText;
+    };
+    std::string many;
+    for (int i = 0; i < 40; ++i) {
+        many += "KEY" + std::to_string(i) + "= \"" + std::to_string(i % 10) + "\"\r\n";
+    }
+    std::string manyChanged = many;
+    manyChanged.replace(manyChanged.find("KEY3="), 5, "KEY3X=");
+    manyChanged.replace(manyChanged.find("KEY30="), 6, "KEY30X=");
+    const Case cases[] = {
+        {"one line changed", "a\r\nb\r\nc\r\n", "a\r\nB\r\nc\r\n"},
+        {"line ends only", "a\nb\n", "a\r\nb\r\n"},
+        {"last line end added", "a\r\n#CRC 1", "a\r\n#CRC 2\r\n"},
+        {"last line end taken", "a\nb\n", "a\nb"},
+        {"from nothing", "", "a\r\nb\r\n"},
+        {"to nothing", "a\r\nb\r\n", ""},
+        {"two hunks far apart", many, manyChanged},
+        {"lines added and removed", "1\n2\n3\n4\n5\n", "0\n1\n3\n4\n4b\n5\n6\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string diff = unifiedDiff("old", "new", c.oldText, c.newText);
+        ASSERT_FALSE(diff.empty());
+        EXPECT_EQ(diff.rfind("--- old\n+++ new\n@@ -", 0), 0u) << diff;
+        EXPECT_EQ(applyDiff(c.oldText, diff), c.newText) << diff;
+    }
+    EXPECT_EQ(unifiedDiff("old", "new", "same\r\n", "same\r\n"), "");
+    // Far apart changes make two hunks, each with three lines of context.
+    const std::string diff = unifiedDiff("old", "new", many, manyChanged);
+    EXPECT_EQ(std::count(diff.begin(), diff.end(), '@'), 8) << diff;
+}
+
+class FixedClock : public Clock {
+public:
+    std::chrono::system_clock::time_point now() const override {
+        return std::chrono::system_clock::time_point(std::chrono::seconds(1'700'000'000));
+    }
+};
+
+// Every file under a folder and its bytes: what "writes nothing" is checked against.
+std::map<std::string, std::string> filesUnder(const std::string& folder) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        found[entry.path().string()] = entry.is_regular_file() ? fileBytes(entry.path().string())
+                                                               : "<folder>";
+    }
+    return found;
+}
+
+class ReviewOfASave : public ::testing::Test {
+protected:
+    ReviewOfASave() : services{checksum, clock, sample.busy, sample.launcher} {}
+
+    SaveReview review() {
+        return reviewSave(sample.form->ctx, [this](const std::string& bytes) {
+            return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
+        });
+    }
+    std::map<std::string, std::string> everything() const {
+        auto all = filesUnder(sample.server->root());
+        for (auto& [path, bytes] : filesUnder(sample.programFolder())) {
+            all[path] = bytes;
+        }
+        return all;
+    }
+
+    SampleSave sample;
+    FileScriptChecksum checksum;
+    FixedClock clock;
+    SaveServices services;
+};
+
+TEST_F(ReviewOfASave, IsTheByteDifferenceOfTheSaveThatFollowsAndWritesNothing) {
+    sample.setKey(kMainMenuTab, "MENU_NEW", "9");
+    sample.setKey(kBodyTab, "BODY_REWIND", "");
+    sample.editor().setSetupTicked(SetupOption::MainTransfer, true);
+    const auto before = everything();
+
+    const SaveReview r = review();
+    ASSERT_EQ(r.outcome, SaveOutcome::Saved);
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(sample.editor().pendingChanges());
+    const ScriptSet& set = sample.scripts();
+    std::vector<std::string> paths;
+    for (const ScriptReview& s : r.scripts) {
+        paths.push_back(s.path);
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{set.menuScript, set.messageScript, set.setupScript}));
+
+    ASSERT_EQ(cmdSave_Click(sample.form->ctx, services), SaveOutcome::Saved);
+    for (const ScriptReview& s : r.scripts) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(s.before, before.at(s.path));
+        EXPECT_EQ(s.after, fileBytes(s.path));
+        EXPECT_EQ(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.after)),
+                  fileBytes(s.path));
+    }
+    const std::string diff = reviewDiff(r);
+    EXPECT_NE(diff.find("-MENU_NEW= \"1\"\r\n+MENU_NEW= \"9\"\r\n"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("+MAIN_TRANSFERSETTINGS=\"4\"\r\n"), std::string::npos) << diff;
+}
+
+TEST_F(ReviewOfASave, ThatTheSaveWouldRefuseShowsTheRefusalAndWritesNothing) {
+    sample.setKey(kFooterTab, "FOOTER_REWIND", "77");
+    sample.setKey(kFooterTab, "FOOTER_FORWARD", "77");
+    const auto before = everything();
+    const SaveReview r = review();
+    EXPECT_EQ(r.outcome, SaveOutcome::Refused);
+    EXPECT_TRUE(r.scripts.empty());
+    ASSERT_EQ(sample.texts().size(), 1u);
+    EXPECT_EQ(sample.texts()[0].rfind("Duplicate key map for the message footer menu: 77", 0), 0u);
+    EXPECT_EQ(everything(), before);
+}
+
+}  // namespace
+}  // namespace tessary
