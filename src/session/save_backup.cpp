@@ -27,15 +27,6 @@ constexpr const char* kScriptNameParts[] = {
     "SubSetupMenu_Alternate",
 };
 
-bool isConversationScript(const std::string& name) {
-    for (const char* part : kScriptNameParts) {
-        if (containsIgnoreCase(name, part)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 // Both script paths must be known; the messages say "backup skipped" for the restore as well.
 bool scriptPathsKnown(FormContext& ctx) {
     const ScriptSet& scripts = ctx.editor.scriptSet();
@@ -55,6 +46,15 @@ Failure copyFailure(const std::string& target, const WriteResult& result) {
 }
 
 }  // namespace
+
+bool isRestorableScriptName(const std::string& name) {
+    for (const char* part : kScriptNameParts) {
+        if (containsIgnoreCase(name, part)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string backupFolder(const FormContext& ctx) {
     return joinPath(ctx.programFolder, "Backup") + pathSeparator();
@@ -101,7 +101,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
     int restored = 0;
     std::vector<std::string> failed;
     for (const std::string& name : listFolder(folder)) {
-        if (!isConversationScript(name)) {
+        if (!isRestorableScriptName(name)) {
             continue;
         }
         // Only files actually copied count; the others are named, so the administrator knows

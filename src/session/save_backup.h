@@ -15,6 +15,10 @@ std::string backupFolder(const FormContext& ctx);
 // reported and the next one is still made.
 void BackupScriptFiles(FormContext& ctx);
 
+// Whether a file of the backup folder is a script of a custom conversation, which the restore
+// copies back (letter case ignored).
+bool isRestorableScriptName(const std::string& name);
+
 // Copies every backed-up script of the three custom conversations into the server's script
 // folder and tells how many were copied, naming those that could not be. False when there is
 // nothing to restore from (no backup folder, or no script paths).
