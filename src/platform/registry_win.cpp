@@ -30,8 +30,14 @@ public:
     OpenKey(Hive hive, const std::string& key) {
         const HKEY root = rootKey(hive);
         const auto name = windows::toWide(key);
-        m_open = root != nullptr && name &&
-                 RegOpenKeyExW(root, name->c_str(), 0, kReadAccess, &m_key) == ERROR_SUCCESS;
+        if (root == nullptr || !name) {
+            return;
+        }
+        // A 32-bit server on a 64-bit system writes its keys into the 32-bit view; a 64-bit
+        // build looks there when the native view has no such key.
+        m_open = RegOpenKeyExW(root, name->c_str(), 0, kReadAccess, &m_key) == ERROR_SUCCESS ||
+                 RegOpenKeyExW(root, name->c_str(), 0, kReadAccess | KEY_WOW64_32KEY, &m_key) ==
+                     ERROR_SUCCESS;
     }
     ~OpenKey() {
         if (m_open) {

@@ -2,6 +2,8 @@
 // tests/fixtures/registry are imported into the test machine's registry before the tests run
 // (reg import), and the same files are read by RegFileRegistry. Both must give the same answers.
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -258,6 +260,49 @@ TEST_F(ImportedFixtures, BackendsGiveTheSameRawData) {
     EXPECT_FALSE(s_system->query(Hive::LocalMachine, kUnicodeKey, "Long1500"));
     ASSERT_TRUE(s_unicode->query(Hive::LocalMachine, kUnicodeKey, "Long1500"));
     EXPECT_EQ(s_unicode->query(Hive::LocalMachine, kUnicodeKey, "Long1500")->bytes.size(), 1500u);
+}
+
+// A key written by a 32-bit program on a 64-bit system lives in the 32-bit view only; the system
+// registry finds it there, and a key of the native view still wins over one of the 32-bit view.
+TEST(SystemRegistryViews, AKeyMissingInTheNativeViewIsReadFromThe32BitView) {
+    const wchar_t* both = L"SOFTWARE\\TessaryViewTest";
+    struct Written {
+        REGSAM view;
+        const wchar_t* key;
+        const wchar_t* value;
+    };
+    const Written writes[] = {
+        {KEY_WOW64_32KEY, L"SOFTWARE\\TessaryViewTest\\Only32", L"thirty-two"},
+        {KEY_WOW64_32KEY, L"SOFTWARE\\TessaryViewTest\\Both", L"thirty-two"},
+        {KEY_WOW64_64KEY, L"SOFTWARE\\TessaryViewTest\\Both", L"native"},
+    };
+    for (const Written& w : writes) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, w.key, 0, nullptr, 0, KEY_WRITE | w.view,
+                                  nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExW(key, L"View", 0, REG_SZ, reinterpret_cast<const BYTE*>(w.value),
+                       static_cast<DWORD>((wcslen(w.value) + 1) * sizeof(wchar_t)));
+        RegCloseKey(key);
+    }
+    const auto system = openSystemRegistry("");
+    const auto text = [&](const char* key) {
+        const auto data = system->query(Hive::LocalMachine, key, "View");
+        return data ? std::string(data->bytes.begin(), data->bytes.end()) : std::string("(none)");
+    };
+    EXPECT_TRUE(system->keyExists(Hive::LocalMachine, "SOFTWARE\\TessaryViewTest\\Only32"));
+    EXPECT_EQ(text("SOFTWARE\\TessaryViewTest\\Only32"), "thirty-two");
+    EXPECT_EQ(text("SOFTWARE\\TessaryViewTest\\Both"), "native");
+    EXPECT_FALSE(system->keyExists(Hive::LocalMachine, "SOFTWARE\\TessaryViewTest\\Neither"));
+    for (REGSAM view : {KEY_WOW64_32KEY, KEY_WOW64_64KEY}) {
+        RegDeleteTreeW(HKEY_LOCAL_MACHINE, both);  // the native view
+        HKEY root = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE", 0, KEY_ALL_ACCESS | view, &root) ==
+            ERROR_SUCCESS) {
+            RegDeleteTreeW(root, L"TessaryViewTest");
+            RegCloseKey(root);
+        }
+    }
 }
 
 }  // namespace
