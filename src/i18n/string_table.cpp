@@ -276,6 +276,20 @@ constexpr BuiltinStringEntry kStrings[] = {
     {2309, "Message locator key starts a double key"},
     {2310, "Volume, speed or pause key starts a double key"},
     {2311, "Key starts a longer key"},
+    // The command line program.
+    {2350, "This server offers no choice of custom conversation: only conversation 1 can be edited."},
+    {2351, "The key sequence is longer than the key box of this action takes"},
+    {2352, "No action of this name on this server"},
+    {2353, "The key map file has no row for this action"},
+    {2354, "Nothing was written: the key map file and this server differ.  Give --force-partial to apply the rows that match."},
+    {2355, "The key map file cannot be read"},
+    {2358, "No conflicts found."},
+    {2359, "Dry run: nothing was written."},
+    {2360, "Dry run: the save would change nothing."},
+    {2361, "This server does not offer this reset."},
+    {2362, "Answered No.  Give --yes to answer Yes."},
+    {2363, "The key map file could not be written"},
+    {2364, "No setup option of this name on this server"},
 };
 // clang-format on
 

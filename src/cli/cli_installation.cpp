@@ -1,0 +1,71 @@
+#include "cli/cli_installation.h"
+
+#include "cli/cli_texts.h"
+#include "i18n/localize.h"
+#include "platform/files.h"
+#include "session/conversation_switch.h"
+#include "session/startup.h"
+
+namespace tessary::cli {
+
+namespace {
+
+std::shared_ptr<const RegistryBackend> chosenRegistry(const InstallationOptions& options,
+                                                      const std::string& folder) {
+    if (!options.registryFile.empty()) {
+        return RegFileRegistry::fromFile(options.registryFile);
+    }
+    return openSystemRegistry(folder);
+}
+
+}  // namespace
+
+Installation::Installation(const InstallationOptions& options, std::ostream& messages)
+    : m_options(options),
+      m_dialogs(messages, options.answerYes),
+      m_folder(options.programFolder.empty() ? programFolder() : options.programFolder),
+      m_registry(chosenRegistry(options, m_folder)),
+      m_host(RegistryAPI(m_registry), m_dialogs),
+      m_ctx{{{m_editor, m_host, m_dialogs}, m_folder}, m_lifetime},
+      m_panels(m_ctx),
+      m_checksum(makeSystemScriptChecksum()),
+      m_saveServices{*m_checksum, m_clock, m_busy, m_launcher} {
+    // The language libraries beside the program give the messages their language, as in the
+    // window; the lookup's own failures are messages too.
+    LanguageState& language = languageState();
+    m_oldLanguageFolder = language.programFolder;
+    m_oldLanguageDialogs = language.dialogs;
+    language.programFolder = m_folder;
+    language.dialogs = &m_dialogs;
+    if (language.programFileName.empty()) {
+        language.programFileName = kApplicationTitle;
+    }
+    InitalizeLanguages();
+}
+
+Installation::~Installation() {
+    languageState().programFolder = m_oldLanguageFolder;
+    languageState().dialogs = m_oldLanguageDialogs;
+}
+
+bool Installation::open() {
+    if (!Form_Load(m_ctx) || m_lifetime.ended()) {
+        return false;
+    }
+    return selectConversation(m_options.conversation);
+}
+
+bool Installation::selectConversation(int conversation) {
+    if (conversation == m_editor.selectedConversation()) {
+        return true;
+    }
+    if (!m_editor.menuOffered(OfferedMenu::SelectKeyMap)) {
+        m_dialogs.inform(mymyLoadString(texts::kNoConversationChoice));
+        return false;
+    }
+    // Loading marks the setup boxes changed; nothing has been edited here that a switch would lose.
+    m_editor.setPendingChanges(false);
+    return switchCustomConversation(m_ctx, m_panels, conversation) && !m_lifetime.ended();
+}
+
+}  // namespace tessary::cli

@@ -1,0 +1,56 @@
+#pragma once
+// The commands of the command line program over one installation, each giving the program's exit
+// status. Results go to standard output, every message the window would show to standard error.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_installation.h"
+
+namespace tessary::cli {
+
+// The exit statuses, as --help and the README list them.
+enum ExitStatus : int {
+    kExitOk = 0,           // done; `check`: no findings
+    kExitWarnings = 1,     // `check`: warnings only
+    kExitRefused = 2,      // the save refuses (or would) the key map; nothing written
+    kExitBadInput = 3,     // a key, a key map file or a `set` refused; nothing written
+    kExitNoServer = 4,     // the installation or conversation cannot be edited
+    kExitWriteFailed = 5,  // a file could not be written; the scripts are as they were
+    kExitDeclined = 6,     // a question was answered No (no --yes); nothing done
+    kExitUsage = 64,       // the command line itself is wrong
+};
+
+enum class ShowFormat { Text, Json, Csv };
+
+struct SaveOptions {
+    bool dryRun = false;
+    bool html = false;  // --documents html
+    bool pdf = false;   // --documents pdf
+};
+
+struct Streams {
+    std::ostream& out;
+    std::ostream& err;
+};
+
+int runShow(Installation& inst, ShowFormat format, Streams io);
+// One conversation's findings; `all` the three in turn (as far as the server offers them).
+int runCheck(const InstallationOptions& options, bool all, Streams io);
+int runExport(Installation& inst, const std::string& file, Streams io);
+int runApply(Installation& inst, const std::string& file, bool forcePartial,
+             const SaveOptions& save, Streams io);
+int runSet(Installation& inst, const std::vector<std::string>& assignments,
+           const SaveOptions& save, Streams io);
+int runReset(Installation& inst, const std::string& name, const SaveOptions& save, Streams io);
+int runRestore(Installation& inst, bool dryRun, Streams io);
+
+// The names `reset` takes, in the order of the reset menu.
+std::vector<std::string> resetNames();
+
+// Saves the edited key map as the Save button does, or with `dryRun` prints the review diff of
+// that save and writes nothing.
+int saveOrReview(Installation& inst, const SaveOptions& save, Streams io);
+
+}  // namespace tessary::cli

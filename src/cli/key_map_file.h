@@ -1,0 +1,63 @@
+#pragma once
+// The key map file: one custom conversation's key map as JSON, for version control and for
+// carrying a key map to other servers. The format is documented in the README ("Key map files");
+// a reader refuses a format name or version it does not know.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "keymap/key_map_editor.h"
+
+namespace tessary {
+class HostEnvironment;
+}
+
+namespace tessary::cli {
+
+inline constexpr const char* kKeyMapFormat = "tessary-keymap";
+inline constexpr int kKeyMapFormatVersion = 1;
+
+// The names of the six key map tabs on the command line and in the file, by tab index.
+inline constexpr const char* kTabNames[kGridCount] = {"main",  "header",        "body",
+                                                      "footer", "after-message", "globals"};
+// The tab of a name (or of its number 0-5), or -1.
+int tabFromName(const std::string& name);
+
+struct KeyMapFileRow {
+    std::string token;
+    std::string action;  // for the reader; ignored when applied
+    std::string keys;
+    int order = 0;  // place in the spoken menu; ignored for unvoiced rows
+    bool voiced = true;
+};
+
+struct KeyMapFileTab {
+    int tab = 0;
+    std::vector<KeyMapFileRow> rows;
+};
+
+struct KeyMapFileSetup {
+    std::string key;  // the option's key in the setup script, e.g. "MAIN_GREETINGS"
+    bool ticked = false;
+};
+
+struct KeyMapFile {
+    std::string hostEdition;  // "Orlune" or "Orlune Sarvik"
+    std::string hostVersion;  // as the server gives it, "7.0(0.1)"
+    int conversation = 1;
+    std::vector<KeyMapFileTab> tabs;      // only the tabs the server offers
+    std::vector<KeyMapFileSetup> setup;   // empty on servers without the Setup tab
+};
+
+// Whether an Order cell means the action is not spoken.
+bool isUnvoicedOrder(const std::string& order);
+
+// The key map the editor holds, as loaded or edited.
+KeyMapFile captureKeyMap(const KeyMapEditor& editor, const HostEnvironment& host);
+
+std::string toJson(const KeyMapFile& file);
+// The file's content, or the reason it cannot be taken.
+std::optional<KeyMapFile> fromJson(const std::string& text, std::string* reason);
+
+}  // namespace tessary::cli

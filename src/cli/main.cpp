@@ -1,0 +1,180 @@
+// tessary-cli: the key map editor's procedures from a command line, for scripts and remote shells.
+
+#include <CLI/CLI.hpp>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/commands.h"
+
+#ifdef _WIN32
+#include <shellapi.h>
+
+#include "platform/windows_text.h"
+#endif
+
+namespace tessary::cli {
+
+namespace {
+
+constexpr const char* kExitCodes = R"(Exit status:
+  0   done; check: no findings
+  1   check: warnings only
+  2   the save refuses the key map (check: would refuse); nothing written
+  3   a key, a key map file or a set argument refused; nothing written
+  4   the server, its scripts or the conversation cannot be edited
+  5   a file could not be written; the scripts are as they were
+  6   a question was answered No (give --yes); nothing done
+  64  the command line is wrong
+)";
+
+std::string versionText() {
+    return "tessary-cli " + std::to_string(TESSARY_VERSION_MAJOR) + "." +
+           std::to_string(TESSARY_VERSION_MINOR) + " Build " +
+           std::to_string(TESSARY_VERSION_REVISION);
+}
+
+// "html,pdf": which documents the save writes. False for another word.
+bool parseDocuments(const std::vector<std::string>& words, SaveOptions* save) {
+    for (const std::string& word : words) {
+        if (word == "html") {
+            save->html = true;
+        } else if (word == "pdf") {
+            save->pdf = true;
+        } else if (!word.empty()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int run(std::vector<std::string> args) {
+    CLI::App app{"Checks, shows, exports and applies the key maps of an Orlune server's custom "
+                 "conversations, with the procedures of the Tessary window.",
+                 "tessary-cli"};
+    app.footer(kExitCodes);
+    app.set_version_flag("--version", versionText());
+    app.require_subcommand(1);
+    app.fallthrough();
+
+    InstallationOptions options;
+    SaveOptions save;
+    std::vector<std::string> documents;
+    app.add_option("--registry", options.registryFile,
+                   "Registry export (.reg) naming the server; default $TESSARY_REGISTRY, else "
+                   "registry.reg in the program folder (on Windows: the system registry)");
+    app.add_option("--program-folder", options.programFolder,
+                   "Folder of templates, documents, backups and language libraries; default the "
+                   "program's own folder");
+    app.add_option("--conversation", options.conversation, "Custom conversation 1, 2 or 3")
+        ->check(CLI::Range(1, 3));
+    app.add_flag("--yes", options.answerYes, "Answer Yes to every question the window would ask");
+    app.add_option("--documents", documents, "Key map documents a save writes: html, pdf")
+        ->delimiter(',');
+
+    auto* check = app.add_subcommand("check", "Run the save's rules and the conflict warnings");
+    bool all = false;
+    check->add_flag("--all", all, "Check all three custom conversations");
+
+    auto* show = app.add_subcommand("show", "Print every tab's rows and the setup options");
+    std::string format = "text";
+    show->add_option("--format", format, "text, json or csv")
+        ->check(CLI::IsMember({"text", "json", "csv"}));
+
+    auto* exportCmd = app.add_subcommand("export", "Write the key map file (JSON) of the key map");
+    std::string exportFile;
+    exportCmd->add_option("FILE", exportFile, "Key map file to write, - for standard output")
+        ->required();
+
+    auto* apply = app.add_subcommand("apply", "Set the rows of a key map file, then save");
+    std::string applyFile;
+    bool forcePartial = false;
+    apply->add_option("FILE", applyFile, "Key map file to read")->required();
+    apply->add_flag("--force-partial", forcePartial,
+                    "Apply the rows that match even when the file and the server differ");
+
+    auto* set = app.add_subcommand("set", "Set keys (TAB:TOKEN=KEYS, setup:OPTION=on|off), then save");
+    std::vector<std::string> assignments;
+    set->add_option("ASSIGNMENT", assignments, "TAB:TOKEN=KEYS or setup:OPTION=on|off")
+        ->required();
+
+    auto* reset = app.add_subcommand("reset", "Reset to a predefined conversation, then save");
+    std::string resetName;
+    reset->add_option("NAME", resetName, "The predefined conversation")
+        ->required()
+        ->check(CLI::IsMember(resetNames()));
+
+    auto* restore = app.add_subcommand("restore", "Copy the backed-up scripts back to the server");
+
+    for (CLI::App* cmd : {apply, set, reset, restore}) {
+        cmd->add_flag("--dry-run", save.dryRun, "Print what would change and write nothing");
+    }
+
+    try {
+        std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+        app.parse(args);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e, std::cout, std::cerr);
+        return code == 0 ? kExitOk : kExitUsage;
+    }
+    if (!parseDocuments(documents, &save)) {
+        std::cerr << "--documents takes html and pdf\n";
+        return kExitUsage;
+    }
+
+    const Streams io{std::cout, std::cerr};
+    if (check->parsed()) {
+        return runCheck(options, all, io);
+    }
+    Installation inst(options, std::cerr);
+    if (!inst.open()) {
+        return kExitNoServer;
+    }
+    if (show->parsed()) {
+        const ShowFormat f = format == "json"  ? ShowFormat::Json
+                             : format == "csv" ? ShowFormat::Csv
+                                               : ShowFormat::Text;
+        return runShow(inst, f, io);
+    }
+    if (exportCmd->parsed()) {
+        return runExport(inst, exportFile, io);
+    }
+    if (apply->parsed()) {
+        return runApply(inst, applyFile, forcePartial, save, io);
+    }
+    if (set->parsed()) {
+        return runSet(inst, assignments, save, io);
+    }
+    if (reset->parsed()) {
+        return runReset(inst, resetName, save, io);
+    }
+    return runRestore(inst, save.dryRun, io);
+}
+
+std::vector<std::string> arguments(int argc, char** argv) {
+#ifdef _WIN32
+    // The narrow arguments are in the ANSI code page; the core's paths are UTF-8.
+    (void)argc;
+    (void)argv;
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> args;
+    for (int i = 1; wide && i < count; ++i) {
+        args.push_back(windows::toUtf8(wide[i]));
+    }
+    LocalFree(wide);
+    // Messages are UTF-8 text.
+    SetConsoleOutputCP(CP_UTF8);
+    return args;
+#else
+    return {argv + 1, argv + argc};
+#endif
+}
+
+}  // namespace
+
+}  // namespace tessary::cli
+
+int main(int argc, char** argv) {
+    return tessary::cli::run(tessary::cli::arguments(argc, argv));
+}

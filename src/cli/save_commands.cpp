@@ -1,0 +1,187 @@
+// apply, set, reset and restore: each edits the key map as the window would and then saves it
+// through the save sequence, or with --dry-run shows what that save would change.
+
+#include <cctype>
+#include <map>
+
+#include "cli/cli_texts.h"
+#include "cli/commands.h"
+#include "cli/key_map_edits.h"
+#include "i18n/localize.h"
+#include "platform/files.h"
+#include "presets/reset_commands.h"
+#include "session/review_diff.h"
+#include "session/save_backup.h"
+#include "session/save_stamping.h"
+#include "session/startup.h"
+#include "session/unified_diff.h"
+
+namespace tessary::cli {
+
+namespace {
+
+struct ResetItem {
+    const char* name;
+    const char* menuItem;
+};
+constexpr ResetItem kResets[] = {
+    {"standard", "mnuResetKeysToStandardConversation"},
+    {"optional1", "mnuResetKeysToOptionalConversation1"},
+    {"alternate-n", "mnuResetKeysToAlternateKeyMappingN"},
+    {"alternate-s", "mnuResetKeysToAlternateKeyMappingS"},
+    {"alternate-x", "mnuResetKeysToAlternateKeyMappingX"},
+    {"internal", "mnuResetKeysToQuenmarInternal"},
+};
+
+int exitOf(SaveOutcome outcome) {
+    switch (outcome) {
+        case SaveOutcome::Saved:
+            return kExitOk;
+        case SaveOutcome::Refused:
+            return kExitRefused;
+        case SaveOutcome::WriteFailed:
+            break;
+    }
+    return kExitWriteFailed;
+}
+
+}  // namespace
+
+std::vector<std::string> resetNames() {
+    std::vector<std::string> names;
+    for (const ResetItem& item : kResets) {
+        names.emplace_back(item.name);
+    }
+    return names;
+}
+
+int saveOrReview(Installation& inst, const SaveOptions& save, Streams io) {
+    KeyMapEditor& editor = inst.editor();
+    if (editor.documentFlag(DocumentFlag::GenerateHelp) != save.html) {
+        chkGenerateHelp_Click(inst.context(), save.html);
+    }
+    if (editor.documentFlag(DocumentFlag::GeneratePdf) != save.pdf) {
+        chkGeneratePDF_Click(inst.context(), save.pdf);
+    }
+    if (!save.dryRun) {
+        return exitOf(cmdSave_Click(inst.context(), inst.saveServices()));
+    }
+    const Clock& clock = inst.clock();
+    const SaveReview review = reviewSave(inst.context(), [&clock](const std::string& bytes) {
+        return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
+    });
+    if (review.outcome != SaveOutcome::Saved) {
+        return exitOf(review.outcome);
+    }
+    const std::string diff = reviewDiff(review);
+    io.out << diff << std::flush;
+    io.err << mymyLoadString(diff.empty() ? texts::kNoChanges : texts::kDryRunNothingWritten)
+           << '\n';
+    return kExitOk;
+}
+
+int runApply(Installation& inst, const std::string& path, bool forcePartial,
+             const SaveOptions& save, Streams io) {
+    std::string text;
+    std::string reason;
+    std::optional<KeyMapFile> file;
+    if (const WriteResult r = readBytes(path, text); !r) {
+        reason = r.error;
+    } else {
+        file = fromJson(text, &reason);
+    }
+    if (!file) {
+        inst.dialogs().inform(mymyLoadString(texts::kKeyMapFileUnreadable) + ": " + path + ": " +
+                              reason);
+        return kExitBadInput;
+    }
+    const std::vector<std::string> notHere = mismatches(*file, inst.editor());
+    for (const std::string& line : notHere) {
+        inst.dialogs().inform(line);
+    }
+    if (!notHere.empty() && !forcePartial) {
+        inst.dialogs().inform(mymyLoadString(texts::kNothingWrittenMismatch));
+        return kExitBadInput;
+    }
+    if (!applyKeyMapFile(inst.panels(), *file)) {
+        return kExitBadInput;
+    }
+    return saveOrReview(inst, save, io);
+}
+
+int runSet(Installation& inst, const std::vector<std::string>& assignments,
+           const SaveOptions& save, Streams io) {
+    bool accepted = true;
+    for (const std::string& text : assignments) {
+        Assignment a;
+        std::string reason;
+        if (!parseAssignment(text, &a, &reason)) {
+            io.err << reason << '\n';
+            return kExitUsage;
+        }
+        if (a.tab == kSetupTab) {
+            const bool on = a.value.size() == 2 && std::toupper(static_cast<unsigned char>(a.value[1])) == 'N';
+            accepted = setSetupOption(inst.panels(), a.token, on) && accepted;
+        } else {
+            accepted = typeKeys(inst.panels(), a.tab, a.token, a.value) && accepted;
+        }
+    }
+    if (!accepted) {
+        return kExitBadInput;
+    }
+    return saveOrReview(inst, save, io);
+}
+
+int runReset(Installation& inst, const std::string& name, const SaveOptions& save, Streams io) {
+    const ResetItem* item = nullptr;
+    for (const ResetItem& r : kResets) {
+        if (name == r.name) {
+            item = &r;
+        }
+    }
+    if (item == nullptr) {
+        io.err << "unknown reset \"" << name << "\"\n";
+        return kExitUsage;
+    }
+    if (std::string(item->name) == "internal" &&
+        !inst.editor().menuOffered(OfferedMenu::ResetToInternal)) {
+        inst.dialogs().inform(mymyLoadString(texts::kResetNotOffered));
+        return kExitNoServer;
+    }
+    const int declinedBefore = inst.dialogs().declinedCount();
+    mnuResetKeys_Click(inst.context(), item->menuItem);
+    if (inst.dialogs().declinedCount() > declinedBefore) {
+        return kExitDeclined;
+    }
+    return saveOrReview(inst, save, io);
+}
+
+int runRestore(Installation& inst, bool dryRun, Streams io) {
+    if (!dryRun) {
+        if (!RestoreScriptfiles(inst.context())) {
+            return kExitNoServer;
+        }
+        LoadKeyMapInfo(inst.context());
+        return kExitOk;
+    }
+    const std::string script = inst.host().strGetScriptPath();
+    const std::string backups = backupFolder(inst.context());
+    if (!folderExists(backups)) {
+        return RestoreScriptfiles(inst.context()) ? kExitOk : kExitNoServer;
+    }
+    // What the restore would copy, as differences against the scripts it would replace.
+    for (const std::string& name : listFolder(backups)) {
+        if (!isRestorableScriptName(name)) {
+            continue;
+        }
+        std::string before, after;
+        readBytes(joinPath(script, name), before);
+        readBytes(backups + name, after);
+        io.out << unifiedDiff(script + name, backups + name, before, after);
+    }
+    io.out.flush();
+    io.err << mymyLoadString(texts::kDryRunNothingWritten) << '\n';
+    return kExitOk;
+}
+
+}  // namespace tessary::cli
