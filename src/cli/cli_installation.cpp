@@ -29,23 +29,14 @@ Installation::Installation(const InstallationOptions& options, std::ostream& mes
       m_ctx{{{m_editor, m_host, m_dialogs}, m_folder}, m_lifetime},
       m_panels(m_ctx),
       m_checksum(makeSystemScriptChecksum()),
-      m_saveServices{*m_checksum, m_clock, m_busy, m_launcher} {
+      m_saveServices{*m_checksum, m_clock, m_busy, m_launcher},
+      m_languagesInForce(m_languages) {
     // The language libraries beside the program give the messages their language, as in the
     // window; the lookup's own failures are messages too.
-    LanguageState& language = languageState();
-    m_oldLanguageFolder = language.programFolder;
-    m_oldLanguageDialogs = language.dialogs;
-    language.programFolder = m_folder;
-    language.dialogs = &m_dialogs;
-    if (language.programFileName.empty()) {
-        language.programFileName = kApplicationTitle;
-    }
-    InitalizeLanguages();
-}
-
-Installation::~Installation() {
-    languageState().programFolder = m_oldLanguageFolder;
-    languageState().dialogs = m_oldLanguageDialogs;
+    m_languages.programFolder = m_folder;
+    m_languages.programFileName = kApplicationTitle;
+    m_languages.dialogs = &m_dialogs;
+    InitalizeLanguages(m_languages);
 }
 
 bool Installation::open() {

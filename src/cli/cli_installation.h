@@ -12,6 +12,7 @@
 #include "host/clock.h"
 #include "host/host_environment.h"
 #include "host/program_lifetime.h"
+#include "i18n/localize.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 #include "platform/checksum.h"
@@ -43,7 +44,6 @@ private:
 class Installation {
 public:
     Installation(const InstallationOptions& options, std::ostream& messages);
-    ~Installation();
     Installation(const Installation&) = delete;
     Installation& operator=(const Installation&) = delete;
 
@@ -79,8 +79,8 @@ private:
     NoBusyIndicator m_busy;
     SystemProcessLauncher m_launcher;
     SaveServices m_saveServices;
-    std::string m_oldLanguageFolder;
-    Dialogs* m_oldLanguageDialogs = nullptr;
+    LanguageState m_languages;
+    LanguageStateInForce m_languagesInForce;
 };
 
 }  // namespace tessary::cli
