@@ -8,7 +8,11 @@
 #include "cli/commands.h"
 
 #ifdef _WIN32
+#include <windows.h>
+// After windows.h, which it needs.
 #include <shellapi.h>
+#include <fcntl.h>
+#include <io.h>
 
 #include "platform/windows_text.h"
 #endif
@@ -163,8 +167,10 @@ std::vector<std::string> arguments(int argc, char** argv) {
         args.push_back(windows::toUtf8(wide[i]));
     }
     LocalFree(wide);
-    // Messages are UTF-8 text.
+    // Messages are UTF-8 text; a diff and a key map file keep their bytes as they are.
     SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
     return args;
 #else
     return {argv + 1, argv + argc};

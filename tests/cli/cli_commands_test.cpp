@@ -118,8 +118,13 @@ TEST_F(SampleServer, SetSavesThroughTheSaveSequence) {
     EXPECT_NE(menu.find("MENU_NEW= \"9\"\r\n"), std::string::npos);
     EXPECT_NE(server->readScript("SubSetupMenu_Alternate1.cde").find("MAIN_TRANSFERSETTINGS=\"4\""),
               std::string::npos);
-    // Stamped and backed up, and the closing message of the save on standard error.
-    EXPECT_EQ(menu.find("#CRC 0"), std::string::npos);
+    // Stamped and backed up, and the closing message of the save on standard error. On Windows
+    // the stamp comes from the server's component, which a test machine does not have: 0 then.
+#ifdef _WIN32
+    EXPECT_NE(menu.find("#CRC 0\r\n"), std::string::npos);
+#else
+    EXPECT_EQ(menu.find("#CRC 0\r\n"), std::string::npos);
+#endif
     EXPECT_EQ(slurp(server->programFolder() + "/Backup/" + kMenuScript), menu);
     EXPECT_NE(run.err.find("Custom conversation key mappings updated."), std::string::npos);
 }
