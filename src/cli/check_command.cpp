@@ -1,5 +1,6 @@
-// check: what the save would say of the key map, without saving. The refusals come from the
-// save's own menu rules, so check and save can never disagree.
+// check: what the save would say of the key map, without saving, and the warnings it lets pass.
+// The findings come from the conflict finder, which judges by the save's own rules, so check and
+// save can never disagree.
 
 #include <algorithm>
 
@@ -7,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/key_map_file.h"
 #include "i18n/localize.h"
-#include "keymap/menu_rules.h"
+#include "keymap/conflicts.h"
 
 namespace tessary::cli {
 
@@ -17,53 +18,33 @@ struct Finding {
     int tab = 0;
     bool warning = false;
     std::string keys;
-    std::vector<std::string> actions;
+    std::string actions;
     std::string message;
 };
 
+// Every conflict the window's conflict list shows: the refusals by the save's own rules, in the
+// order the save meets them (the first is the one a save shows), then the prefix collisions.
 std::vector<Finding> findingsOf(Installation& inst) {
     const KeyMapEditor& editor = inst.editor();
-    const bool playbackConflictRule = !inst.host().bIsVersionGreaterThanOrEqualTo(4, 0, 2, 37);
     std::vector<Finding> found;
-    for (int t = 0; t < kGridCount; ++t) {
-        if (!editor.tabOffered(t)) {
-            continue;
+    for (const Conflict& c : findConflicts(editor, inst.host())) {
+        if (!editor.tabOffered(c.tab)) {
+            continue;  // the save neither checks nor writes a tab the server does not have
         }
-        const KeyMapGrid& grid = editor.grid(t);
-        MenuCheck refusal;
-        switch (t) {
-            case kMainMenuTab:
-                refusal = checkMainMenuRules(grid);
-                break;
-            case kAfterMessageTab:
-                refusal = checkAfterMessageRules(grid);
-                break;
-            case kGlobalsTab:
-                refusal = checkGlobalsRules(grid);
-                break;
-            default:
-                refusal = checkPlaybackRules(grid, t, playbackConflictRule);
-                break;
-        }
-        if (refusal) {
-            found.push_back({t, false, {}, {}, refusal->message});
-        }
+        const KeyMapGrid& grid = editor.grid(c.tab);
+        found.push_back({c.tab, c.isWarning(), conflictKeys(c, grid), conflictActions(c, grid),
+                         c.isWarning() ? conflictRuleText(c.rule) : c.refusal.message});
     }
     return found;
 }
 
 // One line per finding, tab-separated: conversation, tab, error or warning, keys, actions, message.
 void print(const Finding& f, int conversation, std::ostream& out) {
-    std::string actions;
-    for (const std::string& a : f.actions) {
-        actions += (actions.empty() ? "" : ", ") + a;
-    }
     std::string message = f.message;
     std::replace(message.begin(), message.end(), '\r', ' ');
     std::replace(message.begin(), message.end(), '\n', ' ');
-    out << conversation << '\t' << kTabNames[f.tab] << '\t'
-        << (f.warning ? "warning" : "error") << '\t' << f.keys << '\t' << actions << '\t'
-        << message << '\n';
+    out << conversation << '\t' << kTabNames[f.tab] << '\t' << (f.warning ? "warning" : "error")
+        << '\t' << f.keys << '\t' << f.actions << '\t' << message << '\n';
 }
 
 int checkOne(Installation& inst, Streams io) {
