@@ -7,9 +7,11 @@
 # missing). What it needs, by Debian 12 package:
 #   cmake g++ make qt6-base-dev libgl-dev googletest libbenchmark-dev fonts-dejavu-core
 #   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64     the language libraries the tests read
+#   nlohmann-json3-dev libcli11-dev                     the command line program (header-only)
 # and for the parts it can skip:
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
+#   g++-mingw-w64-i686                                  the 32-bit build of the command line
 #   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=0 skips it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,6 +40,8 @@ check() {
   found "/usr/lib/*/cmake/benchmark/benchmarkConfig.cmake" || lack "Google Benchmark" libbenchmark-dev
   have x86_64-w64-mingw32-windres || lack "x86_64-w64-mingw32-windres" binutils-mingw-w64-x86-64
   have x86_64-w64-mingw32-gcc || lack "x86_64-w64-mingw32-gcc" gcc-mingw-w64-x86-64
+  found "/usr/include/nlohmann/json.hpp" || lack "nlohmann/json" nlohmann-json3-dev
+  found "/usr/include/CLI/CLI.hpp" || lack "CLI11" libcli11-dev
   # The widget tests measure their captions, which needs a font.
   found "/usr/share/fonts/*/*/*.[to]tf" || lack "a font" fonts-dejavu-core
   if [ "${TESSARY_CHECK_FORMAT:-1}" = 1 ]; then
@@ -50,6 +54,7 @@ check() {
     lack "clang's fuzzer runtime" "libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev"
   fi
   have x86_64-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-x86-64)
+  have i686-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-i686)
   wine64Found || optional+=(wine wine64)
 }
 check

@@ -54,9 +54,7 @@ bool Installation::selectConversation(int conversation) {
         m_dialogs.inform(mymyLoadString(texts::kNoConversationChoice));
         return false;
     }
-    // Loading marks the setup boxes changed; nothing has been edited here that a switch would lose.
-    m_editor.setPendingChanges(false);
-    return switchCustomConversation(m_ctx, m_panels, conversation) && !m_lifetime.ended();
+    return switchCustomConversation(m_ctx, conversation) && !m_lifetime.ended();
 }
 
 }  // namespace tessary::cli

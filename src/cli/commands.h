@@ -41,8 +41,8 @@ int runCheck(const InstallationOptions& options, bool all, Streams io);
 int runExport(Installation& inst, const std::string& file, Streams io);
 int runApply(Installation& inst, const std::string& file, bool forcePartial,
              const SaveOptions& save, Streams io);
-int runSet(Installation& inst, const std::vector<std::string>& assignments,
-           const SaveOptions& save, Streams io);
+int runSet(Installation& inst, const std::vector<std::string>& assignments, const SaveOptions& save,
+           Streams io);
 int runReset(Installation& inst, const std::string& name, const SaveOptions& save, Streams io);
 int runRestore(Installation& inst, bool dryRun, Streams io);
 

@@ -55,8 +55,9 @@ bool parseAssignment(const std::string& text, Assignment* out, std::string* reas
     }
     out->tab = tabFromName(tab);
     if (out->tab < 0) {
-        *reason = "\"" + tab + "\" is not a tab (main, header, body, footer, after-message, "
-                               "globals, setup)";
+        *reason = "\"" + tab +
+                  "\" is not a tab (main, header, body, footer, after-message, "
+                  "globals, setup)";
         return false;
     }
     return true;
@@ -132,11 +133,12 @@ std::vector<std::string> mismatches(const KeyMapFile& file, const KeyMapEditor& 
     }
     if (editor.tabOffered(kSetupTab)) {
         for (const SetupOptionInfo& info : setupOptionTable()) {
-            const bool inFile = std::any_of(file.setup.begin(), file.setup.end(), [&](const auto& s) {
-                return equalsIgnoreCase(s.key, info.scriptKey);
-            });
+            const bool inFile =
+                std::any_of(file.setup.begin(), file.setup.end(),
+                            [&](const auto& s) { return equalsIgnoreCase(s.key, info.scriptKey); });
             if (!inFile) {
-                found.push_back(named(texts::kRowMissingInFile, std::string("setup:") + info.scriptKey));
+                found.push_back(
+                    named(texts::kRowMissingInFile, std::string("setup:") + info.scriptKey));
             }
         }
     }

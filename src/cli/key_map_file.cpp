@@ -48,9 +48,8 @@ KeyMapFile captureKeyMap(const KeyMapEditor& editor, const HostEnvironment& host
         KeyMapFileTab tab{t, {}};
         for (const KeyMapRow& row : editor.grid(t).dataRows()) {
             const bool voiced = !isUnvoicedOrder(row.Order);
-            tab.rows.push_back(
-                {row.ActionToken, row.Action, row.KeyAssignment, voiced ? orderNumber(row.Order) : 0,
-                 voiced});
+            tab.rows.push_back({row.ActionToken, row.Action, row.KeyAssignment,
+                                voiced ? orderNumber(row.Order) : 0, voiced});
         }
         file.tabs.push_back(std::move(tab));
     }
@@ -67,7 +66,9 @@ std::string toJson(const KeyMapFile& file) {
     for (const KeyMapFileTab& tab : file.tabs) {
         json rows = json::array();
         for (const KeyMapFileRow& row : tab.rows) {
-            json r = {{"token", row.token}, {"action", row.action}, {"keys", row.keys},
+            json r = {{"token", row.token},
+                      {"action", row.action},
+                      {"keys", row.keys},
                       {"voiced", row.voiced}};
             if (row.voiced) {
                 r["order"] = row.order;

@@ -19,7 +19,7 @@ inline constexpr const char* kKeyMapFormat = "tessary-keymap";
 inline constexpr int kKeyMapFormatVersion = 1;
 
 // The names of the six key map tabs on the command line and in the file, by tab index.
-inline constexpr const char* kTabNames[kGridCount] = {"main",  "header",        "body",
+inline constexpr const char* kTabNames[kGridCount] = {"main",   "header",        "body",
                                                       "footer", "after-message", "globals"};
 // The tab of a name (or of its number 0-5), or -1.
 int tabFromName(const std::string& name);
@@ -46,8 +46,8 @@ struct KeyMapFile {
     std::string hostEdition;  // "Orlune" or "Orlune Sarvik"
     std::string hostVersion;  // as the server gives it, "7.0(0.1)"
     int conversation = 1;
-    std::vector<KeyMapFileTab> tabs;      // only the tabs the server offers
-    std::vector<KeyMapFileSetup> setup;   // empty on servers without the Setup tab
+    std::vector<KeyMapFileTab> tabs;     // only the tabs the server offers
+    std::vector<KeyMapFileSetup> setup;  // empty on servers without the Setup tab
 };
 
 // Whether an Order cell means the action is not spoken.

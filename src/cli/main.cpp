@@ -8,11 +8,11 @@
 #include "cli/commands.h"
 
 #ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
 #include <windows.h>
 // After windows.h, which it needs.
 #include <shellapi.h>
-#include <fcntl.h>
-#include <io.h>
 
 #include "platform/windows_text.h"
 #endif
@@ -53,9 +53,10 @@ bool parseDocuments(const std::vector<std::string>& words, SaveOptions* save) {
 }
 
 int run(std::vector<std::string> args) {
-    CLI::App app{"Checks, shows, exports and applies the key maps of an Orlune server's custom "
-                 "conversations, with the procedures of the Tessary window.",
-                 "tessary-cli"};
+    CLI::App app{
+        "Checks, shows, exports and applies the key maps of an Orlune server's custom "
+        "conversations, with the procedures of the Tessary window.",
+        "tessary-cli"};
     app.footer(kExitCodes);
     app.set_version_flag("--version", versionText());
     app.require_subcommand(1);
@@ -97,10 +98,10 @@ int run(std::vector<std::string> args) {
     apply->add_flag("--force-partial", forcePartial,
                     "Apply the rows that match even when the file and the server differ");
 
-    auto* set = app.add_subcommand("set", "Set keys (TAB:TOKEN=KEYS, setup:OPTION=on|off), then save");
+    auto* set =
+        app.add_subcommand("set", "Set keys (TAB:TOKEN=KEYS, setup:OPTION=on|off), then save");
     std::vector<std::string> assignments;
-    set->add_option("ASSIGNMENT", assignments, "TAB:TOKEN=KEYS or setup:OPTION=on|off")
-        ->required();
+    set->add_option("ASSIGNMENT", assignments, "TAB:TOKEN=KEYS or setup:OPTION=on|off")->required();
 
     auto* reset = app.add_subcommand("reset", "Reset to a predefined conversation, then save");
     std::string resetName;

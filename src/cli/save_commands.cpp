@@ -109,8 +109,8 @@ int runApply(Installation& inst, const std::string& path, bool forcePartial,
     return saveOrReview(inst, save, io);
 }
 
-int runSet(Installation& inst, const std::vector<std::string>& assignments,
-           const SaveOptions& save, Streams io) {
+int runSet(Installation& inst, const std::vector<std::string>& assignments, const SaveOptions& save,
+           Streams io) {
     bool accepted = true;
     for (const std::string& text : assignments) {
         Assignment a;
@@ -120,7 +120,8 @@ int runSet(Installation& inst, const std::vector<std::string>& assignments,
             return kExitUsage;
         }
         if (a.tab == kSetupTab) {
-            const bool on = a.value.size() == 2 && std::toupper(static_cast<unsigned char>(a.value[1])) == 'N';
+            const bool on =
+                a.value.size() == 2 && std::toupper(static_cast<unsigned char>(a.value[1])) == 'N';
             accepted = setSetupOption(inst.panels(), a.token, on) && accepted;
         } else {
             accepted = typeKeys(inst.panels(), a.tab, a.token, a.value) && accepted;

@@ -55,8 +55,7 @@ void showText(const KeyMapFile& file, std::ostream& out) {
     if (!file.setup.empty()) {
         out << mymyLoadString(kTabCaptionIds[kSetupTab]) << " (setup)\n";
         for (const KeyMapFileSetup& option : file.setup) {
-            out << "  " << padded(option.key, 30) << "  " << (option.ticked ? "on" : "off")
-                << "\n";
+            out << "  " << padded(option.key, 30) << "  " << (option.ticked ? "on" : "off") << "\n";
         }
     }
 }
@@ -65,10 +64,9 @@ void showCsv(const KeyMapFile& file, std::ostream& out) {
     out << "tab,token,action,keys,order,voiced\r\n";
     for (const KeyMapFileTab& tab : file.tabs) {
         for (const KeyMapFileRow& row : tab.rows) {
-            out << kTabNames[tab.tab] << ',' << csvField(row.token) << ','
-                << csvField(row.action) << ',' << csvField(row.keys) << ','
-                << (row.voiced ? std::to_string(row.order) : "") << ','
-                << (row.voiced ? "yes" : "no") << "\r\n";
+            out << kTabNames[tab.tab] << ',' << csvField(row.token) << ',' << csvField(row.action)
+                << ',' << csvField(row.keys) << ',' << (row.voiced ? std::to_string(row.order) : "")
+                << ',' << (row.voiced ? "yes" : "no") << "\r\n";
         }
     }
     // A setup option is a row whose "voiced" column says whether subscribers are offered it.

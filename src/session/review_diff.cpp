@@ -61,7 +61,8 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue) {
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
         if (stampedScript && (exists || !script.after.empty())) {
-            script.after = stampChecksumLines(script.after, std::to_string(stampValue(script.after)));
+            script.after =
+                stampChecksumLines(script.after, std::to_string(stampValue(script.after)));
         }
         review.scripts.push_back(std::move(script));
     }

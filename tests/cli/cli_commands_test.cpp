@@ -5,20 +5,23 @@
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "cli/cli_server.h"
+#include "host/busy_indicator.h"
+#include "host/clock.h"
 #include "platform/checksum.h"
+#include "platform/process.h"
 #include "session/form_context.h"
 #include "session/save_sequence.h"
 #include "session/startup.h"
-#include "host/busy_indicator.h"
-#include "host/clock.h"
-#include "platform/process.h"
+#include "support/recording_process_launcher.h"
+#include "support/recording_program_lifetime.h"
+#include "support/scripted_dialogs.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 constexpr const char* kMenuScript = "Macros_MenuAlternate_Custom.cdh";
@@ -84,10 +87,47 @@ TEST_F(SampleServer, ShowPrintsEveryTabInEachFormat) {
     EXPECT_EQ(doc["setup"]["MAIN_GREETINGS"], true);
 }
 
-TEST_F(SampleServer, CheckOfTheSampleIsClean) {
-    const ProgramRun run = server->run({"check", "--all"});
-    EXPECT_EQ(run.status, 0) << run.out << run.err;
-    EXPECT_EQ(run.out, "");
+TEST_F(SampleServer, CheckFindsOnlyWarningsInTheSampleAndNothingInAKeyMapWithoutKeys) {
+    // The sample's menus have keys that start longer ones ("4" and "44"): warnings the save lets
+    // pass.
+    const ProgramRun sample = server->run({"check", "--all"});
+    EXPECT_EQ(sample.status, 1) << sample.out << sample.err;
+    EXPECT_NE(sample.out.find("1\theader\twarning\t4, 44\t"), std::string::npos) << sample.out;
+    for (const char* conversation : {"\n2\t", "\n3\t"}) {
+        EXPECT_NE(("\n" + sample.out).find(conversation), std::string::npos) << conversation;
+    }
+    EXPECT_EQ(sample.out.find("\terror\t"), std::string::npos) << sample.out;
+
+    // No keys at all, and no main menu action voiced: nothing to find.
+    std::string menu = "#CRC 1\r\n[MACROS]\r\n";
+    std::istringstream rows(server->run({"show", "--format", "csv"}).out);
+    for (std::string row; std::getline(rows, row);) {
+        if (row.rfind("main,", 0) == 0) {
+            const std::string token = row.substr(5, row.find(',', 5) - 5);
+            menu += token + "= \"\"\r\nORDINAL_" + token + "= 99999\r\n";
+        }
+    }
+    server->writeScript(kMenuScript, menu);
+    server->writeScript(kMessageScript, "#CRC 1\r\n[MACROS]\r\n");
+    const ProgramRun empty = server->run({"check"});
+    EXPECT_EQ(empty.status, 0) << empty.out;
+    EXPECT_EQ(empty.out, "");
+    EXPECT_NE(empty.err.find("No conflicts found."), std::string::npos);
+}
+
+TEST_F(SampleServer, CheckExitsOneForWarningsOnlyAndTheSaveLetsThemPass) {
+    // "8" starts the Follow-Me keys 81, 82 and 83: a prefix collision, which the save allows.
+    std::string menu = server->readScript(kMenuScript);
+    menu.replace(menu.find("MENU_NEW= \"1\""), 14, "MENU_NEW= \"8\"");
+    server->writeScript(kMenuScript, menu);
+    const ProgramRun run = server->run({"check"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_NE(
+        run.out.find("1\tmain\twarning\t8, 81, 82, 83, 80\tHear new messages, Follow-Me Here"),
+        std::string::npos)
+        << run.out;
+    EXPECT_EQ(run.out.find("\terror\t"), std::string::npos) << run.out;
+    EXPECT_EQ(server->run({"set", "main:MENU_SAVED=3"}).status, 0);
 }
 
 TEST_F(SampleServer, CheckExitsTwoWhereTheSaveWouldRefuseAndSaysWhy) {
@@ -99,7 +139,9 @@ TEST_F(SampleServer, CheckExitsTwoWhereTheSaveWouldRefuseAndSaysWhy) {
 
     const ProgramRun run = server->run({"check"});
     EXPECT_EQ(run.status, 2) << run.err;
-    EXPECT_NE(run.out.find("main\terror\t"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("1\tmain\terror\t1\tHear new messages, Send a message\t"),
+              std::string::npos)
+        << run.out;
     EXPECT_NE(run.out.find("Duplicate key map for the main menu: 1"), std::string::npos);
     EXPECT_EQ(server->files(), before);
 
@@ -112,7 +154,8 @@ TEST_F(SampleServer, CheckExitsTwoWhereTheSaveWouldRefuseAndSaysWhy) {
 }
 
 TEST_F(SampleServer, SetSavesThroughTheSaveSequence) {
-    const ProgramRun run = server->run({"set", "main:MENU_NEW=9", "setup:MAIN_TRANSFERSETTINGS=on"});
+    const ProgramRun run =
+        server->run({"set", "main:MENU_NEW=9", "setup:MAIN_TRANSFERSETTINGS=on"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string menu = server->readScript(kMenuScript);
     EXPECT_NE(menu.find("MENU_NEW= \"9\"\r\n"), std::string::npos);
@@ -178,9 +221,8 @@ TEST_F(SampleServer, ExportAppliedToAFreshCopyGivesTheBytesOfAnUnchangedSave) {
         ScriptedDialogs dialogs;
         RecordingProgramLifetime lifetime;
         KeyMapEditor editor;
-        HostEnvironment host(RegistryAPI(RegFileRegistry::fromFile(
-                                 server->scratchPath("registry.reg"))),
-                             dialogs);
+        HostEnvironment host(
+            RegistryAPI(RegFileRegistry::fromFile(server->scratchPath("registry.reg"))), dialogs);
         FormContext ctx{{{editor, host, dialogs}, server->programFolder()}, lifetime};
         ASSERT_TRUE(Form_Load(ctx));
         FileScriptChecksum checksum;
@@ -237,8 +279,8 @@ TEST_F(SampleServer, ApplyOfAFileThatDoesNotFitWritesNothingUnlessForced) {
     const std::string file = server->scratchPath("keymap.json");
     ASSERT_EQ(server->run({"export", file}).status, 0);
     auto doc = nlohmann::json::parse(slurp(file));
-    doc["tabs"][0]["rows"].push_back({{"token", "MENU_FROM_ELSEWHERE"}, {"keys", "9"},
-                                      {"voiced", false}});
+    doc["tabs"][0]["rows"].push_back(
+        {{"token", "MENU_FROM_ELSEWHERE"}, {"keys", "9"}, {"voiced", false}});
     doc["tabs"][0]["rows"].erase(doc["tabs"][0]["rows"].begin());  // MENU_NEW missing
     for (auto& row : doc["tabs"][5]["rows"]) {
         row["keys"] = "*9";  // on every global: the save refuses
@@ -296,7 +338,8 @@ TEST_F(SampleServer, ResetAsksAndOnlyYesResets) {
 
     const ProgramRun reset = server->run({"--yes", "reset", "alternate-n"});
     EXPECT_EQ(reset.status, 0) << reset.err;
-    EXPECT_NE(server->readScript(kMessageScript), before.at(server->scriptFolder() + kMessageScript));
+    EXPECT_NE(server->readScript(kMessageScript),
+              before.at(server->scriptFolder() + kMessageScript));
 }
 
 TEST_F(SampleServer, RestoreBringsBackTheLastSavedScripts) {
@@ -361,12 +404,24 @@ TEST(SmallInstallations, ConversationsAndServersTheProgramCannotEdit) {
         const char* message;
     };
     const Case cases[] = {
-        {"second conversation", HostSpec::orlune(7, 0, 0, 1), true,
-         {"--conversation", "2", "show"}, 0, ""},
-        {"no choice on Sarvik", HostSpec::sarvikHost(5, 0, 0, 1), true,
-         {"--conversation", "2", "show"}, 4, "only conversation 1"},
-        {"no choice before 4.2.0.20", HostSpec::orlune(4, 2, 0, 1), true,
-         {"--conversation", "3", "check"}, 4, "only conversation 1"},
+        {"second conversation",
+         HostSpec::orlune(7, 0, 0, 1),
+         true,
+         {"--conversation", "2", "show"},
+         0,
+         ""},
+        {"no choice on Sarvik",
+         HostSpec::sarvikHost(5, 0, 0, 1),
+         true,
+         {"--conversation", "2", "show"},
+         4,
+         "only conversation 1"},
+        {"no choice before 4.2.0.20",
+         HostSpec::orlune(4, 2, 0, 1),
+         true,
+         {"--conversation", "3", "check"},
+         4,
+         "only conversation 1"},
         {"too old", HostSpec::orlune(4, 0, 4, 100), true, {"show"}, 4, ""},
         {"no scripts", HostSpec::orlune(7, 0, 0, 1), false, {"check"}, 4, "Cannot find "},
     };
@@ -394,4 +449,4 @@ TEST(SmallInstallations, SarvikHasNoGlobalsOrSetupTab) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

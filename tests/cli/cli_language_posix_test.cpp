@@ -7,7 +7,7 @@
 
 #include "cli/cli_server.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 TEST(CommandLineLanguage, MessagesFollowTheUsersLanguageWhenItsLibraryIsThere) {
@@ -44,4 +44,4 @@ TEST(CommandLineLanguage, MessagesFollowTheUsersLanguageWhenItsLibraryIsThere) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -5,7 +5,7 @@
 
 #include "cli/cli_server.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 namespace {
 
 TEST(CommandLineRegistry, FindsAServerWhoseKeysAreInEitherView) {
@@ -23,4 +23,4 @@ TEST(CommandLineRegistry, FindsAServerWhoseKeysAreInEitherView) {
 }
 
 }  // namespace
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -16,7 +16,7 @@
 
 namespace fs = std::filesystem;
 
-namespace tessary::testing {
+namespace tessary::test {
 
 namespace {
 
@@ -167,4 +167,4 @@ std::string withoutChecksumValues(const std::string& script) {
     return out;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -12,7 +12,7 @@
 #include "cli/run_program.h"
 #include "support/server_installation.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 
 // Which registry view the keys go to on Windows (a 32-bit server on a 64-bit system writes its
 // keys into the 32-bit view).
@@ -64,4 +64,4 @@ std::string cliProgram();
 // The text with every "#CRC" line's value taken out: the value is seeded by the time of the save.
 std::string withoutChecksumValues(const std::string& script);
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

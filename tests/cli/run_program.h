@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-namespace tessary::testing {
+namespace tessary::test {
 
 struct ProgramRun {
     int status = -1;  // the exit status; -1 when the program could not be started or was killed
@@ -18,4 +18,4 @@ struct ProgramRun {
 ProgramRun runProgram(const std::string& program, const std::vector<std::string>& args,
                       const std::vector<std::pair<std::string, std::string>>& env = {});
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

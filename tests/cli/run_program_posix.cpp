@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace tessary::testing {
+namespace tessary::test {
 
 namespace {
 
@@ -85,4 +85,4 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

@@ -8,7 +8,7 @@
 #include "platform/windows_text.h"
 #include "support/server_installation.h"
 
-namespace tessary::testing {
+namespace tessary::test {
 
 namespace {
 
@@ -48,7 +48,8 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
             wchar_t old[32767];
             const DWORD len = GetEnvironmentVariableW(n.c_str(), old, 32767);
             saved.emplace_back(n, len ? std::wstring(old, len) : std::wstring());
-            SetEnvironmentVariableW(n.c_str(), value.empty() ? nullptr : windows::toWide(value)->c_str());
+            SetEnvironmentVariableW(n.c_str(),
+                                    value.empty() ? nullptr : windows::toWide(value)->c_str());
         }
         STARTUPINFOW si{};
         si.cb = sizeof(si);
@@ -82,4 +83,4 @@ ProgramRun runProgram(const std::string& program, const std::vector<std::string>
     return run;
 }
 
-}  // namespace tessary::testing
+}  // namespace tessary::test

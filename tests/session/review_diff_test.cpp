@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
-#include <algorithm>
 #include <stdexcept>
 
 #include "save_fixture.h"
@@ -125,8 +125,8 @@ public:
 std::map<std::string, std::string> filesUnder(const std::string& folder) {
     std::map<std::string, std::string> found;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        found[entry.path().string()] = entry.is_regular_file() ? fileBytes(entry.path().string())
-                                                               : "<folder>";
+        found[entry.path().string()] =
+            entry.is_regular_file() ? fileBytes(entry.path().string()) : "<folder>";
     }
     return found;
 }
@@ -169,7 +169,8 @@ TEST_F(ReviewOfASave, IsTheByteDifferenceOfTheSaveThatFollowsAndWritesNothing) {
     for (const ScriptReview& s : r.scripts) {
         paths.push_back(s.path);
     }
-    EXPECT_EQ(paths, (std::vector<std::string>{set.menuScript, set.messageScript, set.setupScript}));
+    EXPECT_EQ(paths,
+              (std::vector<std::string>{set.menuScript, set.messageScript, set.setupScript}));
 
     ASSERT_EQ(cmdSave_Click(sample.form->ctx, services), SaveOutcome::Saved);
     for (const ScriptReview& s : r.scripts) {
