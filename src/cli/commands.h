@@ -44,7 +44,7 @@ int runApply(Installation& inst, const std::string& file, bool forcePartial,
 int runSet(Installation& inst, const std::vector<std::string>& assignments, const SaveOptions& save,
            Streams io);
 int runReset(Installation& inst, const std::string& name, const SaveOptions& save, Streams io);
-int runRestore(Installation& inst, bool dryRun, Streams io);
+int runRestore(Installation& inst, const SaveOptions& save, Streams io);
 
 // The names `reset` takes, in the order of the reset menu.
 std::vector<std::string> resetNames();

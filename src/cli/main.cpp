@@ -109,7 +109,7 @@ int run(std::vector<std::string> args) {
         ->required()
         ->check(CLI::IsMember(resetNames()));
 
-    auto* restore = app.add_subcommand("restore", "Copy the backed-up scripts back to the server");
+    auto* restore = app.add_subcommand("restore", "Copy the backed-up scripts back to the server, then save");
 
     for (CLI::App* cmd : {apply, set, reset, restore}) {
         cmd->add_flag("--dry-run", save.dryRun, "Print what would change and write nothing");
@@ -153,7 +153,7 @@ int run(std::vector<std::string> args) {
     if (reset->parsed()) {
         return runReset(inst, resetName, save, io);
     }
-    return runRestore(inst, save.dryRun, io);
+    return runRestore(inst, save, io);
 }
 
 std::vector<std::string> arguments(int argc, char** argv) {

@@ -157,13 +157,15 @@ int runReset(Installation& inst, const std::string& name, const SaveOptions& sav
     return saveOrReview(inst, save, io);
 }
 
-int runRestore(Installation& inst, bool dryRun, Streams io) {
-    if (!dryRun) {
+int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
+    if (!save.dryRun) {
         if (!RestoreScriptfiles(inst.context())) {
             return kExitNoServer;
         }
+        // The restored scripts are saved as the window's Save after a restore would: stamped
+        // afresh, backed up again, and with the documents asked for describing them.
         LoadKeyMapInfo(inst.context());
-        return kExitOk;
+        return saveOrReview(inst, save, io);
     }
     const std::string script = inst.host().strGetScriptPath();
     const std::string backups = backupFolder(inst.context());

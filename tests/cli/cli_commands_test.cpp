@@ -357,9 +357,16 @@ TEST_F(SampleServer, RestoreBringsBackTheLastSavedScripts) {
     EXPECT_NE(dry.out.find("-SOMETHING=else"), std::string::npos) << dry.out;
     EXPECT_EQ(server->files(), before);
 
-    const ProgramRun run = server->run({"restore"});
+    // The restore is followed by a save: the restored key map is stamped afresh, backed up again
+    // and described by the documents asked for.
+    std::filesystem::remove(server->programFolder() + "/XMLKeyMap.XML");
+    const ProgramRun run = server->run({"--documents", "html", "restore"});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(server->readScript(kMenuScript), saved);
+    const std::string restored = server->readScript(kMenuScript);
+    EXPECT_EQ(withoutChecksumValues(restored), withoutChecksumValues(saved));
+    EXPECT_EQ(restored.find("SOMETHING=else"), std::string::npos);
+    EXPECT_EQ(slurp(server->programFolder() + "/Backup/" + kMenuScript), restored);
+    EXPECT_TRUE(std::filesystem::exists(server->programFolder() + "/XMLKeyMap.XML"));
 }
 
 TEST_F(SampleServer, TheCommandLineItselfIsChecked) {
