@@ -109,7 +109,8 @@ int run(std::vector<std::string> args) {
         ->required()
         ->check(CLI::IsMember(resetNames()));
 
-    auto* restore = app.add_subcommand("restore", "Copy the backed-up scripts back to the server, then save");
+    auto* restore =
+        app.add_subcommand("restore", "Copy the backed-up scripts back to the server, then save");
 
     for (CLI::App* cmd : {apply, set, reset, restore}) {
         cmd->add_flag("--dry-run", save.dryRun, "Print what would change and write nothing");
