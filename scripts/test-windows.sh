@@ -86,18 +86,26 @@ done
 "$wineserver" -w 2>/dev/null || true
 echo "test-windows: the Wine part took $(($(date +%s) - start)) s"
 
-# 32-bit Windows: the command line program is cross-built for i686 as well. Its tests need a
-# 32-bit Wine (package wine32, of the i386 architecture), which this machine may not have; without
-# it only the build is checked.
+# 32-bit Windows: the command line program is cross-built for i686 as well, and its tests run
+# under the 32-bit Wine (package wine32, of the i386 architecture) in the same prefix.
 if command -v i686-w64-mingw32-g++-posix >/dev/null 2>&1; then
   build32=${build}-i686
-  cmake -S . -B "$build32" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake \
-    -DTESSARY_BUILD_UI=OFF -DTESSARY_BUILD_TESTS=OFF
-  cmake --build "$build32" -j"$jobs" --target tessary-cli
+  cmake -S . -B "$build32" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-i686.cmake -DTESSARY_BUILD_UI=OFF
   if [ -x /usr/lib/wine/wine ]; then
-    WINEARCH=win64 /usr/lib/wine/wine "$build32/tessary-cli.exe" --version || status=1
+    cmake --build "$build32" -j"$jobs" --target tessary-cli tessary_cli_tests
+    echo "running the i686 tessary_cli_tests.exe under Wine"
+    if ! (cd "$build32/tests" && /usr/lib/wine/wine tessary_cli_tests.exe --gtest_brief=1); then
+      status=1
+    fi
+    "$wineserver" -w 2>/dev/null || true
   else
-    echo "test-windows: no 32-bit Wine (wine32), the i686 program is built but not run"
+    cmake --build "$build32" -j"$jobs" --target tessary-cli
+    if [ "${TESSARY_REQUIRE_WINDOWS:-0}" = 1 ]; then
+      echo "test-windows: the i686 tests need the 32-bit Wine (wine32 of the i386 architecture)" >&2
+      status=1
+    else
+      echo "test-windows: no 32-bit Wine (wine32), the i686 program is built but not run"
+    fi
   fi
 elif [ "${TESSARY_REQUIRE_WINDOWS:-0}" = 1 ]; then
   echo "test-windows: the i686 build needs g++-mingw-w64-i686" >&2

@@ -12,6 +12,7 @@
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
 #   g++-mingw-w64-i686                                  the 32-bit build of the command line
+#   wine32:i386 (after dpkg --add-architecture i386)    its tests under the 32-bit Wine
 #   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=0 skips it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -56,10 +57,14 @@ check() {
   have x86_64-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-x86-64)
   have i686-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-i686)
   wine64Found || optional+=(wine wine64)
+  [ -x /usr/lib/wine/wine ] || optional+=(wine32:i386)
 }
 check
 if [ "$(id -u)" = 0 ] && have apt-get && [ $((${#packages[@]} + ${#optional[@]})) -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
+  if [[ " ${optional[*]} " == *" wine32:i386 "* ]]; then
+    dpkg --add-architecture i386
+  fi
   apt-get update
   apt-get install -y --no-install-recommends "${packages[@]}" "${optional[@]}"
   check

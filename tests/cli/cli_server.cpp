@@ -98,7 +98,9 @@ std::unique_ptr<CliServer> CliServer::small(HostSpec host, bool withScripts, Reg
 void CliServer::installRegistry([[maybe_unused]] RegistryView view) {
 #ifdef _WIN32
     removeServerKeys();
-    regTool({"import", m_registryFile, view == RegistryView::Wow64_32 ? "/reg:32" : "/reg:64"});
+    // The native view is the program's own: the 32-bit view for a 32-bit build.
+    constexpr const char* native = sizeof(void*) == 8 ? "/reg:64" : "/reg:32";
+    regTool({"import", m_registryFile, view == RegistryView::Wow64_32 ? "/reg:32" : native});
     m_registryImported = true;
 #endif
 }
