@@ -12,8 +12,11 @@ bool isMenuGrid(int gridIndex) {
 
 void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
                   const std::string& order, const std::string& action, const std::string& token) {
-    const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid");
-    report.run([&] {
+    // A load adds a row per action: the report is made only for a failure.
+    const auto onFailure = [&ctx](const Failure& failure) {
+        ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid").show(failure);
+    };
+    runStatement(onFailure, [&] {
         std::string k = trimBlanks(keys);
         std::string o = trimBlanks(order);
         if (!o.empty() && !isNumericText(o)) {

@@ -40,10 +40,18 @@ public:
     ScriptReads& operator=(const ScriptReads&) = delete;
 
     std::shared_ptr<const ProfileText> read(const std::string& path);
+    bool holds(const std::string& path) const {
+        const auto it = m_scripts.find(path);
+        return it != m_scripts.end() && it->second != nullptr;
+    }
 
 private:
     std::map<std::string, std::shared_ptr<const ProfileText>> m_scripts;
 };
+
+// Whether the script is there: a script these reads already hold was there when it was read, and
+// that copy is the one the load goes on with.
+bool scriptExists(const std::string& path, const ScriptReads* reads);
 
 // The whole script as the server's profile reader sees it, through `reads` when given, else from
 // disk now. A file that exists but cannot be read is a Failure (75) naming the reason.

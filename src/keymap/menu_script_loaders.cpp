@@ -35,7 +35,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
         grid.setRedraw(true);  // shown empty
         return;
     }
-    if (!fileExists(path)) {
+    if (!scriptExists(path, reads)) {
         ctx.dialogs.inform("Error - could not find menu definition file=" + path);
         grid.setRedraw(true);
         return;

@@ -21,7 +21,7 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
     if (path.empty()) {
         return false;
     }
-    if (!fileExists(path)) {
+    if (!scriptExists(path, reads)) {
         ctx.dialogs.inform(missingMessage + path);
         return false;
     }

@@ -8,10 +8,9 @@ namespace tessary {
 namespace {
 
 std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
-    // The host finds its files without regard to letter case; so do we.
-    const std::string resolved = resolvePath(path);
+    // readBytes finds the file without regard to letter case, as the host does.
     std::string bytes;
-    const WriteResult result = readBytes(resolved.empty() ? path : resolved, bytes);
+    const WriteResult result = readBytes(path, bytes);
     if (!result.ok) {
         throw Failure(failures::PathFileAccessError,
                       result.error.empty() ? "Path/File access error" : result.error);
@@ -27,6 +26,10 @@ std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
         cached = readFromDisk(path);
     }
     return cached;
+}
+
+bool scriptExists(const std::string& path, const ScriptReads* reads) {
+    return (reads && reads->holds(path)) || fileExists(path);
 }
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {

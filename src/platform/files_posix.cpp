@@ -130,6 +130,11 @@ std::string resolvePath(const std::string& path) {
 }
 
 bool fileExists(const std::string& path) {
+    // The name as spelled is the usual case: one call. Else the name without regard to case.
+    struct stat st {};
+    if (!path.empty() && ::stat(path.c_str(), &st) == 0) {
+        return S_ISREG(st.st_mode);
+    }
     std::string p = resolvePath(path);
     return !p.empty() && statIs(p, S_IFREG);
 }
@@ -165,11 +170,15 @@ std::vector<std::string> listFolder(const std::string& folder) {
 
 WriteResult readBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
-    std::string real = resolvePath(path);
-    if (real.empty()) {
-        return WriteResult::failure(FileError::NotFound, "file not found");
+    // The name as spelled is opened at once; only a missing one is looked up without case.
+    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && (path.empty() || errno == ENOENT)) {
+        const std::string real = resolvePath(path);
+        if (real.empty()) {
+            return WriteResult::failure(FileError::NotFound, "file not found");
+        }
+        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return failed("cannot open");
     }

@@ -1,8 +1,9 @@
 #include "platform/profile.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/text_case.h"
@@ -213,28 +214,115 @@ WriteResult loadForWrite(const std::string& path, std::string& bytes) {
 
 }  // namespace
 
-// Keys in capitals, each at its first line in the first section of the name, as the reader
-// finds them; the trimmed value as offset and length, quotes still on.
+// A name's hash without regard to ASCII letter case, from its length and its first and last eight
+// bytes in upper case: no upper-case copy of the name, and a cost that does not grow with it.
+// Names that share those bytes are told apart by the comparison that follows every match.
+std::uint64_t caselessHash(std::string_view name) {
+    const std::size_t n = name.size();
+    std::uint64_t head = 0;
+    std::uint64_t tail = 0;
+    const std::size_t part = n < 8 ? n : 8;
+    for (std::size_t i = 0; i < part; ++i) {
+        head = (head << 8) | static_cast<unsigned char>(asciiUpper(name[i]));
+        tail = (tail << 8) | static_cast<unsigned char>(asciiUpper(name[n - part + i]));
+    }
+    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 29);
+}
+
+// The keys of one section, each at its first line in the first section of the name, as the reader
+// finds them: name and trimmed value (quotes still on) as places in the text. An open-addressing
+// table of places: a section of many keys costs one allocation, not one per key.
 struct ProfileText::SectionKeys {
-    std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> values;
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::size_t nameAt = 0, nameSize = 0;
+        std::size_t valueAt = 0, valueSize = 0;
+        bool used = false;
+    };
+    std::vector<Slot> slots;  // a power of two, at most half full
+    std::size_t count = 0;
+
+    const Slot* find(std::string_view text, std::string_view name) const {
+        if (slots.empty()) {
+            return nullptr;
+        }
+        const std::uint64_t h = caselessHash(name);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            const Slot& slot = slots[i];
+            if (!slot.used) {
+                return nullptr;
+            }
+            if (slot.hash == h && equalsIgnoreCase(text.substr(slot.nameAt, slot.nameSize), name)) {
+                return &slot;
+            }
+        }
+    }
+    // The first line of a name wins: a later one is not added.
+    void add(std::string_view text, std::string_view name, std::string_view value) {
+        if ((count + 1) * 2 > slots.size()) {
+            grow();
+        }
+        const std::uint64_t h = caselessHash(name);
+        const std::size_t mask = slots.size() - 1;
+        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
+            Slot& slot = slots[i];
+            if (!slot.used) {
+                slot = {h,
+                        static_cast<std::size_t>(name.data() - text.data()),
+                        name.size(),
+                        static_cast<std::size_t>(value.data() - text.data()),
+                        value.size(),
+                        true};
+                ++count;
+                return;
+            }
+            if (slot.hash == h && equalsIgnoreCase(text.substr(slot.nameAt, slot.nameSize), name)) {
+                return;
+            }
+        }
+    }
+    // The names are known to differ, and their hashes are kept: a move, no comparison.
+    void grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(old.empty() ? 128 : old.size() * 2, Slot{});
+        const std::size_t mask = slots.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.used) {
+                std::size_t i = slot.hash & mask;
+                while (slots[i].used) {
+                    i = (i + 1) & mask;
+                }
+                slots[i] = slot;
+            }
+        }
+    }
 };
 
-// Sections in capitals; null for a section the text does not have.
+// The sections read so far, by name without regard to case; null for a section the text does not
+// have. A loader reads only a few sections, so a list is enough.
 struct ProfileText::Index {
-    std::unordered_map<std::string, std::unique_ptr<SectionKeys>> sections;
+    struct Entry {
+        std::string name;
+        std::unique_ptr<SectionKeys> keys;
+    };
+    std::vector<Entry> sections;
 };
 
 const ProfileText::SectionKeys* ProfileText::sectionKeys(const std::string& section) const {
     if (!m_index) {
         m_index = std::make_shared<Index>();
     }
-    const std::string name = toUpperAscii(std::string(trimmed(section)));
-    auto [it, added] = m_index->sections.try_emplace(name);
-    if (!added) {
-        return it->second.get();
-    }
-    const std::string_view text = m_bytes;
     const std::string_view wanted = trimmed(section);
+    for (const Index::Entry& entry : m_index->sections) {
+        if (equalsIgnoreCase(entry.name, wanted)) {
+            return entry.keys.get();
+        }
+    }
+    Index::Entry& entry = m_index->sections.emplace_back();
+    entry.name.assign(wanted);
+    const std::string_view text = m_bytes;
     const bool hinted =
         m_lastSectionAt != std::string::npos && equalsIgnoreCase(m_lastSection, wanted);
     const std::size_t header = hinted ? m_lastSectionAt : findSection(text, 0, wanted);
@@ -252,21 +340,18 @@ const ProfileText::SectionKeys* ProfileText::sectionKeys(const std::string& sect
             break;
         }
         if (line.kind == Line::Kind::Key) {
-            const auto offset = static_cast<std::size_t>(line.value.data() - text.data());
-            keys->values.try_emplace(toUpperAscii(std::string(line.name)), offset,
-                                     line.value.size());
+            keys->add(text, line.name, line.value);
         }
     }
-    it->second = std::move(keys);
-    return it->second.get();
+    entry.keys = std::move(keys);
+    return entry.keys.get();
 }
 
 std::string ProfileText::get(const std::string& section, const std::string& key,
                              const std::string& defaultValue, std::size_t bufferSize) const {
     if (const SectionKeys* keys = sectionKeys(section)) {
-        auto k = keys->values.find(toUpperAscii(std::string(trimmed(key))));
-        if (k != keys->values.end()) {
-            const std::string_view value(m_bytes.data() + k->second.first, k->second.second);
+        if (const SectionKeys::Slot* k = keys->find(m_bytes, trimmed(key))) {
+            const std::string_view value(m_bytes.data() + k->valueAt, k->valueSize);
             return cut(withoutQuotes(value), bufferSize);
         }
     }
@@ -280,7 +365,7 @@ std::string ProfileText::get(const std::string& section, const std::string& key,
 
 bool ProfileText::has(const std::string& section, const std::string& key) const {
     const SectionKeys* keys = sectionKeys(section);
-    return keys && keys->values.count(toUpperAscii(std::string(trimmed(key)))) > 0;
+    return keys && keys->find(m_bytes, trimmed(key)) != nullptr;
 }
 
 WriteResult ProfileText::set(const std::string& sectionName, const std::string& keyName,

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/profile_read_cases.h"
+#include "platform/text_case.h"
 
 namespace tessary {
 namespace {
@@ -29,6 +30,38 @@ TEST(ProfileRead, ScriptValueIsCutTo126Characters) {
     EXPECT_EQ(strReadIniValue("MACROS", "LONG", text), value.substr(0, 126));
     EXPECT_EQ(strReadIniValue("MACROS", "QUOTED", text), value.substr(0, 126));
     EXPECT_EQ(strReadIniValue("MACROS", "MISSING", text), "");
+}
+
+// A section of many keys whose names agree in length and in their first and last eight
+// characters, in mixed case, with a second line for some names: each lookup finds its own key's
+// first line however the names are spelled.
+TEST(ProfileRead, ManyKeysOfLikeNamesEachFindTheirOwn) {
+    const int count = 700;
+    auto name = [](int i) {
+        const std::string middle = std::to_string(1000 + i);
+        return "Prompt_A" + middle + "_Tail_End";
+    };
+    std::string bytes = "[OTHER]\r\nPrompt_A1000_Tail_End=elsewhere\r\n[Macros]\r\n";
+    for (int i = 0; i < count; ++i) {
+        bytes += (i % 2 ? name(i) : toUpperAscii(name(i))) + "=" + std::to_string(i) + "\r\n";
+    }
+    for (int i = 0; i < count; i += 7) {
+        bytes += name(i) + "=later line " + std::to_string(i) + "\r\n";
+    }
+    ProfileText text(bytes);
+    for (int i = 0; i < count; ++i) {
+        const std::string lower = [&] {
+            std::string s = name(i);
+            for (char& c : s) {
+                c = asciiLower(c);
+            }
+            return s;
+        }();
+        ASSERT_EQ(text.get("MACROS", lower, "", 127), std::to_string(i)) << lower;
+        ASSERT_TRUE(text.has("macros", name(i)));
+    }
+    EXPECT_FALSE(text.has("MACROS", "Prompt_A9999_Tail_End"));
+    EXPECT_EQ(text.get("OTHER", "PROMPT_A1000_TAIL_END", "", 127), "elsewhere");
 }
 
 struct WriteCase {
