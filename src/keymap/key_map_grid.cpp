@@ -169,14 +169,44 @@ void KeyMapGrid::setRedraw(bool on) {
 void KeyMapGrid::sortByOrder() {
     // An insertion sort: stable, and safe whatever the cells hold (mixed number and text cells
     // need not be consistently ordered, which a library sort may not survive). Grids are short.
-    for (std::size_t i = 2; i < m_rows.size(); ++i) {
-        KeyMapRow moving = std::move(m_rows[i]);
+    // Each Order is read as a number once, and the rows move once, to their places at the end.
+    struct Key {
+        std::size_t row;
+        bool numeric;
+        double value;
+    };
+    const auto less = [this](const Key& a, const Key& b) {
+        if (a.numeric && b.numeric) {
+            return a.value < b.value;
+        }
+        return m_rows[a.row].Order < m_rows[b.row].Order;
+    };
+    std::vector<Key> keys;
+    keys.reserve(m_rows.size());
+    for (std::size_t r = 1; r < m_rows.size(); ++r) {
+        Key key{r, false, 0};
+        key.numeric = parseNumber(m_rows[r].Order, key.value);
+        keys.push_back(key);
+    }
+    bool moved = false;
+    for (std::size_t i = 1; i < keys.size(); ++i) {
+        const Key moving = keys[i];
         std::size_t j = i;
-        while (j > 1 && orderLess(moving.Order, m_rows[j - 1].Order)) {
-            m_rows[j] = std::move(m_rows[j - 1]);
+        while (j > 0 && less(moving, keys[j - 1])) {
+            keys[j] = keys[j - 1];
             --j;
         }
-        m_rows[j] = std::move(moving);
+        keys[j] = moving;
+        moved = moved || j != i;
+    }
+    if (moved) {
+        std::vector<KeyMapRow> sorted;
+        sorted.reserve(m_rows.size());
+        sorted.push_back(std::move(m_rows[0]));
+        for (const Key& key : keys) {
+            sorted.push_back(std::move(m_rows[key.row]));
+        }
+        m_rows = std::move(sorted);
     }
     changed(Change::Content);
 }
