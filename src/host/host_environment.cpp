@@ -92,10 +92,14 @@ HostVersion HostEnvironment::getVersion() const {
 
 bool HostEnvironment::bIsVersionGreaterThanOrEqualTo(int major, int minor, int release,
                                                      int build) const {
-    const auto report = ProcedureReport::withFixedPrefix(
-        *m_dialogs, "(error):", "bIsVersionGreaterThanOrEqualTo", kModule);
+    // Asked for each action of a load: the report is made only for a failure.
+    const auto onFailure = [this](const Failure& failure) {
+        ProcedureReport::withFixedPrefix(*m_dialogs, "(error):", "bIsVersionGreaterThanOrEqualTo",
+                                         kModule)
+            .show(failure);
+    };
     bool result = false;
-    report.run([&] {
+    runStatement(onFailure, [&] {
         result = versionAtLeast(m_version, toInt16(major), toInt16(minor), toInt16(release),
                                 toInt16(build));
     });

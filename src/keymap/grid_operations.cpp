@@ -11,7 +11,7 @@ bool isMenuGrid(int gridIndex) {
 }
 
 void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
-                  const std::string& order, const std::string& action, const std::string& token) {
+                  const std::string& order, std::string action, std::string token) {
     // A load adds a row per action: the report is made only for a failure.
     const auto onFailure = [&ctx](const Failure& failure) {
         ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid").show(failure);
@@ -25,7 +25,8 @@ void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
         if (gridIndex < 0 || gridIndex >= kGridCount) {
             return;
         }
-        ctx.editor.grid(gridIndex).appendRow(KeyMapRow{action, std::move(k), token, std::move(o)});
+        ctx.editor.grid(gridIndex).appendRow(
+            KeyMapRow{std::move(action), std::move(k), std::move(token), std::move(o)});
     });
 }
 

@@ -13,7 +13,7 @@ class KeyMapGrid;
 // Appends a row (keys and order without blanks at their ends) to grid 0 to 5. An order that is
 // neither empty nor a number, or another grid index, silently adds nothing.
 void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
-                  const std::string& order, const std::string& action, const std::string& token);
+                  const std::string& order, std::string action, std::string token);
 
 // Grids 0, 4 and 5 only: numbers the rows that are not "99999" 10, 20, 30 ... in their present
 // order, sorts by Order (so the "99999" rows end up last) and selects again the row of the token

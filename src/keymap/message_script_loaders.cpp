@@ -50,10 +50,10 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                 if (!isOffered(entry, ctx.host)) {
                     return;
                 }
-                const std::string token = prefix + entry.token;
+                std::string token = prefix + entry.token;
                 const std::string keys = strReadIniValue(kMacrosSection, token, script);
                 AddKeyToGrid(ctx, gridIndex, keys, "",
-                             mymyLoadString(actionTextId(entry, ctx.host)), token);
+                             mymyLoadString(actionTextId(entry, ctx.host)), std::move(token));
             });
         }
         report.run([&] { finishLoadedGrid(ctx, gridIndex); });

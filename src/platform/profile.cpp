@@ -219,14 +219,22 @@ WriteResult loadForWrite(const std::string& path, std::string& bytes) {
 // Names that share those bytes are told apart by the comparison that follows every match.
 std::uint64_t caselessHash(std::string_view name) {
     const std::size_t n = name.size();
+    const std::size_t part = n < 8 ? n : 8;
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    const std::size_t part = n < 8 ? n : 8;
-    for (std::size_t i = 0; i < part; ++i) {
-        head = (head << 8) | static_cast<unsigned char>(asciiUpper(name[i]));
-        tail = (tail << 8) | static_cast<unsigned char>(asciiUpper(name[n - part + i]));
-    }
-    std::uint64_t h = (head ^ (tail * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+    std::memcpy(&head, name.data(), part);
+    std::memcpy(&tail, name.data() + n - part, part);
+    // Eight letters upper-cased at once: a byte from 'a' to 'z' loses its 0x20 bit.
+    const auto upper = [](std::uint64_t x) {
+        constexpr std::uint64_t ones = 0x0101010101010101ull;
+        const std::uint64_t low = x & (0x7F * ones);
+        const std::uint64_t fromA = low + (0x80 - 'a') * ones;
+        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;
+        const std::uint64_t lower = fromA & ~pastZ & ~x & (0x80 * ones);
+        return x ^ (lower >> 2);
+    };
+    std::uint64_t h =
+        (upper(head) ^ (upper(tail) * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
     return h ^ (h >> 29);
 }
 
