@@ -171,25 +171,30 @@ const CatalogueEntry* findCatalogueEntry(const std::string& token) {
     return nullptr;
 }
 
+std::string actionDescription(const HostEnvironment& host, const std::string& token) {
+    const CatalogueEntry* entry = findCatalogueEntry(token);
+    if (entry == nullptr) {
+        return {};
+    }
+    const bool newer =
+        (entry->description == entry->descriptionBefore && entry->note == entry->noteBefore) ||
+        newerTexts(host);
+    const long description = newer ? entry->description : entry->descriptionBefore;
+    const long note = newer ? entry->note : entry->noteBefore;
+    std::string result = mymyLoadString(description);
+    if (note != 0) {
+        result += "\r\n" + mymyLoadString(note);
+    }
+    return result;
+}
+
 std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
                              const std::string& token) {
     const auto report = ProcedureReport::ofMainWindow(dialogs, "FetchDescription");
     std::string result;
     report.run([&] {
-        const CatalogueEntry* entry = findCatalogueEntry(token);
-        if (entry == nullptr) {
-            result = mymyLoadString(kInvalidToken) + token;
-            return;
-        }
-        const bool newer =
-            (entry->description == entry->descriptionBefore && entry->note == entry->noteBefore) ||
-            newerTexts(host);
-        const long description = newer ? entry->description : entry->descriptionBefore;
-        const long note = newer ? entry->note : entry->noteBefore;
-        result = mymyLoadString(description);
-        if (note != 0) {
-            result += "\r\n" + mymyLoadString(note);
-        }
+        result = findCatalogueEntry(token) == nullptr ? mymyLoadString(kInvalidToken) + token
+                                                      : actionDescription(host, token);
     });
     return result;
 }

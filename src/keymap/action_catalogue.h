@@ -60,8 +60,10 @@ long actionTextId(const CatalogueEntry& entry, const HostEnvironment& host);
 // nullptr when unknown.
 const CatalogueEntry* findCatalogueEntry(const std::string& token);
 
-// The long description of an action token with its note on a new line; string 1063 followed by
-// the token when the token is unknown. Failures are reported as the main window reports them.
+// The long description of an action token with its note on a new line; "" for an unknown token.
+std::string actionDescription(const HostEnvironment& host, const std::string& token);
+// The same for the side panel: string 1063 followed by the token when the token is unknown.
+// Failures are reported as the main window reports them.
 std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
                              const std::string& token);
 std::string FetchDescription(const KeymapContext& ctx, const std::string& token);

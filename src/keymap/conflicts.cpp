@@ -128,6 +128,12 @@ std::vector<Conflict> findConflicts(const KeyMapEditor& editor, const HostEnviro
     return findConflicts(editor, playbackConflictRuleApplies(host));
 }
 
+std::vector<Conflict> offeredTabConflicts(const KeyMapEditor& editor, const HostEnvironment& host) {
+    std::vector<Conflict> conflicts = findConflicts(editor, host);
+    std::erase_if(conflicts, [&](const Conflict& c) { return !editor.tabOffered(c.tab); });
+    return conflicts;
+}
+
 int conflictCount(const std::vector<Conflict>& conflicts, int tab) {
     return static_cast<int>(std::count_if(conflicts.begin(), conflicts.end(),
                                           [&](const Conflict& c) { return c.tab == tab; }));

@@ -49,6 +49,9 @@ std::vector<Conflict> gridConflicts(const KeyMapGrid& grid, int tab, bool playba
 // shows), then every warning, tab by tab.
 std::vector<Conflict> findConflicts(const KeyMapEditor& editor, bool playbackConflictRule);
 std::vector<Conflict> findConflicts(const KeyMapEditor& editor, const HostEnvironment& host);
+// The same without the tabs the window does not offer (Globals on the second edition): their
+// grids go back as they were loaded, so nothing there can be changed or is checked at save.
+std::vector<Conflict> offeredTabConflicts(const KeyMapEditor& editor, const HostEnvironment& host);
 
 // How many conflicts and warnings name the tab.
 int conflictCount(const std::vector<Conflict>& conflicts, int tab);

@@ -13,6 +13,7 @@
 
 #include "keymap/key_map_editor.h"
 #include "keymap/key_map_grid.h"
+#include "support/server_installation.h"
 
 namespace tessary {
 namespace {
@@ -276,6 +277,32 @@ TEST(ConversationConflicts, RefusalsOfEveryTabBeforeAnyWarning) {
     EXPECT_EQ(seen, (std::vector<std::string>{"4 duplicate 2: 1 2", "5 duplicate *1: 1 2",
                                               "0 prefix 8: 1 2"}));
     EXPECT_EQ(conflicts.front().refusal, checkAfterMessageRules(editor.grid(kAfterMessageTab)));
+}
+
+// The second edition offers no Globals tab but loads its grid all the same; what is stored there
+// cannot be changed in the window, so the window is shown no conflict of it.
+TEST(ConversationConflicts, OnlyTheTabsTheWindowOffers) {
+    test::TestForm form(RegFileRegistry::fromBytes(""));
+    form.setVersion(7, 0, 0, 1, true);
+    KeyMapEditor& editor = form.editor;
+    editor.grid(kMainMenuTab).appendRow({"A", "8", "MENU_NEW", "10"});
+    editor.grid(kMainMenuTab).appendRow({"B", "8", "MENU_SEND", "20"});
+    editor.grid(kGlobalsTab).appendRow({"E", "*1", "GLOBAL_SPEED_INCREASE", ""});
+    editor.grid(kGlobalsTab).appendRow({"F", "*1", "GLOBAL_SPEED_DECREASE", ""});
+    const auto tabsOf = [](const std::vector<Conflict>& conflicts) {
+        std::vector<int> tabs;
+        for (const Conflict& c : conflicts) {
+            tabs.push_back(c.tab);
+        }
+        return tabs;
+    };
+
+    EXPECT_EQ(tabsOf(offeredTabConflicts(editor, form.host)),
+              (std::vector<int>{kMainMenuTab, kGlobalsTab}));
+    editor.setTabOffered(kGlobalsTab, false);
+    EXPECT_EQ(tabsOf(offeredTabConflicts(editor, form.host)), std::vector<int>{kMainMenuTab});
+    EXPECT_EQ(tabsOf(findConflicts(editor, form.host)),
+              (std::vector<int>{kMainMenuTab, kGlobalsTab}));
 }
 
 }  // namespace
