@@ -290,6 +290,23 @@ constexpr BuiltinStringEntry kStrings[] = {
     {2362, "Answered No.  Give --yes to answer Yes."},
     {2363, "The key map file could not be written"},
     {2364, "No setup option of this name on this server"},
+    {2400, "View"},
+    {2401, "Conflicts..."},
+    {2402, "Find"},
+    {2403, "Conflicts and warnings"},
+    {2404, "Tab"},
+    {2405, "Keys"},
+    {2406, "Actions"},
+    {2407, "Kind"},
+    {2408, "Rule"},
+    {2409, "No conflicts and no warnings."},
+    {2410, "Close"},
+    {2411, "Filter:"},
+    {2412, "Find by key"},
+    {2413, "Action or description"},
+    {2414, "Keys on every tab"},
+    {2415, "No action has these keys."},
+    {2416, "Conflicts: %1, warnings: %2"},
 };
 // clang-format on
 

@@ -16,9 +16,12 @@ inline constexpr int kClientHeight = 476;
 // Positions inside a tab count from the tab control's top, tab row included; a page of the Qt
 // tab control starts below its tab row.
 inline constexpr int kTabRowHeight = 22;
+// The filter above the tabs takes this much from the top of the tab control, where the design
+// left the pages empty; every control of a page stays where the design has it in the window.
+inline constexpr int kFilterRowHeight = 24;
 
 inline QRect onPage(int left, int top, int width, int height) {
-    return twipsRect(left, top, width, height).translated(-2, -kTabRowHeight);
+    return twipsRect(left, top, width, height).translated(-2, -kTabRowHeight - kFilterRowHeight);
 }
 
 // The design's name; the controls of a control array share it and carry their element in the

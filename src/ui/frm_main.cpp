@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,6 +26,7 @@
 #include "ui/caption_fitting.h"
 #include "ui/design_controls.h"
 #include "ui/frm_about.h"
+#include "ui/frm_conflicts.h"
 #include "ui/key_box.h"
 #include "ui/key_box_leaving.h"
 #include "ui/key_map_tab_page.h"
@@ -129,7 +131,7 @@ void frmMain::buildWindow() {
     setCentralWidget(client);
 
     SSTab1 = named(new QTabWidget(client), "SSTab1");
-    SSTab1->setGeometry(twipsRect(60, 120, 11475, 6285));
+    SSTab1->setGeometry(twipsRect(60, 120, 11475, 6285).adjusted(0, kFilterRowHeight, 0, 0));
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
     SSTab1->tabBar()->setExpanding(true);
@@ -154,6 +156,7 @@ void frmMain::buildWindow() {
     m_keyBoxLeaving = new KeyBoxLeaving(this, m_keyMapPages, m_ctx.editor, m_panels);
 
     buildButtons(client);
+    buildFilterRow(client);
     buildMenus();
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 }
@@ -186,6 +189,7 @@ void frmMain::buildMenus() {
               "mnuRestoreScripts");
     named(mnuFile->addSeparator(), "seperator2");
     mnuExit = named(mnuFile->addAction(QStringLiteral("Exit")), "mnuExit");
+    buildViewMenu();
 
     mnuSelectKeyMap = named(bar->addMenu(QStringLiteral("Select Key Map")), "mnuSelectKeyMap");
     const char* const selectNames[] = {"mnuSelectTessary", "mnuSelectTessary2",
@@ -327,6 +331,11 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { mnuHelpMenu->setTitle(uiText(kHelpCaption)); });
     ignoringFailures([&] { mnuHelp->setText(uiText(kHelpCaption)); });
     ignoringFailures([&] { mnuAbout->setText(uiText(kAboutCaption)); });
+    ignoringFailures([&] { mnuView->setTitle(uiText(kViewMenuCaption)); });
+    ignoringFailures([&] { mnuFind->setText(uiText(kFindMenuCaption)); });
+    ignoringFailures([&] { mnuConflicts->setText(uiText(kConflictsMenuCaption)); });
+    ignoringFailures([&] { lblFilter->setText(uiText(kFilterCaption)); });
+    ignoringFailures([&] { chkFindByKey->setText(uiText(kFindByKeyCaption)); });
     for (int t = 0; t < kGridCount; ++t) {
         ignoringFailures([&] {
             editor.grid(t).setText(0, Column::Action, mymyLoadString(kActionColumnCaption));
@@ -349,6 +358,15 @@ void frmMain::frmMain_Auto_Init() {
 
 void frmMain::fitCaptions() {
     fitCaptionsUnder(this);
+    layOutFilterRow();
+    onFilterChanged();  // the hint and the tab captions of the list in the new language
+    if (m_conflictsBox != nullptr) {
+        m_conflictsBox->applyCaptions();
+    }
+    for (QString& mark : m_tabMarks) {
+        mark.clear();  // the tabs' tooltips in the new language
+    }
+    refreshConflicts();
     fitTabRow(SSTab1);
 }
 
@@ -366,6 +384,7 @@ void frmMain::onEditorChange(EditorChange what) {
             break;
         case EditorChange::TabOffer:
             mirrorTabs();
+            refreshConflicts();
             break;
         case EditorChange::MenuOffer:
             mirrorMenus();
@@ -375,6 +394,8 @@ void frmMain::onEditorChange(EditorChange what) {
             break;
         case EditorChange::Grid:
         case EditorChange::GridReplaced:  // the side panels follow it
+            refreshConflicts();
+            break;
         case EditorChange::CurrentRow:
         case EditorChange::SetupOption:
             break;  // the pages follow these
@@ -393,6 +414,9 @@ void frmMain::mirrorTabs() {
         if (m_ctx.editor.tabOffered(t)) {
             if (index < 0) {
                 SSTab1->insertTab(position, p, m_tabCaptions[static_cast<std::size_t>(t)]);
+                if (t < kGridCount) {
+                    m_tabMarks[static_cast<std::size_t>(t)].clear();  // shown again when found
+                }
             }
             ++position;
         } else if (index >= 0) {
@@ -437,6 +461,7 @@ void frmMain::mirrorAll() {
     mirrorTabs();
     mirrorMenus();
     mirrorConversation();
+    refreshConflicts();
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {

@@ -9,16 +9,22 @@
 #include <QMainWindow>
 #include <QString>
 #include <array>
+#include <vector>
 
+#include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 #include "ui/mirroring.h"
 
 class QAction;
 class QCheckBox;
+class QLabel;
+class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
 
 namespace tessary {
 
@@ -34,6 +40,7 @@ class ProcessLauncher;
 class ScriptChecksum;
 class SetupTabPage;
 class frmAbout;
+class frmConflicts;
 
 // What the window's commands need besides the main window's state.
 struct WindowServices {
@@ -68,6 +75,10 @@ public:
     int tabOfPage(const QWidget* page) const;
     QWidget* page(int tab) const;
     frmAbout* aboutBox() const { return m_about; }
+    // The list of conflicts, once it has been opened.
+    frmConflicts* conflictsBox() const { return m_conflictsBox; }
+    // The list of what find by key found; hidden while there is nothing to show.
+    QTreeWidget* keyMatchList() const { return lstKeyMatches; }
 
 public slots:
     // Applies every caption from the string table, decides the version-dependent tab and menu and
@@ -77,11 +88,17 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // Escape, Enter and the arrows of the filter field and of the list of what it found.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildWindow();
     void buildButtons(QWidget* client);
     void buildMenus();
+    void buildViewMenu();
+    void buildFilterRow(QWidget* client);
+    // The label, the field and the toggle side by side, each as wide as its text needs.
+    void layOutFilterRow();
     void connectControls();
     // Every caption of the made pages, the document boxes and the tab row given the room their
     // current texts need.
@@ -94,6 +111,19 @@ private:
     void mirrorConversation();
     void mirrorAll();
 
+    // Conflicts: found again on every change, shown on the rows, the tabs and in their list.
+    void refreshConflicts();
+    void mirrorTabConflicts();
+    void fillConflictsBox();
+    // The filter field: the rows of the tabs by name, or the key matches of every tab.
+    void onFilterChanged();
+    void showKeyMatches();
+    void hideKeyMatches();
+    void chooseKeyMatch(const QTreeWidgetItem* item);
+    void clearFilter();
+    // Brings a row found by the list of conflicts or by key to the front, ready for its key.
+    void showRow(int tab, int row);
+
     // Commands (frm_main_commands.cpp).
     void cmdSave_Click();
     void mnuRestoreScripts_Click();
@@ -102,6 +132,8 @@ private:
     void mnuWalletCard_Click(const QString& item);
     void mnuHelp_Click();
     void mnuAbout_Click();
+    void mnuFind_Click();
+    void mnuConflicts_Click();
 
     FormContext& m_ctx;
     SidePanels& m_panels;
@@ -120,6 +152,12 @@ private:
     QCheckBox* chkGeneratePDF = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdExit = nullptr;
+    QLabel* lblFilter = nullptr;
+    QLineEdit* txtFilter = nullptr;
+    QCheckBox* chkFindByKey = nullptr;
+    QTreeWidget* lstKeyMatches = nullptr;
+    std::vector<Conflict> m_conflicts;
+    std::array<QString, kGridCount> m_tabMarks;  // the count shown on each tab, "" for none
 
     QMenu* mnuFile = nullptr;
     QAction* mnuRestoreScripts = nullptr;
@@ -132,8 +170,12 @@ private:
     QMenu* mnuHelpMenu = nullptr;
     QAction* mnuHelp = nullptr;
     QAction* mnuAbout = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuFind = nullptr;
+    QAction* mnuConflicts = nullptr;
 
     frmAbout* m_about = nullptr;
+    frmConflicts* m_conflictsBox = nullptr;
 };
 
 }  // namespace tessary

@@ -1,6 +1,7 @@
 #include "ui/key_map_model.h"
 
 #include "keymap/key_map_grid.h"
+#include "ui/conflict_marks.h"
 
 namespace tessary {
 
@@ -35,12 +36,26 @@ QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
         // paint before the change is announced.
         return {};
     }
+    const RowMark& m = mark(r);
     switch (role) {
         case Qt::DisplayRole:
-        case Qt::ToolTipRole:
             return QString::fromStdString(m_grid->text(r, column));
+        case Qt::ToolTipRole: {
+            const QString cell = QString::fromStdString(m_grid->text(r, column));
+            return m.marked ? cell + QLatin1Char('\n') + m.notes : cell;
+        }
+        case Qt::AccessibleDescriptionRole:
+            return m.marked ? QVariant(m.notes) : QVariant();
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
+        case Qt::BackgroundRole:
+            return m.marked ? QVariant(conflictBackground(m.warning)) : QVariant();
+        case Qt::ForegroundRole:
+            // Readable on the mark's background whatever the palette's text colour.
+            return m.marked ? QVariant(QColor(Qt::black)) : QVariant();
+        case Qt::DecorationRole:
+            return m.marked && column == Column::Action ? QVariant(conflictIcon(m.warning))
+                                                        : QVariant();
         default:
             return {};
     }
@@ -79,6 +94,25 @@ void KeyMapTableModel::gridChanged() {
         emit dataChanged(index(0, 0), index(rows - 1, kModelColumnCount - 1));
     }
     emit headerDataChanged(Qt::Horizontal, 0, kModelColumnCount - 1);
+}
+
+void KeyMapTableModel::setMarks(std::vector<RowMark> marks) {
+    if (marks == m_marks) {
+        return;
+    }
+    m_marks = std::move(marks);
+    if (m_rows > 0) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, kModelColumnCount - 1),
+                         {Qt::BackgroundRole, Qt::ForegroundRole, Qt::DecorationRole,
+                          Qt::ToolTipRole, Qt::AccessibleDescriptionRole});
+    }
+}
+
+const RowMark& KeyMapTableModel::mark(int gridRow) const {
+    static const RowMark kNone;
+    return gridRow >= 0 && gridRow < static_cast<int>(m_marks.size())
+               ? m_marks[static_cast<std::size_t>(gridRow)]
+               : kNone;
 }
 
 }  // namespace tessary

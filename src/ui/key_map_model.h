@@ -3,6 +3,8 @@
 // model row r is grid row r + 1. Columns are the grid's column keys in their design order.
 
 #include <QAbstractTableModel>
+#include <QString>
+#include <vector>
 
 #include "keymap/key_map_row.h"
 
@@ -16,6 +18,14 @@ inline constexpr int kModelColumnCount = 4;
 
 // The model column of a grid column.
 int modelColumn(Column column);
+
+// A grid row in conflict: what the tooltip names, and whether it is only a warning.
+struct RowMark {
+    bool marked = false;
+    bool warning = false;
+    QString notes;  // one line each
+    bool operator==(const RowMark&) const = default;
+};
 
 class KeyMapTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -35,10 +45,15 @@ public:
     // The grid changed: the same rows are announced as changed data, another row count as a
     // reset (a view busy with a click keeps its state through the former).
     void gridChanged();
+    // The marks of the rows, by grid row (index 0, the header, unused); rows beyond them are
+    // unmarked.
+    void setMarks(std::vector<RowMark> marks);
+    const RowMark& mark(int gridRow) const;
 
 private:
     const KeyMapGrid* m_grid;
     int m_rows = 0;
+    std::vector<RowMark> m_marks;
 };
 
 }  // namespace tessary

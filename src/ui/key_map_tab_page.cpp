@@ -7,12 +7,18 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPalette>
 #include <QPlainTextEdit>
+#include <QStringList>
 #include <QTableView>
 #include <algorithm>
 
+#include "keymap/keymap_context.h"
+#include "keymap/menu_rules.h"
+#include "keymap/row_search.h"
 #include "platform/failure.h"
 #include "ui/caption_fitting.h"
+#include "ui/conflict_marks.h"
 #include "ui/design_controls.h"
 #include "ui/key_box.h"
 #include "ui/key_map_model.h"
@@ -29,6 +35,10 @@ constexpr long kTabDescriptionIds[kGridCount] = {
     kMainMenuTabDescription, kHeaderTabDescription,       kBodyTabDescription,
     kFooterTabDescription,   kAfterMessageTabDescription, kGlobalsTabDescription,
 };
+
+// Below the key box: three lines naming what the key collides with. The frames under it move
+// down by as much and the description gives up the room.
+constexpr int kConflictLineRoom = 44;
 
 // The action names take the room the key column leaves.
 void sizeGridColumns(QTableView* view) {
@@ -118,7 +128,8 @@ void KeyMapTabPage::buildControls() {
 
     c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), this), "labelKeyMap", tab);
     // A little taller than designed: the platform's text box needs the height.
-    c.labelKeyMap->setGeometry(onPage(7380, 1500, 3945, 615).adjusted(0, 0, 0, 4));
+    c.labelKeyMap->setGeometry(
+        onPage(7380, 1500, 3945, 615).adjusted(0, 0, 0, 4 + kConflictLineRoom));
     const int frameWidth = px(3945);
     c.txtKeyAssignment = named(new KeyBox(c.labelKeyMap), "txtKeyAssignment", tab);
     c.txtKeyAssignment->setInputLimit(kDesignKeyBoxLength);
@@ -126,10 +137,14 @@ void KeyMapTabPage::buildControls() {
     c.lblKeyMap = named(new QLabel(QStringLiteral("(blank means disable option)"), c.labelKeyMap),
                         "lblKeyMap", tab);
     placeCaptioned(c.lblKeyMap, twipsRect(750, 270, 3075, 195), frameWidth - kCaptionMargin);
+    c.lblKeyConflict = named(new QLabel(c.labelKeyMap), "lblKeyConflict", tab);
+    c.lblKeyConflict->setTextFormat(Qt::PlainText);
+    c.lblKeyConflict->setWordWrap(true);
+    c.lblKeyConflict->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     c.frameMenuOrder =
         named(new QGroupBox(QStringLiteral("Menu order"), this), "frameMenuOrder", tab);
-    c.frameMenuOrder->setGeometry(onPage(7380, 2220, 3945, 735));
+    c.frameMenuOrder->setGeometry(onPage(7380, 2220, 3945, 735).translated(0, kConflictLineRoom));
     c.UpDownMenuOrder = named(new UpDownSpinner(c.frameMenuOrder), "UpDownMenuOrder", tab);
     c.UpDownMenuOrder->setGeometry(twipsRect(90, 180, 240, 495).adjusted(0, 0, 2, 0));
     c.chkDontVoiceAction =
@@ -140,13 +155,19 @@ void KeyMapTabPage::buildControls() {
 
     c.frameDescription =
         named(new QGroupBox(QStringLiteral("Action description"), this), "frameDescription", tab);
-    c.frameDescription->setGeometry(onPage(7380, 3000, 3945, 3135));
+    c.frameDescription->setGeometry(
+        onPage(7380, 3000, 3945, 3135).adjusted(0, kConflictLineRoom, 0, 0));
     c.txtDescription = named(new QPlainTextEdit(c.frameDescription), "txtDescription", tab);
     c.txtDescription->setReadOnly(true);
     c.txtDescription->setGeometry(twipsRect(60, 240, 3825, 2835));
     for (QGroupBox* frame : {c.labelKeyMap, c.frameMenuOrder, c.frameDescription}) {
         fitIntoFrame(frame);
     }
+    // Under the key box, the frame's width, down to the frame's bottom.
+    const QRect keyBox = c.txtKeyAssignment->geometry();
+    c.lblKeyConflict->setGeometry(QRect(QPoint(keyBox.left(), keyBox.bottom() + 4),
+                                        QPoint(c.labelKeyMap->width() - kCaptionMargin,
+                                               c.labelKeyMap->contentsRect().bottom() - 1)));
     // The box beside the spinner stays level with its middle.
     QRect dontVoice = c.chkDontVoiceAction->geometry();
     dontVoice.moveTop(c.UpDownMenuOrder->geometry().center().y() - dontVoice.height() / 2);
@@ -177,8 +198,10 @@ void KeyMapTabPage::connectControls() {
     });
     connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
             [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
-    connect(c.txtKeyAssignment, &QLineEdit::textEdited, this,
-            [this, t](const QString& typed) { m_panels.setKeyText(t, typed.toStdString()); });
+    connect(c.txtKeyAssignment, &QLineEdit::textEdited, this, [this, t](const QString& typed) {
+        m_panels.setKeyText(t, typed.toStdString());
+        showKeyConflictLine();
+    });
     c.txtKeyAssignment->installEventFilter(this);
     connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
             [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
@@ -203,6 +226,7 @@ void KeyMapTabPage::applyCaptionTexts() {
     ignoringFailures([&] { c.labelKeyMap->setTitle(uiText(kKeyMapFrameCaption)); });
     ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
     ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
+    showKeyConflictLine();  // in the words of the language
 }
 
 void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
@@ -213,6 +237,7 @@ void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
         mirrorGrid();
     } else if (what == EditorChange::CurrentRow) {
         mirrorCurrentRow();
+        showKeyConflictLine();
     }
 }
 
@@ -225,6 +250,7 @@ void KeyMapTabPage::onPanelChange(PanelChange what) {
     switch (what) {
         case PanelChange::KeyText:
             c.txtKeyAssignment->setTextByCode(QString::fromStdString(p.keyText));
+            showKeyConflictLine();
             break;
         case PanelChange::KeyMaxLength:
             c.txtKeyAssignment->setInputLimit(p.keyMaxLength);
@@ -268,7 +294,80 @@ void KeyMapTabPage::mirrorGrid() {
     view->setColumnHidden(modelColumn(Column::ActionToken), true);
     view->setColumnHidden(modelColumn(Column::Order), true);
     sizeGridColumns(view);
+    applyRowFilter();
     mirrorCurrentRow();
+}
+
+void KeyMapTabPage::showConflicts(const std::vector<Conflict>& conflicts) {
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    std::vector<RowMark> marks(static_cast<std::size_t>(std::max(grid.rows(), 1)));
+    for (int r = 1; r < grid.rows(); ++r) {
+        const std::vector<CollisionNote> notes = rowCollisions(conflicts, grid, m_tab, r);
+        if (notes.empty()) {
+            continue;
+        }
+        RowMark& mark = marks[static_cast<std::size_t>(r)];
+        mark.marked = true;
+        // Refusals come first: the row is only a warning when the first note is one.
+        mark.warning = notes.front().warning;
+        QStringList lines;
+        for (const CollisionNote& note : notes) {
+            lines << QString::fromStdString(note.text);
+        }
+        mark.notes = lines.join(QLatin1Char('\n'));
+    }
+    m_controls.model->setMarks(std::move(marks));
+    showKeyConflictLine();  // another row's key may have changed
+}
+
+void KeyMapTabPage::setRowFilter(const QString& filter) {
+    if (filter == m_filter) {
+        return;
+    }
+    m_filter = filter;
+    applyRowFilter();
+}
+
+bool KeyMapTabPage::rowShown(int gridRow) const {
+    if (!m_built) {
+        return true;
+    }
+    return !m_controls.gridKeyMap->isRowHidden(KeyMapTableModel::modelRow(gridRow));
+}
+
+void KeyMapTabPage::applyRowFilter() {
+    if (!m_built) {
+        return;
+    }
+    QTableView* view = m_controls.gridKeyMap;
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    std::vector<bool> shown(static_cast<std::size_t>(std::max(grid.rows(), 1)), false);
+    for (int r : rowsMatchingFilter(grid, m_panels.context().host, m_filter.toStdString())) {
+        shown[static_cast<std::size_t>(r)] = true;
+    }
+    for (int r = 1; r < grid.rows(); ++r) {
+        view->setRowHidden(KeyMapTableModel::modelRow(r), !shown[static_cast<std::size_t>(r)]);
+    }
+}
+
+void KeyMapTabPage::showKeyConflictLine() {
+    if (!m_built) {
+        return;
+    }
+    const KeymapContext& ctx = m_panels.context();
+    const std::vector<CollisionNote> notes =
+        typedKeyCollisions(m_editor, playbackConflictRuleApplies(ctx.host), m_tab,
+                           m_editor.grid(m_tab).currentRow(), m_panels.panel(m_tab).keyText);
+    m_keyConflictLine = QString::fromStdString(collisionLine(notes));
+    m_keyConflictIsWarning = !notes.empty() && notes.front().warning;
+    QLabel* label = m_controls.lblKeyConflict;
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, conflictTextColor(m_keyConflictIsWarning));
+    label->setPalette(palette);
+    label->setText(wrappedToFit(label->fontMetrics(), label->contentsRect(),
+                                int(label->alignment()), m_keyConflictLine));
+    // The whole line where it had to be cut.
+    label->setToolTip(label->text() == m_keyConflictLine ? QString() : m_keyConflictLine);
 }
 
 void KeyMapTabPage::mirrorCurrentRow() {

@@ -5,8 +5,11 @@
 // page is first shown (or asked for), so that the window comes up without building six pages
 // nobody has looked at yet.
 
+#include <QString>
 #include <QWidget>
+#include <vector>
 
+#include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 
@@ -30,6 +33,7 @@ struct KeyMapTabControls {
     QGroupBox* labelKeyMap = nullptr;
     KeyBox* txtKeyAssignment = nullptr;
     QLabel* lblKeyMap = nullptr;
+    QLabel* lblKeyConflict = nullptr;  // what the key in the box collides with
     QGroupBox* frameMenuOrder = nullptr;
     UpDownSpinner* UpDownMenuOrder = nullptr;
     QCheckBox* chkDontVoiceAction = nullptr;
@@ -58,6 +62,15 @@ public:
     // The grid, the row and the side panel as the core has them.
     void mirror();
 
+    // The conflicts of the conversation: the rows of this tab they name are marked.
+    void showConflicts(const std::vector<Conflict>& conflicts);
+    // Shows only the rows whose action name or description holds every word of the filter; the
+    // grid's rows and their numbers stay as they are.
+    void setRowFilter(const QString& filter);
+    const QString& rowFilter() const { return m_filter; }
+    // Whether the filter lets the grid row be seen.
+    bool rowShown(int gridRow) const;
+
 protected:
     // Tab and the tab-switching keys validate the key box before they leave it; losing the focus
     // to another control of the program is leaving it.
@@ -71,6 +84,9 @@ private:
     void onPanelChange(PanelChange what);
     void mirrorGrid();
     void mirrorCurrentRow();
+    void applyRowFilter();
+    // The line under the key box, for the text in the box now.
+    void showKeyConflictLine();
 
     const int m_tab;
     KeyMapEditor& m_editor;
@@ -81,6 +97,9 @@ private:
     bool m_built = false;
     bool m_captioned = false;
     KeyMapTabControls m_controls;
+    QString m_filter;
+    QString m_keyConflictLine;  // whole, also when cut to the room under the key box
+    bool m_keyConflictIsWarning = false;
 };
 
 }  // namespace tessary

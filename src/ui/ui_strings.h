@@ -56,6 +56,25 @@ inline constexpr long kSetupMenuStyleCaption = 1202;
 inline constexpr long kSetupNotificationCaption = 1203;
 inline constexpr long kSetupPrivateListsCaption = 1204;
 
+// Finding rows and conflicts.
+inline constexpr long kViewMenuCaption = 2400;
+inline constexpr long kConflictsMenuCaption = 2401;
+inline constexpr long kFindMenuCaption = 2402;
+inline constexpr long kConflictsTitle = 2403;
+inline constexpr long kTabColumnCaption = 2404;
+inline constexpr long kKeysColumnCaption = 2405;
+inline constexpr long kActionsColumnCaption = 2406;
+inline constexpr long kKindColumnCaption = 2407;
+inline constexpr long kRuleColumnCaption = 2408;
+inline constexpr long kNoConflictsText = 2409;
+inline constexpr long kCloseCaption = 2410;
+inline constexpr long kFilterCaption = 2411;
+inline constexpr long kFindByKeyCaption = 2412;
+inline constexpr long kFilterByNameHint = 2413;
+inline constexpr long kFilterByKeyHint = 2414;
+inline constexpr long kNoKeyMatchText = 2415;
+inline constexpr long kTabConflictsTip = 2416;  // "Conflicts: %1, warnings: %2"
+
 // The About box.
 inline constexpr long kBuildWord = 1009;
 inline constexpr long kOkCaption = 1098;

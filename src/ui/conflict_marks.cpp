@@ -1,0 +1,87 @@
+#include "ui/conflict_marks.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+#include <QRect>
+
+namespace tessary {
+
+namespace {
+
+const QColor kRefusalColour(176, 0, 0);
+const QColor kWarningColour(214, 146, 0);
+
+QPixmap markPixmap(int size, bool warning, const QString& text) {
+    QPixmap pixmap(size, size);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(warning ? kWarningColour : kRefusalColour);
+    const QRectF box(0.5, 0.5, size - 1.0, size - 1.0);
+    if (warning) {
+        const QPointF corners[] = {{size / 2.0, 0.5}, {size - 0.5, size - 0.5}, {0.5, size - 0.5}};
+        p.drawPolygon(corners, 3);
+    } else {
+        p.drawEllipse(box);
+    }
+    QFont font = p.font();
+    font.setBold(true);
+    font.setPixelSize(text.size() > 1 ? size * 9 / 16 : size * 11 / 16);
+    p.setFont(font);
+    p.setPen(warning ? Qt::black : Qt::white);
+    p.drawText(warning ? box.adjusted(0, size / 5.0, 0, 0) : box, Qt::AlignCenter, text);
+    p.end();
+    return pixmap;
+}
+
+QIcon markIcon(bool warning, const QString& text) {
+    QIcon icon;
+    for (int size : {16, 32}) {
+        icon.addPixmap(markPixmap(size, warning, text));
+    }
+    return icon;
+}
+
+}  // namespace
+
+QIcon conflictIcon(bool warning) {
+    return markIcon(warning, QStringLiteral("!"));
+}
+
+QIcon conflictCountIcon(int count, bool warning) {
+    return markIcon(warning, count > 99 ? QStringLiteral("!") : QString::number(count));
+}
+
+QColor conflictBackground(bool warning) {
+    return warning ? QColor(255, 240, 196) : QColor(250, 206, 206);
+}
+
+QColor conflictTextColor(bool warning) {
+    return warning ? QColor(120, 72, 0) : kRefusalColour;
+}
+
+QString wrappedToFit(const QFontMetrics& metrics, const QRect& room, int alignment,
+                     const QString& text) {
+    const auto fits = [&](const QString& candidate) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                  alignment | Qt::TextWordWrap, candidate);
+        return needed.height() <= room.height() && needed.width() <= room.width();
+    };
+    if (fits(text)) {
+        return text;
+    }
+    const QString ellipsis(QChar(0x2026));
+    QString cut = text;
+    while (!cut.isEmpty()) {
+        const qsizetype blank = cut.lastIndexOf(QLatin1Char(' '));
+        cut = blank > 0 ? cut.left(blank) : cut.left(cut.size() - 1);
+        if (fits(cut + ellipsis)) {
+            return cut + ellipsis;
+        }
+    }
+    return ellipsis;
+}
+
+}  // namespace tessary

@@ -1,0 +1,92 @@
+#include "ui/frm_conflicts.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "ui/conflict_marks.h"
+#include "ui/design_controls.h"
+#include "ui/ui_strings.h"
+
+namespace tessary {
+
+namespace {
+
+enum ListColumn { kTabColumn, kKeysColumn, kActionsColumn, kKindColumn, kRuleColumn, kColumns };
+
+constexpr int kTabRole = Qt::UserRole;
+constexpr int kRowRole = Qt::UserRole + 1;
+
+}  // namespace
+
+frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmConflicts"));
+    setModal(false);
+    resize(640, 300);
+
+    lstConflicts = named(new QTreeWidget(this), "lstConflicts");
+    lstConflicts->setColumnCount(kColumns);
+    lstConflicts->setRootIsDecorated(false);
+    lstConflicts->setUniformRowHeights(true);
+    lstConflicts->setAllColumnsShowFocus(true);
+    lstConflicts->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstConflicts->header()->setStretchLastSection(false);
+    lstConflicts->header()->setSectionResizeMode(kActionsColumn, QHeaderView::Stretch);
+    lblNoConflicts = named(new QLabel(this), "lblNoConflicts");
+    cmdClose = named(new QPushButton(this), "cmdClose");
+    cmdClose->setAutoDefault(false);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(lblNoConflicts, 1);
+    buttons->addWidget(cmdClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lstConflicts, 1);
+    layout->addLayout(buttons);
+
+    connect(cmdClose, &QPushButton::clicked, this, &QDialog::close);
+    connect(lstConflicts, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem* item) {
+        emit entryActivated(item->data(kTabColumn, kTabRole).toInt(),
+                            item->data(kTabColumn, kRowRole).toInt());
+    });
+    applyCaptions();
+}
+
+void frmConflicts::applyCaptions() {
+    setWindowTitle(uiText(kConflictsTitle));
+    lstConflicts->setHeaderLabels({uiText(kTabColumnCaption), uiText(kKeysColumnCaption),
+                                   uiText(kActionsColumnCaption), uiText(kKindColumnCaption),
+                                   uiText(kRuleColumnCaption)});
+    lblNoConflicts->setText(uiText(kNoConflictsText));
+    cmdClose->setText(uiText(kCloseCaption));
+}
+
+void frmConflicts::setEntries(const std::vector<ConflictEntry>& entries) {
+    const int selected = lstConflicts->indexOfTopLevelItem(lstConflicts->currentItem());
+    lstConflicts->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const ConflictEntry& e : entries) {
+        auto* item =
+            new QTreeWidgetItem(QStringList{e.tabCaption, e.keys, e.actions, e.kind, e.rule});
+        item->setData(kTabColumn, kTabRole, e.tab);
+        item->setData(kTabColumn, kRowRole, e.row);
+        item->setIcon(kKindColumn, conflictIcon(e.warning));
+        for (int column = 0; column < kColumns; ++column) {
+            item->setToolTip(column, item->text(column));
+        }
+        items << item;
+    }
+    lstConflicts->addTopLevelItems(items);
+    for (int column : {kTabColumn, kKeysColumn, kKindColumn, kRuleColumn}) {
+        lstConflicts->resizeColumnToContents(column);
+    }
+    if (!items.isEmpty()) {
+        lstConflicts->setCurrentItem(items[std::clamp<qsizetype>(selected, 0, items.size() - 1)]);
+    }
+    lblNoConflicts->setVisible(items.isEmpty());
+}
+
+}  // namespace tessary
