@@ -20,13 +20,14 @@ enum ListColumn { kTabColumn, kKeysColumn, kActionsColumn, kKindColumn, kRuleCol
 
 constexpr int kTabRole = Qt::UserRole;
 constexpr int kRowRole = Qt::UserRole + 1;
+constexpr int kKeysWidth = 110;
 
 }  // namespace
 
 frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmConflicts"));
     setModal(false);
-    resize(640, 300);
+    resize(720, 320);
 
     lstConflicts = named(new QTreeWidget(this), "lstConflicts");
     lstConflicts->setColumnCount(kColumns);
@@ -41,7 +42,8 @@ frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
     cmdClose->setAutoDefault(false);
 
     auto* buttons = new QHBoxLayout;
-    buttons->addWidget(lblNoConflicts, 1);
+    buttons->addWidget(lblNoConflicts);
+    buttons->addStretch(1);
     buttons->addWidget(cmdClose);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstConflicts, 1);
@@ -83,6 +85,9 @@ void frmConflicts::setEntries(const std::vector<ConflictEntry>& entries) {
     for (int column : {kTabColumn, kKeysColumn, kKindColumn, kRuleColumn}) {
         lstConflicts->resizeColumnToContents(column);
     }
+    // A key that starts many others leaves the actions room; the tooltip has them all.
+    lstConflicts->setColumnWidth(kKeysColumn,
+                                 std::min(lstConflicts->columnWidth(kKeysColumn), kKeysWidth));
     if (!items.isEmpty()) {
         lstConflicts->setCurrentItem(items[std::clamp<qsizetype>(selected, 0, items.size() - 1)]);
     }
