@@ -13,6 +13,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 
+#include "i18n/string_table.h"
 #include "keymap/conflicts.h"
 #include "ui/frm_conflicts.h"
 #include "ui/key_map_model.h"
@@ -253,6 +254,17 @@ TEST_F(Finding, CtrlFFiltersTheRowsWithoutRenumberingThemAndEscapeShowsThemAll) 
     QTest::keyClick(filter(), Qt::Key_Escape);
     EXPECT_EQ(filter()->text(), "");
     EXPECT_EQ(shownTokens(kMainMenuTab).size(), static_cast<std::size_t>(rows));
+}
+
+TEST_F(Finding, CtrlFFromARefusedKeyStaysInTheKeyBox) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "1a");
+    shortcut(Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1077)});
+    EXPECT_EQ(focus(), keyBox(kMainMenuTab));
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "1a");
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "1");
 }
 
 TEST_F(Finding, FindByKeyListsMatchesOfEveryTabAndBringsTheChosenOneForward) {
