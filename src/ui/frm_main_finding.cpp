@@ -219,6 +219,11 @@ void frmMain::mnuConflicts_Click() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFilter && event->type() == QEvent::FocusIn && chkFindByKey->isChecked() &&
+        !txtFilter->text().trimmed().isEmpty()) {
+        showKeyMatches();  // back to what the keys found
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || (watched != txtFilter && watched != lstKeyMatches)) {
         return QMainWindow::eventFilter(watched, event);
     }

@@ -353,6 +353,35 @@ INSTANTIATE_TEST_SUITE_P(Demo, TranslatedLayout, ::testing::Values(kEnglish, kGe
                              return std::string(info.param.name);
                          });
 
+// A tab whose rows the save would refuse carries a mark before its caption. Marks on every tab
+// take more room than the row has in the widest language: the tabs can still all be reached.
+TEST_F(LanguageLayout, MarksOnEveryTabLeaveEveryTabReachable) {
+    choose(kFrench);
+    ASSERT_EQ(mainMenuCaption(), QString::fromUtf8(kFrench.tabCaption));
+    for (int t = 0; t < kGridCount; ++t) {
+        KeyMapGrid& g = grid(t);
+        ASSERT_GE(g.rows(), 3) << t;
+        g.setText(2, Column::KeyAssignment, g.text(1, Column::KeyAssignment));
+    }
+    QTabWidget* tabs = window().tabControl();
+    const QTabBar* bar = tabs->tabBar();
+    for (int t = 0; t < kGridCount; ++t) {
+        EXPECT_FALSE(tabs->tabIcon(tabs->indexOf(window().page(t))).isNull()) << t;
+    }
+    const bool allShown = bar->tabRect(bar->count() - 1).right() < tabs->width();
+    EXPECT_TRUE(allShown || tabs->usesScrollButtons());
+
+    // Fixed again, the row is as it was.
+    for (int t = 0; t < kGridCount; ++t) {
+        KeyMapGrid& g = grid(t);
+        g.setText(2, Column::KeyAssignment, g.text(1, Column::KeyAssignment) + "9");
+    }
+    EXPECT_FALSE(tabs->usesScrollButtons());
+    FitReport report;
+    report.tabs(tabs);
+    EXPECT_TRUE(report.empty()) << report.text();
+}
+
 // Where every control of both windows is and what it says.
 std::map<QString, QString> layoutOf(const QList<QWidget*>& windows) {
     std::map<QString, QString> places;
