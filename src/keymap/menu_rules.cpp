@@ -1,5 +1,6 @@
 #include "keymap/menu_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <unordered_map>
@@ -224,6 +225,29 @@ MenuCheck checkAfterMessageRules(const KeyMapGrid& grid) {
 
 MenuCheck checkGlobalsRules(const KeyMapGrid& grid) {
     return firstRefusal(globalsBreaches(grid));
+}
+
+std::vector<int> doubleKeyLeadBarredRows(const KeyMapGrid& grid, int gridIndex,
+                                         bool playbackConflictRule) {
+    std::vector<std::string> tokens;
+    if (gridIndex == kMainMenuTab) {
+        tokens.emplace_back(kLocatorToken);
+    } else if (gridIndex >= kHeaderTab && gridIndex <= kFooterTab && playbackConflictRule) {
+        for (const char* name : kPlaybackControlNames) {
+            tokens.push_back(playbackPrefix(gridIndex) + std::string(name));
+        }
+    }
+    std::vector<int> rows;
+    for (int r = 1; r < grid.rows(); ++r) {
+        const std::string token = trimBlanks(grid.text(r, Column::ActionToken));
+        const bool barred = std::any_of(tokens.begin(), tokens.end(), [&](const std::string& t) {
+            return equalsIgnoreCase(token, t);
+        });
+        if (barred && trimmedKey(grid, r).size() == 1) {
+            rows.push_back(r);
+        }
+    }
+    return rows;
 }
 
 bool playbackConflictRuleApplies(const HostEnvironment& host) {

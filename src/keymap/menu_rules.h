@@ -68,6 +68,12 @@ MenuCheck checkPlaybackRules(const KeyMapGrid& grid, int gridIndex, bool playbac
 MenuCheck checkAfterMessageRules(const KeyMapGrid& grid);
 MenuCheck checkGlobalsRules(const KeyMapGrid& grid);
 
+// The rows whose key no double key of the grid may start with: the message locator on the main
+// menu, and on the playback grids, while the playback conflict rule holds, each control action.
+// Only a one-key row counts (the rules compare the first key of a double key with a whole key).
+std::vector<int> doubleKeyLeadBarredRows(const KeyMapGrid& grid, int gridIndex,
+                                         bool playbackConflictRule);
+
 // Servers from 4.0.2.37 on tell a control key from the start of a double key themselves.
 bool playbackConflictRuleApplies(const HostEnvironment& host);
 

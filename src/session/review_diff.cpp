@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "docs/key_documents.h"
 #include "host/procedure_report.h"
+#include "i18n/localize.h"
+#include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/loaders.h"
 #include "keymap/writers_output.h"
+#include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "session/form_context.h"
@@ -14,18 +18,99 @@
 
 namespace tessary {
 
-SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue) {
+namespace {
+
+// The messages of a review, kept for its result and shown or not.
+class KeptMessages : public Dialogs {
+public:
+    KeptMessages(Dialogs& shown, bool show, std::string& kept)
+        : m_shown(shown), m_show(show), m_kept(kept) {}
+    void inform(const std::string& text, const std::string& title) override {
+        m_kept += (m_kept.empty() ? "" : "\r\n") + text;
+        if (m_show) {
+            m_shown.inform(text, title);
+        }
+    }
+    bool ask(const std::string& text, const std::string& title) override {
+        return m_shown.ask(text, title);
+    }
+
+private:
+    Dialogs& m_shown;
+    bool m_show;
+    std::string& m_kept;
+};
+
+void addDocuments(const FormContext& ctx, SaveReview& review) {
+    using Effect = DocumentReview::Effect;
+    const DocumentContext dc = makeDocumentContext(ctx, nullptr);
+    const bool help = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
+    const bool pdf = ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
+    const std::string templatePath = dc.appFolder + htmlTemplateName(dc);
+    // Every save starts the HTML document again from its template; without the template there is
+    // no HTML document, and no XML document either.
+    const bool html = fileExists(templatePath);
+    if (!html) {
+        review.documents.push_back({Effect::HtmlNoTemplate, templatePath});
+    } else {
+        review.documents.push_back(
+            {help ? Effect::HtmlFilled : Effect::HtmlBlank, htmlDocumentPath(dc)});
+    }
+    if (html && (help || pdf)) {
+        review.documents.push_back({Effect::Xml, dc.xmlPath});
+    } else if (fileExists(dc.xmlPath)) {
+        review.documents.push_back({Effect::XmlDeleted, dc.xmlPath});
+    }
+    if (pdf) {
+        review.documents.push_back({Effect::UserGuide, joinPath(dc.appFolder, "PDFFoldwise")});
+    }
+}
+
+std::string endName(const std::string& line) {
+    if (line.size() >= 2 && line.compare(line.size() - 2, 2, "\r\n") == 0) {
+        return "<CR><LF>";
+    }
+    if (!line.empty() && line.back() == '\n') {
+        return "<LF>";
+    }
+    return "";
+}
+
+std::string withoutEnd(const std::string& line) {
+    std::string body = line;
+    while (!body.empty() && (body.back() == '\n' || body.back() == '\r')) {
+        body.pop_back();
+    }
+    return body;
+}
+
+SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review);
+
+}  // namespace
+
+SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages) {
     SaveReview review;
+    KeptMessages messages(ctx.dialogs, showMessages, review.refusal);
+    FormContext kept{{{ctx.editor, ctx.host, messages}, ctx.programFolder}, ctx.lifetime};
+    review.outcome = reviewScripts(kept, stampValue, review);
+    if (review.outcome == SaveOutcome::Saved) {
+        addDocuments(ctx, review);
+    }
+    return review;
+}
+
+namespace {
+
+SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review) {
     if (!checkKeyMapInfo(ctx)) {
-        return review;
+        return SaveOutcome::Refused;
     }
     ScriptEdits edits;
     SaveOutput out{edits, nullptr};
     writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
     if (const auto& problem = edits.problem()) {
         ctx.dialogs.inform(scriptWriteFailureText(problem->path, problem->reason));
-        review.outcome = SaveOutcome::WriteFailed;
-        return review;
+        return SaveOutcome::WriteFailed;
     }
 
     std::vector<std::string> paths = edits.paths();
@@ -46,8 +131,8 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue) {
         if (exists) {
             if (const WriteResult r = readBytes(path, script.before); !r) {
                 ctx.dialogs.inform(scriptWriteFailureText(path, r.error));
-                review.outcome = SaveOutcome::WriteFailed;
-                return review;
+                review.scripts.clear();
+                return SaveOutcome::WriteFailed;
             }
         }
         // The save's edits replayed one by one give the bytes its single replace would write.
@@ -66,9 +151,10 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue) {
         }
         review.scripts.push_back(std::move(script));
     }
-    review.outcome = SaveOutcome::Saved;
-    return review;
+    return SaveOutcome::Saved;
 }
+
+}  // namespace
 
 std::string reviewDiff(const SaveReview& review) {
     std::string diff;
@@ -76,6 +162,93 @@ std::string reviewDiff(const SaveReview& review) {
         diff += unifiedDiff(script.path, script.path, script.before, script.after);
     }
     return diff;
+}
+
+std::string reviewDocumentsText(const SaveReview& review) {
+    using Effect = DocumentReview::Effect;
+    std::string out = mymyLoadString(review_text::kDocumentsHeading) + "\n";
+    for (const DocumentReview& d : review.documents) {
+        long id = review_text::kHtmlBlank;
+        switch (d.effect) {
+            case Effect::HtmlFilled:
+                id = review_text::kHtmlFilled;
+                break;
+            case Effect::HtmlBlank:
+                id = review_text::kHtmlBlank;
+                break;
+            case Effect::HtmlNoTemplate:
+                id = review_text::kHtmlNoTemplate;
+                break;
+            case Effect::Xml:
+                id = review_text::kXml;
+                break;
+            case Effect::XmlDeleted:
+                id = review_text::kXmlDeleted;
+                break;
+            case Effect::UserGuide:
+                id = review_text::kUserGuide;
+                break;
+        }
+        out += fillPlaceholders(mymyLoadString(id), {d.path}) + "\n";
+    }
+    return out;
+}
+
+std::string showChangedLineEnds(const std::string& diff) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < diff.size();) {
+        const std::size_t end = diff.find('\n', at);
+        const std::size_t next = end == std::string::npos ? diff.size() : end + 1;
+        lines.push_back(diff.substr(at, next - at));
+        at = next;
+    }
+    const std::string noNewline = "\\ No newline at end of file";
+    // The line end a diff line stands for: its own, or none when the marker follows it.
+    auto endOf = [&](std::size_t i) {
+        if (i + 1 < lines.size() && withoutEnd(lines[i + 1]) == noNewline) {
+            return std::string();
+        }
+        return endName(lines[i]);
+    };
+    std::vector<std::string> marks(lines.size());
+    for (std::size_t i = 0; i < lines.size();) {
+        if (lines[i].empty() || lines[i][0] != '-' || lines[i].rfind("--- ", 0) == 0) {
+            ++i;
+            continue;
+        }
+        std::vector<std::size_t> removed, added;
+        std::size_t j = i;
+        for (; j < lines.size() && !lines[j].empty() && lines[j][0] == '-'; ++j) {
+            removed.push_back(j);
+            if (j + 1 < lines.size() && withoutEnd(lines[j + 1]) == noNewline) {
+                ++j;
+            }
+        }
+        for (; j < lines.size() && !lines[j].empty() && lines[j][0] == '+'; ++j) {
+            added.push_back(j);
+            if (j + 1 < lines.size() && withoutEnd(lines[j + 1]) == noNewline) {
+                ++j;
+            }
+        }
+        for (std::size_t n = 0; n < removed.size() && n < added.size(); ++n) {
+            const std::string before = endOf(removed[n]);
+            const std::string after = endOf(added[n]);
+            if (before != after) {
+                marks[removed[n]] = before;
+                marks[added[n]] = after;
+            }
+        }
+        i = j;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (marks[i].empty()) {
+            out += lines[i];
+        } else {
+            out += withoutEnd(lines[i]) + marks[i] + "\n";
+        }
+    }
+    return out;
 }
 
 }  // namespace tessary

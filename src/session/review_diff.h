@@ -20,19 +20,61 @@ struct ScriptReview {
     std::string after;   // the bytes the save would leave
 };
 
+// What the save would do to one key map document.
+struct DocumentReview {
+    enum class Effect {
+        HtmlFilled,      // the HTML document, its template copied and the keys filled in
+        HtmlBlank,       // the HTML document, a copy of its template without the keys
+        HtmlNoTemplate,  // no HTML document (and so no XML one): `path` is the missing template
+        Xml,             // the XML document, written anew
+        XmlDeleted,      // the XML document of the last save, deleted and not written again
+        UserGuide,       // the PDF user guide, from the XML document; `path` is the generator
+    };
+    Effect effect = Effect::HtmlBlank;
+    std::string path;
+    bool operator==(const DocumentReview&) const = default;
+};
+
 struct SaveReview {
     SaveOutcome outcome = SaveOutcome::Refused;  // what the save would end with
     std::vector<ScriptReview> scripts;           // every script the save would write or stamp
+    std::vector<DocumentReview> documents;       // in the order the save makes them
+    std::string refusal;  // what a save that would not complete shows, as it shows it
 };
+
+// String ids of the review's texts.
+namespace review_text {
+inline constexpr long kReviewChanges = 2520;  // "Review Changes"
+inline constexpr long kReviewButton = 2521;   // "Review..."
+inline constexpr long kNoScriptChange = 2522;
+inline constexpr long kDocumentsHeading = 2523;
+inline constexpr long kHtmlFilled = 2524;
+inline constexpr long kHtmlBlank = 2525;
+inline constexpr long kHtmlNoTemplate = 2526;
+inline constexpr long kXml = 2527;
+inline constexpr long kXmlDeleted = 2528;
+inline constexpr long kUserGuide = 2529;
+inline constexpr long kRefused = 2530;  // "The save would be refused:"
+inline constexpr long kClose = 2531;    // "Close"
+}  // namespace review_text
 
 // The value the checksum component would stamp for a script of these bytes.
 using StampValue = std::function<std::int32_t(const std::string& bytes)>;
 
-// A refusal is shown as the save shows it, and so is a key that no script could hold; the editor
-// keeps its pending changes.
-SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue);
+// A refusal is shown as the save shows it (and kept in `refusal`), and so is a key that no script
+// could hold; the editor keeps its pending changes.
+// With `showMessages` false they are only kept, for a window that shows them in its own place.
+SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages = true);
 
 // The unified diff of every script the save would change, in the order the save writes them.
 std::string reviewDiff(const SaveReview& review);
+
+// One line per document, after a heading, in the current language.
+std::string reviewDocumentsText(const SaveReview& review);
+
+// The diff with the line ends of its changed lines shown ("\r\n" as "<CR><LF>", "\n" as
+// "<LF>") wherever a removed line and the added line in its place differ in them; every other
+// line as it is.
+std::string showChangedLineEnds(const std::string& diff);
 
 }  // namespace tessary
