@@ -10,7 +10,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "keymap/key_map_grid.h"
 #include "save_fixture.h"
+#include "session/conversation_switch.h"
 #include "session/save_stamping.h"
 #include "session/unified_diff.h"
 
@@ -195,6 +197,157 @@ TEST_F(ReviewOfASave, ThatTheSaveWouldRefuseShowsTheRefusalAndWritesNothing) {
     ASSERT_EQ(sample.texts().size(), 1u);
     EXPECT_EQ(sample.texts()[0].rfind("Duplicate key map for the message footer menu: 77", 0), 0u);
     EXPECT_EQ(everything(), before);
+}
+
+TEST_F(ReviewOfASave, ThatWouldBeRefusedKeepsTheRefusalWithoutShowingIt) {
+    sample.setKey(kMainMenuTab, "MENU_NEW", "2");
+    sample.setKey(kMainMenuTab, "MENU_SEND", "2");
+    const auto before = everything();
+    const SaveReview r = reviewSave(
+        sample.form->ctx, [](const std::string&) { return 1; }, false);
+    EXPECT_EQ(r.outcome, SaveOutcome::Refused);
+    EXPECT_TRUE(sample.texts().empty());
+    EXPECT_EQ(r.refusal.rfind("Duplicate key map for the main menu: 2\r\n", 0), 0u) << r.refusal;
+    EXPECT_TRUE(r.scripts.empty());
+    EXPECT_TRUE(r.documents.empty());
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(sample.editor().pendingChanges());
+}
+
+// Each sample conversation, after a save that left backups and documents behind: a review of
+// further edits changes no file and no folder of the installation, and is byte for byte what the
+// save then writes, the documents included.
+class ReviewOfEveryConversation : public ReviewOfASave,
+                                  public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReviewOfEveryConversation, IsWhatTheSaveWritesAndLeavesTheInstallationAsItWas) {
+    FormContext& ctx = sample.form->ctx;
+    if (GetParam() != sample.editor().selectedConversation()) {
+        ASSERT_TRUE(switchCustomConversation(ctx, GetParam()));
+    }
+    sample.form->dialogs.clear();
+    sample.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    sample.editor().setDocumentFlag(DocumentFlag::GeneratePdf, true);
+    ASSERT_EQ(cmdSave_Click(ctx, services), SaveOutcome::Saved);
+    sample.form->dialogs.clear();
+
+    // The two keys exchanged, a playback key taken off, an action unvoiced, a setup option.
+    KeyMapGrid& menu = sample.grid(kMainMenuTab);
+    const int newRow = menu.findRow("MENU_NEW", true);
+    const int sendRow = menu.findRow("MENU_SEND", true);
+    ASSERT_GT(newRow, 0);
+    ASSERT_GT(sendRow, 0);
+    const std::string newKey = menu.text(newRow, Column::KeyAssignment);
+    sample.setKey(kMainMenuTab, "MENU_NEW", menu.text(sendRow, Column::KeyAssignment));
+    sample.setKey(kMainMenuTab, "MENU_SEND", newKey);
+    sample.setKey(kBodyTab, "BODY_REWIND", "");
+    KeyMapGrid& after = sample.grid(kAfterMessageTab);
+    after.setText(after.findRow("MSGMENU_SAVE", true), Column::Order, "99999");
+    sample.editor().setSetupTicked(SetupOption::MainTransfer,
+                                   !sample.editor().setupTicked(SetupOption::MainTransfer));
+
+    const auto before = everything();
+    const SaveReview r = review();
+    ASSERT_EQ(r.outcome, SaveOutcome::Saved) << r.refusal;
+    EXPECT_EQ(everything(), before);
+    EXPECT_TRUE(sample.texts().empty());
+    ASSERT_EQ(r.scripts.size(), 3u);
+    std::vector<DocumentReview::Effect> effects;
+    for (const DocumentReview& d : r.documents) {
+        effects.push_back(d.effect);
+    }
+    using Effect = DocumentReview::Effect;
+    EXPECT_EQ(effects, (std::vector<Effect>{Effect::HtmlFilled, Effect::Xml, Effect::UserGuide}));
+
+    ASSERT_EQ(cmdSave_Click(ctx, services), SaveOutcome::Saved);
+    for (const ScriptReview& s : r.scripts) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(s.before, before.at(s.path));
+        EXPECT_EQ(s.after, fileBytes(s.path));
+        EXPECT_NE(s.before, s.after);
+    }
+    EXPECT_EQ(applyDiff(r.scripts[0].before, unifiedDiff(r.scripts[0].path, r.scripts[0].path,
+                                                         r.scripts[0].before, r.scripts[0].after)),
+              r.scripts[0].after);
+    for (const DocumentReview& d : r.documents) {
+        EXPECT_TRUE(std::filesystem::exists(d.path)) << d.path;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, ReviewOfEveryConversation, ::testing::Values(1, 2, 3));
+
+TEST_F(ReviewOfASave, NamesTheDocumentsAsTheBoxesAskForThem) {
+    using Effect = DocumentReview::Effect;
+    struct Case {
+        const char* name;
+        bool help, pdf, lastXml, templatePresent;
+        std::vector<Effect> expected;
+    };
+    const Case cases[] = {
+        {"no box, no XML document", false, false, false, true, {Effect::HtmlBlank}},
+        {"no box, the last XML document goes",
+         false,
+         false,
+         true,
+         true,
+         {Effect::HtmlBlank, Effect::XmlDeleted}},
+        {"HTML only", true, false, false, true, {Effect::HtmlFilled, Effect::Xml}},
+        {"PDF only", false, true, false, true, {Effect::HtmlBlank, Effect::Xml, Effect::UserGuide}},
+        {"no template",
+         true,
+         true,
+         true,
+         false,
+         {Effect::HtmlNoTemplate, Effect::XmlDeleted, Effect::UserGuide}},
+    };
+    const std::string xml = sample.programFolder() + "/XMLKeyMap.XML";
+    const std::string html = sample.programFolder() + "/Blank_Map_Template_50.htm";
+    const std::string htmlBytes = fileBytes(html);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sample.editor().setDocumentFlag(DocumentFlag::GenerateHelp, c.help);
+        sample.editor().setDocumentFlag(DocumentFlag::GeneratePdf, c.pdf);
+        std::filesystem::remove(xml);
+        if (c.lastXml) {
+            save_testing::putFile(xml, "<old/>");
+        }
+        std::filesystem::remove(html);
+        if (c.templatePresent) {
+            save_testing::putFile(html, htmlBytes);
+        }
+        sample.editor().markChanged();
+        const SaveReview r = review();
+        std::vector<Effect> effects;
+        for (const DocumentReview& d : r.documents) {
+            effects.push_back(d.effect);
+        }
+        EXPECT_EQ(effects, c.expected);
+    }
+    const std::string text = reviewDocumentsText(review());
+    EXPECT_EQ(text.rfind("Documents the save would produce:\n", 0), 0u) << text;
+    EXPECT_NE(text.find("No key map documents: the HTML template " + html + " is missing.\n"),
+              std::string::npos)
+        << text;
+}
+
+TEST(ChangedLineEnds, AreShownOnTheChangedLinesOnly) {
+    struct Case {
+        const char* name;
+        std::string oldText, newText, shown;
+    };
+    const Case cases[] = {
+        {"a changed key keeps its line end", "A\r\nK= \"1\"\r\n", "A\r\nK= \"2\"\r\n",
+         "--- s\n+++ s\n@@ -1,2 +1,2 @@\n A\r\n-K= \"1\"\r\n+K= \"2\"\r\n"},
+        {"a line end that changes is named on both lines", "A\r\nK\n", "A\r\nK\r\n",
+         "--- s\n+++ s\n@@ -1,2 +1,2 @@\n A\r\n-K<LF>\n+K<CR><LF>\n"},
+        {"a last line that gets its line end", "A\n#CRC 1", "A\n#CRC 2\r\n",
+         "--- s\n+++ s\n@@ -1,2 +1,2 @@\n A\n-#CRC 1\n\\ No newline at end of file\n"
+         "+#CRC 2<CR><LF>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(showChangedLineEnds(unifiedDiff("s", "s", c.oldText, c.newText)), c.shown);
+    }
 }
 
 }  // namespace
