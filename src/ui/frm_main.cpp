@@ -21,6 +21,7 @@
 #include "session/exit_application.h"
 #include "session/form_context.h"
 #include "session/language_switch.h"
+#include "session/review_diff.h"
 #include "session/startup.h"
 #include "session/window_lifetime.h"
 #include "ui/caption_fitting.h"
@@ -162,7 +163,7 @@ void frmMain::buildWindow() {
 }
 
 void frmMain::buildButtons(QWidget* client) {
-    const int edge = px(9330) - kCaptionMargin;  // the Save button's left
+    const int edge = px(8190) - kCaptionMargin;  // the Review button's left
     chkGenerateHelp = named(new QCheckBox(QStringLiteral("Generate key map HTML document"), client),
                             "chkGenerateHelp");
     placeCaptioned(chkGenerateHelp, twipsRect(3270, 6420, 3615, 225), edge);
@@ -172,6 +173,8 @@ void frmMain::buildButtons(QWidget* client) {
     placeCaptioned(chkGeneratePDF, twipsRect(3270, 6750, 5145, 195), edge);
     chkGeneratePDF->move(chkGeneratePDF->x(),
                          std::max(chkGeneratePDF->y(), chkGenerateHelp->geometry().bottom() + 1));
+    cmdReview = named(new QPushButton(QStringLiteral("Review..."), client), "cmdReview");
+    cmdReview->setGeometry(twipsRect(8190, 6570, 1035, 465));
     cmdSave = named(new QPushButton(QStringLiteral("&Save"), client), "cmdSave");
     cmdSave->setGeometry(twipsRect(9330, 6570, 1035, 465));
     cmdSave->setEnabled(false);
@@ -184,6 +187,9 @@ void frmMain::buildMenus() {
     bar->setNativeMenuBar(false);  // the menu bar belongs to the window on every desktop
 
     mnuFile = named(bar->addMenu(QStringLiteral("File")), "mnuFile");
+    mnuReviewChanges =
+        named(mnuFile->addAction(QStringLiteral("Review Changes")), "mnuReviewChanges");
+    mnuReviewChanges->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_D));
     mnuRestoreScripts =
         named(mnuFile->addAction(QStringLiteral("Restore backed up conversation scripts")),
               "mnuRestoreScripts");
@@ -244,6 +250,8 @@ void frmMain::connectControls() {
     connect(chkGeneratePDF, &QCheckBox::clicked, this,
             [this](bool ticked) { chkGeneratePDF_Click(m_ctx, ticked); });
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
+    connect(cmdReview, &QPushButton::clicked, this, [this] { mnuReviewChanges_Click(); });
+    connect(mnuReviewChanges, &QAction::triggered, this, [this] { mnuReviewChanges_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { ExitApplication(m_ctx); });
     // A mnemonic reaches its button without moving the focus; the key box is validated first.
     for (QAbstractButton* button :
@@ -312,6 +320,7 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { chkGeneratePDF->setText(uiText(kGeneratePdfCaption)); });
     ignoringFailures([&] { cmdExit->setText(uiText(kExitCaption)); });
     ignoringFailures([&] { cmdSave->setText(uiText(kSaveCaption)); });
+    ignoringFailures([&] { cmdReview->setText(uiText(review_text::kReviewButton)); });
     for (int t = 0; t < kTabCount; ++t) {
         ignoringFailures([&] {
             m_tabCaptions[static_cast<std::size_t>(t)] = uiText(kTabCaptionIds[t]);
@@ -327,6 +336,7 @@ void frmMain::frmMain_Auto_Init() {
     }
     ignoringFailures([&] { mnuFile->setTitle(uiText(kFileMenuCaption)); });
     ignoringFailures([&] { mnuRestoreScripts->setText(uiText(kRestoreScriptsCaption)); });
+    ignoringFailures([&] { mnuReviewChanges->setText(uiText(review_text::kReviewChanges)); });
     ignoringFailures([&] { mnuExit->setText(uiText(kExitMenuCaption)); });
     ignoringFailures([&] { mnuHelpMenu->setTitle(uiText(kHelpCaption)); });
     ignoringFailures([&] { mnuHelp->setText(uiText(kHelpCaption)); });

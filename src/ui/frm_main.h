@@ -126,6 +126,8 @@ private:
 
     // Commands (frm_main_commands.cpp).
     void cmdSave_Click();
+    // File > Review Changes and the Review button: the save's diff, and a save from there.
+    void mnuReviewChanges_Click();
     void mnuRestoreScripts_Click();
     void mnuSelectConversation_Click(int conversation);
     void mnuResetKeys_Click(const QString& item);
@@ -151,6 +153,7 @@ private:
     QCheckBox* chkGenerateHelp = nullptr;
     QCheckBox* chkGeneratePDF = nullptr;
     QPushButton* cmdSave = nullptr;
+    QPushButton* cmdReview = nullptr;
     QPushButton* cmdExit = nullptr;
     QLabel* lblFilter = nullptr;
     QLineEdit* txtFilter = nullptr;
@@ -160,6 +163,7 @@ private:
     std::array<QString, kGridCount> m_tabMarks;  // the count shown on each tab, "" for none
 
     QMenu* mnuFile = nullptr;
+    QAction* mnuReviewChanges = nullptr;
     QAction* mnuRestoreScripts = nullptr;
     QAction* mnuExit = nullptr;
     QMenu* mnuSelectKeyMap = nullptr;

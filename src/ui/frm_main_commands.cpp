@@ -4,12 +4,17 @@
 
 #include "session/conversation_switch.h"
 #include "session/form_context.h"
+#include "session/review_diff.h"
 #include "session/save_backup.h"
 #include "session/save_sequence.h"
+#include "session/save_stamping.h"
 
 #include "docs/pdf_guide.h"
+#include "host/clock.h"
 #include "i18n/help.h"
+#include "platform/checksum.h"
 #include "presets/reset_commands.h"
+#include "ui/dlg_review_changes.h"
 #include "ui/frm_about.h"
 #include "ui/frm_main.h"
 
@@ -19,6 +24,26 @@ void frmMain::cmdSave_Click() {
     SaveServices services{m_services.checksum, m_services.clock, m_services.busy,
                           m_services.launcher};
     tessary::cmdSave_Click(m_ctx, services);
+}
+
+void frmMain::mnuReviewChanges_Click() {
+    // A key typed but not yet left counts, as it does for a save; a refused one ends here.
+    const int tab = m_ctx.editor.currentTab();
+    if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab) &&
+        !txtKeyAssignment_Validate(m_panels, tab)) {
+        return;
+    }
+    const Clock& clock = m_services.clock;
+    const SaveReview review = reviewSave(
+        m_ctx,
+        [&clock](const std::string& bytes) {
+            return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
+        },
+        false);
+    dlgReviewChanges dialog(review, this);
+    if (dialog.exec() == QDialog::Accepted && review.outcome == SaveOutcome::Saved) {
+        cmdSave_Click();
+    }
 }
 
 void frmMain::mnuRestoreScripts_Click() {

@@ -10,6 +10,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QSplitter>
 #include <QTableView>
 #include <algorithm>
 
@@ -24,6 +25,7 @@
 #include "ui/key_map_model.h"
 #include "ui/mirroring.h"
 #include "ui/qt_dialogs.h"
+#include "ui/subscriber_views.h"
 #include "ui/ui_strings.h"
 #include "ui/up_down_spinner.h"
 
@@ -106,10 +108,12 @@ void KeyMapTabPage::buildControls() {
     c.LabelTabDescription->setWordWrap(true);
     c.LabelTabDescription->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    c.gridKeyMap = named(new QTableView(this), "gridKeyMap", tab);
+    c.splitKeyMap = named(new QSplitter(Qt::Horizontal, this), "splitKeyMap", tab);
+    c.splitKeyMap->setGeometry(onPage(90, 1590, 7215, 4545));
+    c.splitKeyMap->setChildrenCollapsible(true);
+    c.gridKeyMap = named(new QTableView(c.splitKeyMap), "gridKeyMap", tab);
     QTableView* view = c.gridKeyMap;
     view->setModel(c.model);
-    view->setGeometry(onPage(90, 1590, 7215, 4545));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -125,6 +129,13 @@ void KeyMapTabPage::buildControls() {
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->horizontalHeader()->setMinimumSectionSize(px(960));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    c.subscriberViews = new SubscriberViews(tab, m_editor, m_panels.context().host, c.splitKeyMap);
+    c.splitKeyMap->setCollapsible(0, false);
+    c.splitKeyMap->setStretchFactor(0, 1);
+    const int whole = c.splitKeyMap->width();
+    const int views = whole * 47 / 100;
+    c.splitKeyMap->setSizes({whole - views, views});
+    c.subscriberViews->layOutPages();
 
     c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), this), "labelKeyMap", tab);
     // A little taller than designed: the platform's text box needs the height.
@@ -176,7 +187,7 @@ void KeyMapTabPage::buildControls() {
     // A description longer than two lines takes the room above the grid and the side panel.
     placeCaptioned(c.LabelTabDescription, onPage(180, 840, 9675, 465),
                    kClientWidth - kCaptionMargin);
-    anchorCaption(c.LabelTabDescription, std::min(c.gridKeyMap->y(), c.labelKeyMap->y()) - 2);
+    anchorCaption(c.LabelTabDescription, std::min(c.splitKeyMap->y(), c.labelKeyMap->y()) - 2);
     showChildren(this);
     m_built = true;
 }
@@ -196,6 +207,8 @@ void KeyMapTabPage::connectControls() {
             mirrorCurrentRow();
         }
     });
+    connect(c.subscriberViews, &SubscriberViews::rowChosen, this,
+            [this, t](int row) { selectGridRow(m_panels, t, row); });
     connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
             [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
     connect(c.txtKeyAssignment, &QLineEdit::textEdited, this, [this, t](const QString& typed) {
@@ -227,6 +240,7 @@ void KeyMapTabPage::applyCaptionTexts() {
     ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
     ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
     showKeyConflictLine();  // in the words of the language
+    ignoringFailures([&] { c.subscriberViews->applyCaptions(); });
 }
 
 void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
@@ -235,6 +249,8 @@ void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
     }
     if (what == EditorChange::Grid) {
         mirrorGrid();
+    } else if (what == EditorChange::GridReplaced) {
+        mirrorSubscriberViews();
     } else if (what == EditorChange::CurrentRow) {
         mirrorCurrentRow();
         showKeyConflictLine();
@@ -296,6 +312,13 @@ void KeyMapTabPage::mirrorGrid() {
     sizeGridColumns(view);
     applyRowFilter();
     mirrorCurrentRow();
+    mirrorSubscriberViews();
+}
+
+void KeyMapTabPage::mirrorSubscriberViews() {
+    if (m_built) {
+        m_controls.subscriberViews->refresh();
+    }
 }
 
 void KeyMapTabPage::showConflicts(const std::vector<Conflict>& conflicts) {

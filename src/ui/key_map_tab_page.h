@@ -17,6 +17,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QPlainTextEdit;
+class QSplitter;
 class QTableView;
 
 namespace tessary {
@@ -24,11 +25,16 @@ namespace tessary {
 class KeyBox;
 class KeyMapTableModel;
 class MirrorDepth;
+class SubscriberViews;
 class UpDownSpinner;
 
 struct KeyMapTabControls {
     QLabel* LabelTabDescription = nullptr;
+    // The grid and, beside it, what the subscriber meets (the keypad, the spoken menu); the
+    // user may narrow either.
+    QSplitter* splitKeyMap = nullptr;
     QTableView* gridKeyMap = nullptr;
+    SubscriberViews* subscriberViews = nullptr;
     KeyMapTableModel* model = nullptr;
     QGroupBox* labelKeyMap = nullptr;
     KeyBox* txtKeyAssignment = nullptr;
@@ -87,6 +93,7 @@ private:
     void applyRowFilter();
     // The line under the key box, for the text in the box now.
     void showKeyConflictLine();
+    void mirrorSubscriberViews();
 
     const int m_tab;
     KeyMapEditor& m_editor;

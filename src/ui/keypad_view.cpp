@@ -1,0 +1,208 @@
+#include "ui/keypad_view.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "i18n/localize.h"
+#include "ui/design_controls.h"
+
+namespace tessary {
+
+namespace {
+
+QString qs(const std::string& text) {
+    return QString::fromStdString(text);
+}
+
+// Each state has its own pattern as well as its own words, so that none is told by colour alone.
+QBrush stateBrush(const KeypadKey& key, const QPalette& palette) {
+    switch (key.state) {
+        case KeypadState::Free:
+            return palette.base();
+        case KeypadState::Taken:
+            return QBrush(palette.color(QPalette::Highlight).lighter(185), Qt::SolidPattern);
+        case KeypadState::LeadsOn:
+            return QBrush(palette.color(QPalette::Highlight).lighter(150), Qt::Dense6Pattern);
+        case KeypadState::Conflict:
+            return QBrush(key.warning ? QColor(200, 140, 0) : QColor(200, 40, 40),
+                          Qt::BDiagPattern);
+        case KeypadState::Reserved:
+            return QBrush(palette.color(QPalette::Mid), Qt::DiagCrossPattern);
+    }
+    return palette.base();
+}
+
+}  // namespace
+
+KeypadKeyButton::KeypadKeyButton(QWidget* parent) : QAbstractButton(parent) {
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+void KeypadKeyButton::setKey(const KeypadKey& key) {
+    m_key = key;
+    setText(QString(QChar::fromLatin1(key.key)));
+    const QString state = qs(keypadStateText(key));
+    setToolTip(qs(key.hover.empty() ? key.label : key.hover));
+    setAccessibleName(QString(QChar::fromLatin1(key.key)) + QStringLiteral(": ") + qs(key.label));
+    setAccessibleDescription(state + (key.hover.empty() ? QString() : "\n" + qs(key.hover)));
+    setProperty("key", QString::fromStdString(key.sequence.substr(key.sequence.size() - 1)));
+    setProperty("sequence", QString::fromStdString(key.sequence));
+    setProperty("state", state);
+    setCursor(key.leadsOn() || !key.rows.empty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    update();
+}
+
+QSize KeypadKeyButton::sizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.averageCharWidth() * 12, fm.height() * 3 + 6};
+}
+
+QSize KeypadKeyButton::minimumSizeHint() const {
+    const QFontMetrics fm(font());
+    return {fm.averageCharWidth() * 6, fm.height() * 2 + 6};
+}
+
+void KeypadKeyButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QRect box = rect().adjusted(1, 1, -2, -2);
+    p.fillRect(box, palette().base());
+    p.fillRect(box, stateBrush(m_key, palette()));
+    QPen border(palette().color(QPalette::Dark));
+    border.setWidth(hasFocus() || isDown() ? 2 : 1);
+    // Keys that lead on have a dashed edge, reserved ones a dotted one.
+    if (m_key.state == KeypadState::LeadsOn) {
+        border.setStyle(Qt::DashLine);
+    } else if (m_key.state == KeypadState::Reserved) {
+        border.setStyle(Qt::DotLine);
+    }
+    p.setPen(border);
+    p.drawRoundedRect(box, 4, 4);
+
+    const QFontMetrics fm(font());
+    QFont digitFont = font();
+    digitFont.setBold(true);
+    digitFont.setPointSizeF(font().pointSizeF() * 1.4);
+    const QFontMetrics dm(digitFont);
+    const QRect inner = box.adjusted(4, 2, -4, -2);
+    p.setPen(palette().color(QPalette::Text));
+    p.setFont(digitFont);
+    QString digit = text();
+    if (m_key.leadsOn()) {
+        digit += QStringLiteral(" \u203a");
+    }
+    p.drawText(QRect(inner.left(), inner.top(), inner.width(), dm.height()), Qt::AlignCenter,
+               digit);
+    p.setFont(font());
+    const int textTop = inner.top() + dm.height();
+    const int lines = std::max(1, (inner.bottom() - textTop) / fm.height());
+    QString label = qs(m_key.label);
+    const QString state = qs(keypadStateText(m_key));
+    // Taken keys and conflicts show the action; a conflict also says so.
+    const bool withState = m_key.state == KeypadState::Conflict && label != state;
+    const int labelLines = withState ? std::max(1, lines - 1) : lines;
+    QStringList out;
+    QString rest = label;
+    for (int l = 0; l < labelLines && !rest.isEmpty(); ++l) {
+        const bool last = l == labelLines - 1;
+        if (last) {
+            out << fm.elidedText(rest, Qt::ElideRight, inner.width());
+            break;
+        }
+        int n = rest.size();
+        while (n > 0 && fm.horizontalAdvance(rest.left(n)) > inner.width()) {
+            const int blank = rest.lastIndexOf(QLatin1Char(' '), n - 1);
+            n = blank > 0 ? blank : n - 1;
+        }
+        if (n <= 0) {
+            n = 1;
+        }
+        out << rest.left(n).trimmed();
+        rest = rest.mid(n).trimmed();
+    }
+    if (withState) {
+        out << QStringLiteral("! ") + state;
+    }
+    for (int l = 0; l < out.size(); ++l) {
+        p.drawText(QRect(inner.left(), textTop + l * fm.height(), inner.width(), fm.height()),
+                   Qt::AlignHCenter | Qt::AlignVCenter, out[l]);
+    }
+}
+
+KeypadView::KeypadView(LevelSource source, QWidget* parent)
+    : QWidget(parent), m_source(std::move(source)) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(2);
+    auto* head = new QHBoxLayout;
+    m_back = named(new QToolButton(this), "cmdKeypadBack");
+    m_back->setArrowType(Qt::LeftArrow);
+    m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_title = named(new QLabel(this), "lblKeypadLevel");
+    head->addWidget(m_back);
+    head->addWidget(m_title, 1);
+    column->addLayout(head);
+    auto* grid = new QGridLayout;
+    grid->setSpacing(2);
+    for (int i = 0; i < 12; ++i) {
+        auto* key = named(new KeypadKeyButton(this), "keypadKey");
+        m_keys[static_cast<std::size_t>(i)] = key;
+        grid->addWidget(key, i / kKeypadColumns, i % kKeypadColumns);
+        connect(key, &QAbstractButton::clicked, this, [this, i] { onKeyClicked(i); });
+    }
+    column->addLayout(grid, 1);
+    connect(m_back, &QToolButton::clicked, this, [this] {
+        if (!m_level.prefix.empty()) {
+            showLevel(m_level.prefix.substr(0, m_level.prefix.size() - 1));
+        }
+    });
+    showLevel("");
+}
+
+void KeypadView::refresh() {
+    showLevel(m_level.prefix);
+}
+
+void KeypadView::showLevel(const std::string& prefix) {
+    m_level = m_source(prefix);
+    if (!prefix.empty()) {
+        // A level is worth showing while a key of it starts an action.
+        bool anything = false;
+        for (const KeypadKey& k : m_level.keys) {
+            anything = anything || !k.rows.empty() || k.leadsOn();
+        }
+        if (!anything) {
+            m_level = m_source("");
+        }
+    }
+    m_title->setText(qs(m_level.title));
+    m_back->setText(qs(mymyLoadString(keypad_text::kBack)));
+    m_back->setVisible(!m_level.prefix.empty());
+    for (std::size_t i = 0; i < m_keys.size(); ++i) {
+        m_keys[i]->setKey(m_level.keys[i]);
+    }
+}
+
+KeypadKeyButton* KeypadView::keyButton(char key) const {
+    for (KeypadKeyButton* b : m_keys) {
+        if (b->key().key == key) {
+            return b;
+        }
+    }
+    return nullptr;
+}
+
+void KeypadView::onKeyClicked(int index) {
+    const KeypadKey& key = m_level.keys[static_cast<std::size_t>(index)];
+    if (key.leadsOn()) {
+        showLevel(key.sequence);
+    } else if (!key.rows.empty()) {
+        emit rowChosen(key.rows.front());
+    }
+}
+
+}  // namespace tessary

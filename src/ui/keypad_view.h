@@ -1,0 +1,66 @@
+#pragma once
+// The keypad picture of one key map tab: twelve keys drawn by the program as the core computes
+// them for the keys pressed so far, with a way back from a deeper level. The view keeps only
+// which level it shows; everything on a key comes from the core.
+
+#include <QAbstractButton>
+#include <QWidget>
+#include <array>
+#include <functional>
+#include <string>
+
+#include "keymap/keypad_picture.h"
+
+class QLabel;
+class QToolButton;
+
+namespace tessary {
+
+// One key: its digit large, its label and state word below, a pattern per state.
+class KeypadKeyButton : public QAbstractButton {
+    Q_OBJECT
+public:
+    explicit KeypadKeyButton(QWidget* parent = nullptr);
+    void setKey(const KeypadKey& key);
+    const KeypadKey& key() const { return m_key; }
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    KeypadKey m_key;
+};
+
+class KeypadView : public QWidget {
+    Q_OBJECT
+public:
+    using LevelSource = std::function<KeypadLevel(const std::string& prefix)>;
+
+    explicit KeypadView(LevelSource source, QWidget* parent = nullptr);
+
+    // The level shown again from the core; a deeper level that nothing starts with any more gives
+    // way to the first one.
+    void refresh();
+    // Shows the keys after `prefix` ("" for the first key).
+    void showLevel(const std::string& prefix);
+    const KeypadLevel& level() const { return m_level; }
+    KeypadKeyButton* keyButton(char key) const;
+    QToolButton* backButton() const { return m_back; }
+
+signals:
+    // A key with an action was clicked: the data row to select.
+    void rowChosen(int row);
+
+private:
+    void onKeyClicked(int index);
+
+    LevelSource m_source;
+    KeypadLevel m_level;
+    QLabel* m_title = nullptr;
+    QToolButton* m_back = nullptr;
+    std::array<KeypadKeyButton*, 12> m_keys{};
+};
+
+}  // namespace tessary

@@ -1,0 +1,44 @@
+#pragma once
+// Beside the grid of a key map tab: the keypad picture and, for a menu the server announces, the
+// spoken menu with a Copy button. Both are read only and show the core's view of the tab's grid,
+// edits not yet saved included.
+
+#include <QTabWidget>
+
+namespace tessary {
+
+class HostEnvironment;
+class KeyMapEditor;
+class KeypadView;
+
+class SubscriberViews : public QTabWidget {
+    Q_OBJECT
+public:
+    SubscriberViews(int tab, const KeyMapEditor& editor, const HostEnvironment& host,
+                    QWidget* parent = nullptr);
+
+    // Both views from the grid as it is now.
+    void refresh();
+    // Places the pages that are not in front, so that they are in place before they are shown.
+    void layOutPages();
+    // The texts of the current language.
+    void applyCaptions();
+
+    KeypadView* keypad() const { return m_keypad; }
+    QWidget* spokenMenuPage() const { return m_spoken; }
+
+signals:
+    void rowChosen(int row);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    const int m_tab;
+    const KeyMapEditor& m_editor;
+    const HostEnvironment& m_host;
+    KeypadView* m_keypad = nullptr;
+    QWidget* m_spoken = nullptr;
+};
+
+}  // namespace tessary
