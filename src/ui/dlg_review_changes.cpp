@@ -21,8 +21,11 @@ QString reviewShownText(const SaveReview& review) {
     if (diff.empty()) {
         return uiText(review_text::kNoScriptChange);
     }
-    // The scripts are single-byte text.
-    return QString::fromLatin1(showChangedLineEnds(diff));
+    // The scripts are single-byte text. Their line ends are named where they change; elsewhere
+    // a CR would only show as a stray mark.
+    QString shown = QString::fromLatin1(showChangedLineEnds(diff));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return shown;
 }
 
 dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent)

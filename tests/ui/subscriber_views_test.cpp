@@ -1,0 +1,200 @@
+// What the subscriber meets, in the window: the keypad picture clicked through its levels, the
+// spoken menu following the edits, and the review of a save with its own Save button.
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+
+#include "main_window_fixture.h"
+#include "ui/dlg_review_changes.h"
+#include "ui/keypad_view.h"
+#include "ui/subscriber_views.h"
+
+namespace tessary::test {
+namespace {
+
+class SubscriberViewsTest : public MainWindowTest {
+protected:
+    SubscriberViews* views(int tab) {
+        window().ensurePage(tab);
+        return tabControls(tab).subscriberViews;
+    }
+    KeypadView* keypad(int tab) {
+        for (auto* k : window().findChildren<KeypadView*>(QStringLiteral("keypadView"))) {
+            if (k->property("index").toInt() == tab) {
+                return k;
+            }
+        }
+        return nullptr;
+    }
+    QPlainTextEdit* spokenMenu(int tab) {
+        for (auto* t : window().findChildren<QPlainTextEdit*>(QStringLiteral("txtSpokenMenu"))) {
+            if (t->property("index").toInt() == tab) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    void clickKey(int tab, char key) {
+        KeypadKeyButton* b = keypad(tab)->keyButton(key);
+        ASSERT_NE(b, nullptr) << key;
+        ASSERT_TRUE(b->isVisible()) << key;
+        click(b);
+    }
+    std::string stateOf(int tab, char key) {
+        return keypad(tab)->keyButton(key)->property("state").toString().toStdString();
+    }
+    // Runs `inDialog` on the review dialog the action opens, then lets it close.
+    void review(const std::function<void()>& open,
+                const std::function<void(dlgReviewChanges&)>& inDialog) {
+        bool seen = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<dlgReviewChanges*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            seen = true;
+            inDialog(*dialog);
+            if (dialog->isVisible()) {
+                dialog->reject();
+            }
+        });
+        open();
+        EXPECT_TRUE(seen);
+    }
+};
+
+TEST_F(SubscriberViewsTest, EveryKeyMapTabHasAKeypadAndTheAnnouncedMenusASpokenMenu) {
+    start();
+    for (int tab = 0; tab < kGridCount; ++tab) {
+        SCOPED_TRACE(tab);
+        views(tab);
+        EXPECT_NE(keypad(tab), nullptr);
+        EXPECT_EQ(spokenMenu(tab) != nullptr, tab == kMainMenuTab || tab == kAfterMessageTab);
+    }
+}
+
+TEST_F(SubscriberViewsTest, KeypadLevelsAreClickedThroughAndTakenKeysSelectTheirRows) {
+    start();
+    clickTab(kMainMenuTab);
+    selectClean(kMainMenuTab, "MENU_NEW");
+    KeypadView* pad = keypad(kMainMenuTab);
+    ASSERT_NE(pad, nullptr);
+    ASSERT_TRUE(pad->isVisible());
+    EXPECT_FALSE(pad->backButton()->isVisible());
+
+    clickKey(kMainMenuTab, '3');
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SAVED");
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "3");
+
+    EXPECT_EQ(stateOf(kMainMenuTab, '8'), "Leads on: 4");
+    clickKey(kMainMenuTab, '8');
+    EXPECT_EQ(pad->level().prefix, "8");
+    EXPECT_TRUE(pad->backButton()->isVisible());
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SAVED");  // opening a level selects nothing
+    EXPECT_EQ(stateOf(kMainMenuTab, '9'), "Free");
+    clickKey(kMainMenuTab, '2');
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_FOLLOW_ME_HOME");
+    EXPECT_EQ(pad->level().prefix, "8");
+
+    click(pad->backButton());
+    EXPECT_EQ(pad->level().prefix, "");
+    EXPECT_FALSE(pad->backButton()->isVisible());
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
+TEST_F(SubscriberViewsTest, KeypadAndSpokenMenuFollowEditsNotYetSaved) {
+    start();
+    clickTab(kMainMenuTab);
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "9");
+    clickRow(kMainMenuTab, "MENU_SEND");
+    EXPECT_EQ(stateOf(kMainMenuTab, '9'), "Taken");
+    EXPECT_EQ(keypad(kMainMenuTab)->keyButton('9')->key().label, "Hear new messages");
+    EXPECT_EQ(stateOf(kMainMenuTab, '1'), "Free");
+
+    // A second action on the same key is shown as the conflict it is.
+    type(kMainMenuTab, "9");
+    clickRow(kMainMenuTab, "MENU_SAVED");
+    EXPECT_EQ(stateOf(kMainMenuTab, '9'), "Conflict");
+
+    QTabWidget* side = views(kMainMenuTab);
+    side->setCurrentWidget(side->widget(1));
+    QPlainTextEdit* spoken = spokenMenu(kMainMenuTab);
+    ASSERT_TRUE(spoken->isVisible());
+    const QString before = spoken->toPlainText();
+    EXPECT_TRUE(before.contains(QStringLiteral("For Hear new messages, press 9.\n")))
+        << before.toStdString();
+
+    // Unvoicing the current row moves it to the actions not announced.
+    click(dontVoice(kMainMenuTab));
+    const QString after = spoken->toPlainText();
+    EXPECT_FALSE(after.contains(QStringLiteral("For Review old messages, press 3.")));
+    EXPECT_TRUE(after.contains(QStringLiteral("Review old messages (3)"))) << after.toStdString();
+
+    QApplication::clipboard()->clear();
+    for (QPushButton* b : side->findChildren<QPushButton*>(QStringLiteral("cmdCopySpokenMenu"))) {
+        click(b);
+    }
+    EXPECT_EQ(QApplication::clipboard()->text(), after);
+}
+
+TEST_F(SubscriberViewsTest, ReviewShowsTheDiffWritesNothingAndItsSaveSavesIt) {
+    start();
+    clickTab(kMainMenuTab);
+    selectClean(kMainMenuTab, "MENU_NEW");
+    // Typed and not yet left: the menu item, which takes no focus, counts it as a save does.
+    type(kMainMenuTab, "9");
+    const std::string script = server->readScript("Macros_MenuAlternate_Custom.cdh");
+
+    review([&] { action("mnuReviewChanges")->trigger(); },
+           [&](dlgReviewChanges& dialog) {
+               const QString diff = dialog.diffView()->toPlainText();
+               EXPECT_TRUE(diff.contains(QStringLiteral("-MENU_NEW= \"1\"\n+MENU_NEW= \"9\"\n")))
+                   << diff.toStdString();
+               EXPECT_TRUE(diff.contains(QStringLiteral("+#CRC"))) << diff.toStdString();
+               EXPECT_TRUE(dialog.saveButton()->isEnabled());
+               EXPECT_EQ(server->readScript("Macros_MenuAlternate_Custom.cdh"), script);
+           });
+    EXPECT_EQ(server->readScript("Macros_MenuAlternate_Custom.cdh"), script);
+    EXPECT_TRUE(savePending());
+    EXPECT_TRUE(dialogs.shown.empty());
+
+    review([&] { click(button("cmdReview")); },
+           [&](dlgReviewChanges& dialog) { click(dialog.saveButton()); });
+    EXPECT_FALSE(savePending());
+    EXPECT_NE(server->readScript("Macros_MenuAlternate_Custom.cdh").find("MENU_NEW= \"9\"\r\n"),
+              std::string::npos);
+}
+
+TEST_F(SubscriberViewsTest, AReviewOfASaveThatWouldBeRefusedShowsTheRefusalInsteadOfADiff) {
+    start();
+    clickTab(kFooterTab);
+    selectClean(kFooterTab, "FOOTER_REWIND");
+    type(kFooterTab, "77");
+    clickRow(kFooterTab, "FOOTER_FORWARD");
+    type(kFooterTab, "77");
+    const auto before = server->readScript("SubMsgPlay_Alternate_Custom.cde");
+
+    review(
+        [&] { click(button("cmdReview")); },
+        [&](dlgReviewChanges& dialog) {
+            const QString shown = dialog.diffView()->toPlainText();
+            EXPECT_TRUE(shown.startsWith(QStringLiteral(
+                "The save would be refused:\nDuplicate key map for the message footer menu: 77")))
+                << shown.toStdString();
+            EXPECT_FALSE(shown.contains(QStringLiteral("@@")));
+            EXPECT_FALSE(dialog.saveButton()->isEnabled());
+            EXPECT_FALSE(dialog.documentsView()->isVisibleTo(&dialog));
+        });
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(savePending());
+    EXPECT_EQ(server->readScript("SubMsgPlay_Alternate_Custom.cde"), before);
+}
+
+}  // namespace
+}  // namespace tessary::test
