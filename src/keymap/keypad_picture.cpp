@@ -54,6 +54,18 @@ KeypadLevel keypadLevel(const KeyMapGrid& grid, int tab, const std::vector<Confl
     level.title =
         prefix.empty() ? text(keypad_text::kKeypad) : text(keypad_text::kKeysAfter, {prefix});
 
+    // A prefix that is an action's key as well (a prefix collision) names it: its key on the
+    // level above opens this level instead of selecting it.
+    std::vector<int> onPrefix;
+    for (int r = 1; r < grid.rows() && !prefix.empty(); ++r) {
+        if (keyOf(grid, r) == prefix) {
+            onPrefix.push_back(r);
+        }
+    }
+    if (!onPrefix.empty()) {
+        level.title += " (" + actionNames(grid, onPrefix) + ")";
+    }
+
     // A prefix that is the key of a row no double key may start with: the second key is barred.
     std::vector<int> barring;
     if (prefix.size() == 1) {

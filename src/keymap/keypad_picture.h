@@ -53,7 +53,7 @@ struct KeypadKey {
 
 struct KeypadLevel {
     std::string prefix;                // the keys pressed before ("" for the first key)
-    std::string title;                 // "Keypad", "Keys after 8"
+    std::string title;                 // "Keypad", "Keys after 8", "Keys after 8 (Follow-Me)"
     std::array<KeypadKey, 12> keys{};  // in kKeypadLayout order
 };
 

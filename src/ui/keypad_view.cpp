@@ -28,10 +28,11 @@ QBrush stateBrush(const KeypadKey& key, const QPalette& palette) {
         case KeypadState::LeadsOn:
             return QBrush(palette.color(QPalette::Highlight).lighter(150), Qt::Dense6Pattern);
         case KeypadState::Conflict:
-            return QBrush(key.warning ? QColor(200, 140, 0) : QColor(200, 40, 40),
+            // Light enough to read the words over it.
+            return QBrush(key.warning ? QColor(200, 140, 0, 120) : QColor(200, 40, 40, 120),
                           Qt::BDiagPattern);
         case KeypadState::Reserved:
-            return QBrush(palette.color(QPalette::Mid), Qt::DiagCrossPattern);
+            return QBrush(palette.color(QPalette::Mid).lighter(120), Qt::DiagCrossPattern);
     }
     return palette.base();
 }

@@ -251,6 +251,7 @@ TEST(KeypadPicture, KeysNameTheirActionsAndWhatFollows) {
     EXPECT_EQ(keyAt(under8, '2').rows, std::vector<int>{3});
 
     const KeypadLevel under5 = levelOf(grid, kMainMenuTab, false, "5");
+    EXPECT_EQ(under5.title, "Keys after 5 (Message locator)");
     EXPECT_EQ(keyAt(under5, '1').label, "Reserved");
     EXPECT_EQ(keyAt(under5, '1').hover,
               "No double key may start with 5: it is the key of Message locator");
