@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "i18n/localize.h"
 #include "ui/design_controls.h"
@@ -51,7 +52,7 @@ void KeypadKeyButton::setKey(const KeypadKey& key) {
     setToolTip(qs(key.hover.empty() ? key.label : key.hover));
     setAccessibleName(QString(QChar::fromLatin1(key.key)) + QStringLiteral(": ") + qs(key.label));
     setAccessibleDescription(state + (key.hover.empty() ? QString() : "\n" + qs(key.hover)));
-    setProperty("key", QString::fromStdString(key.sequence.substr(key.sequence.size() - 1)));
+    setProperty("key", QString(QChar::fromLatin1(key.key)));
     setProperty("sequence", QString::fromStdString(key.sequence));
     setProperty("state", state);
     setCursor(key.leadsOn() || !key.rows.empty() ? Qt::PointingHandCursor : Qt::ArrowCursor);

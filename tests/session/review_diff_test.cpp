@@ -323,9 +323,16 @@ TEST_F(ReviewOfASave, NamesTheDocumentsAsTheBoxesAskForThem) {
         }
         EXPECT_EQ(effects, c.expected);
     }
-    const std::string text = reviewDocumentsText(review());
+    const SaveReview last = review();
+    ASSERT_FALSE(last.documents.empty());
+    const std::string missing = last.documents.front().path;
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::path(missing).parent_path(),
+                                            sample.programFolder()))
+        << missing;
+    EXPECT_EQ(std::filesystem::path(missing).filename(), "Blank_Map_Template_50.htm");
+    const std::string text = reviewDocumentsText(last);
     EXPECT_EQ(text.rfind("Documents the save would produce:\n", 0), 0u) << text;
-    EXPECT_NE(text.find("No key map documents: the HTML template " + html + " is missing.\n"),
+    EXPECT_NE(text.find("No key map documents: the HTML template " + missing + " is missing.\n"),
               std::string::npos)
         << text;
 }
