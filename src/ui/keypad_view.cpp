@@ -41,7 +41,8 @@ QBrush stateBrush(const KeypadKey& key, const QPalette& palette) {
 }  // namespace
 
 KeypadKeyButton::KeypadKeyButton(QWidget* parent) : QAbstractButton(parent) {
-    setFocusPolicy(Qt::TabFocus);
+    // Taking the focus on a click lets the key box be left, and its typed key stored, first.
+    setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
 }
 

@@ -107,6 +107,24 @@ TEST_F(SubscriberViewsTest, KeypadLevelsAreClickedThroughAndTakenKeysSelectTheir
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(SubscriberViewsTest, AKeyTypedAndNotLeftIsStoredBeforeAKeypadKeySelectsAnotherRow) {
+    start();
+    clickTab(kMainMenuTab);
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "9");
+    clickKey(kMainMenuTab, '3');
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SAVED");
+    EXPECT_EQ(stateOf(kMainMenuTab, '9'), "Taken");
+
+    // A refused key keeps its row: the click goes nowhere.
+    type(kMainMenuTab, "3x");
+    clickKey(kMainMenuTab, '2');
+    EXPECT_EQ(dialogs.texts().size(), 1u);
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SAVED");
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_SAVED"), "3");
+}
+
 TEST_F(SubscriberViewsTest, KeypadAndSpokenMenuFollowEditsNotYetSaved) {
     start();
     clickTab(kMainMenuTab);
