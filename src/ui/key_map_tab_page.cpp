@@ -9,8 +9,8 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
-#include <QStringList>
 #include <QSplitter>
+#include <QStringList>
 #include <QTableView>
 #include <algorithm>
 
