@@ -1,8 +1,135 @@
 #include "keymap/key_map_editor.h"
 
+#include <algorithm>
+#include <unordered_map>
+
+#include "i18n/localize.h"
+#include "keymap/conflict_texts.h"
 #include "platform/failure.h"
+#include "platform/text_case.h"
 
 namespace tessary {
+
+namespace {
+
+namespace text {
+constexpr long kUndo = 2451;           // "Undo"
+constexpr long kRedo = 2452;           // "Redo"
+constexpr long kUndoStep = 2453;       // "Undo %1"
+constexpr long kRedoStep = 2454;       // "Redo %1"
+constexpr long kKeyStep = 2455;        // "change of key of %1"
+constexpr long kOrderStep = 2456;      // "change of order of %1"
+constexpr long kVoicingStep = 2457;    // "change of voicing of %1"
+constexpr long kSetupStep = 2458;      // "change of setup option %1"
+constexpr long kResetStep = 2459;      // "reset of the key mappings"
+constexpr long kRevertRowStep = 2460;  // "return of %1 to its stored value"
+constexpr long kRevertTabStep = 2461;  // "return of all changes on %1"
+}  // namespace text
+
+// The captions the window gives the tabs and the setup boxes, to name them in a step.
+constexpr long kTabCaptionIds[kTabCount] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
+constexpr long kSetupCaptionIds[kSetupOptionCount] = {
+    1197,  // MainGreetings
+    1198,  // MainMessageSettings
+    1199,  // MainPersonalSettings
+    1200,  // MainTransfer
+    1203,  // MessageNotification
+    1201,  // MessageFax
+    1202,  // MessageMenuStyle
+    1204,  // MessagePrivateLists
+};
+
+bool voiced(const KeyMapRow& row) {
+    return trimBlanks(row.Order) != kOrderNotVoiced;
+}
+
+bool isMenuGridIndex(int grid) {
+    return grid == kMainMenuTab || grid == kAfterMessageTab || grid == kGlobalsTab;
+}
+
+// Each row's rank among the rows that count for the place: those both states hold and, on a
+// menu grid, both voice (the others have no place in the spoken menu). -1 for the others.
+std::vector<int> ranks(const std::vector<KeyMapRow>& rows,
+                       const std::unordered_map<std::string, const KeyMapRow*>& other, bool menu) {
+    std::vector<int> out(rows.size(), -1);
+    int rank = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const auto found = other.find(rows[i].ActionToken);
+        if (found == other.end() || (menu && (!voiced(rows[i]) || !voiced(*found->second)))) {
+            continue;
+        }
+        out[i] = rank++;
+    }
+    return out;
+}
+
+std::unordered_map<std::string, const KeyMapRow*> byToken(const std::vector<KeyMapRow>& rows) {
+    std::unordered_map<std::string, const KeyMapRow*> out;
+    for (const KeyMapRow& row : rows) {
+        out.emplace(row.ActionToken, &row);
+    }
+    return out;
+}
+
+// Data rows 0 .. n - 1 of `now` that differ from `stored`.
+std::vector<bool> differingRows(const std::vector<KeyMapRow>& now,
+                                const std::vector<KeyMapRow>& stored, bool menu) {
+    const auto storedByToken = byToken(stored);
+    const auto nowByToken = byToken(now);
+    const std::vector<int> nowRanks = ranks(now, storedByToken, menu);
+    const std::vector<int> storedRanks = ranks(stored, nowByToken, menu);
+    std::unordered_map<std::string, int> storedRank;
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+        storedRank.emplace(stored[i].ActionToken, storedRanks[i]);
+    }
+    std::vector<bool> out(now.size(), false);
+    for (std::size_t i = 0; i < now.size(); ++i) {
+        const KeyMapRow& row = now[i];
+        const auto found = storedByToken.find(row.ActionToken);
+        if (found == storedByToken.end()) {
+            out[i] = true;
+            continue;
+        }
+        const KeyMapRow& was = *found->second;
+        bool differs = trimBlanks(row.KeyAssignment) != trimBlanks(was.KeyAssignment) ||
+                       voiced(row) != voiced(was) || nowRanks[i] != storedRank[row.ActionToken];
+        // Off the menu grids the Order cell is no place the sort gives: it is kept as it is.
+        if (!menu) {
+            differs = differs || trimBlanks(row.Order) != trimBlanks(was.Order);
+        }
+        out[i] = differs;
+    }
+    return out;
+}
+
+bool sameRows(const std::vector<KeyMapRow>& now, const std::vector<KeyMapRow>& stored, bool menu) {
+    if (now.size() != stored.size()) {
+        return false;
+    }
+    const auto flags = differingRows(now, stored, menu);
+    if (std::find(flags.begin(), flags.end(), true) != flags.end()) {
+        return false;
+    }
+    // The same number of rows, none new: a stored action can only be missing if one is doubled.
+    return byToken(now).size() == byToken(stored).size();
+}
+
+// The rows with the names the grid shows now, where it still holds the action.
+std::vector<KeyMapRow> withShownNames(std::vector<KeyMapRow> rows, const KeyMapGrid& grid) {
+    std::unordered_map<std::string, std::string> names;
+    for (int r = 1; r < grid.rows(); ++r) {
+        names.emplace(grid.text(r, Column::ActionToken), grid.text(r, Column::Action));
+    }
+    for (KeyMapRow& row : rows) {
+        const auto found = names.find(row.ActionToken);
+        if (found != names.end()) {
+            row.Action = found->second;
+        }
+    }
+    return rows;
+}
+
+}  // namespace
 
 KeyMapEditor::KeyMapEditor() {
     m_setupTicked.fill(true);
@@ -16,6 +143,8 @@ KeyMapEditor::KeyMapEditor() {
                    i);
         });
     }
+    m_stored = snapshot();
+    m_storedDocumentFlags = m_documentFlags;
 }
 
 int KeyMapEditor::checkedIndex(int index, int count) {
@@ -149,6 +278,246 @@ void KeyMapEditor::setXmlKeyMapPath(std::string path) {
         m_xmlPath = std::move(path);
         notify(EditorChange::XmlPath);
     }
+}
+
+EditorSnapshot KeyMapEditor::snapshot() const {
+    EditorSnapshot state;
+    for (int g = 0; g < kGridCount; ++g) {
+        const KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
+        state.grids[static_cast<std::size_t>(g)] = GridState{grid.dataRows(), grid.currentRow()};
+    }
+    state.setupTicked = m_setupTicked;
+    return state;
+}
+
+void KeyMapEditor::keepAsStored() {
+    m_stored = snapshot();
+    m_storedDocumentFlags = m_documentFlags;
+    m_saveOwed = false;
+    notify(EditorChange::StoredState, -1);
+}
+
+void KeyMapEditor::keepLoadedAsStored() {
+    m_steps.clear();
+    m_position = 0;
+    m_storedAt = 0;
+    keepAsStored();
+    notify(EditorChange::History);
+}
+
+void KeyMapEditor::keepSavedAsStored() {
+    m_storedAt = m_position;
+    keepAsStored();
+    notify(EditorChange::History);
+}
+
+void KeyMapEditor::markSaveOwed() {
+    m_saveOwed = true;
+    markChanged();
+}
+
+const GridState& KeyMapEditor::storedGrid(int grid) const {
+    return m_stored.grids[static_cast<std::size_t>(checkedIndex(grid, kGridCount))];
+}
+
+bool KeyMapEditor::storedSetupTicked(SetupOption option) const {
+    return m_stored.setupTicked[static_cast<std::size_t>(option)];
+}
+
+std::vector<bool> KeyMapEditor::changedRows(int grid) const {
+    const KeyMapGrid& g = this->grid(grid);
+    std::vector<bool> out{false};
+    const auto flags = differingRows(g.dataRows(), storedGrid(grid).rows, isMenuGridIndex(grid));
+    out.insert(out.end(), flags.begin(), flags.end());
+    return out;
+}
+
+bool KeyMapEditor::rowChanged(int grid, int row) const {
+    const auto flags = changedRows(grid);
+    return row >= 1 && row < static_cast<int>(flags.size()) && flags[static_cast<std::size_t>(row)];
+}
+
+bool KeyMapEditor::gridChanged(int grid) const {
+    return !sameRows(this->grid(grid).dataRows(), storedGrid(grid).rows, isMenuGridIndex(grid));
+}
+
+bool KeyMapEditor::setupChanged(SetupOption option) const {
+    return setupTicked(option) != storedSetupTicked(option);
+}
+
+bool KeyMapEditor::tabChanged(int tab) const {
+    if (checkedIndex(tab, kTabCount) == kSetupTab) {
+        return m_setupTicked != m_stored.setupTicked;
+    }
+    return gridChanged(tab);
+}
+
+void KeyMapEditor::beginEdit(EditSubject subject) {
+    if (m_applying) {
+        return;
+    }
+    if (m_editDepth++ == 0) {
+        m_openSubject = std::move(subject);
+        m_openBefore = snapshot();
+    }
+}
+
+void KeyMapEditor::endEdit() {
+    if (m_applying || m_editDepth == 0 || --m_editDepth > 0) {
+        return;
+    }
+    EditorSnapshot after = snapshot();
+    bool changed =
+        m_openSubject.kind == EditKind::Reset || after.setupTicked != m_openBefore.setupTicked;
+    for (int g = 0; g < kGridCount && !changed; ++g) {
+        const auto i = static_cast<std::size_t>(g);
+        changed = after.grids[i].rows != m_openBefore.grids[i].rows;
+    }
+    if (!changed) {
+        return;
+    }
+    m_steps.resize(static_cast<std::size_t>(m_position));
+    if (m_storedAt > m_position) {
+        m_storedAt = -1;  // the stored state was only reachable by redo
+    }
+    m_steps.push_back(
+        EditStep{std::move(m_openSubject), std::move(m_openBefore), std::move(after)});
+    ++m_position;
+    notify(EditorChange::History);
+    notify(EditorChange::StoredState, -1);
+}
+
+std::string KeyMapEditor::stepText(const EditSubject& subject) const {
+    std::string name = trimBlanks(subject.name);
+    if (subject.tab >= 0 && subject.tab < kGridCount && !subject.token.empty()) {
+        const KeyMapGrid& g = grid(subject.tab);
+        const int r = g.findRow(subject.token, false);
+        if (r >= 1) {
+            name = trimBlanks(g.text(r, Column::Action));
+        }
+    }
+    auto filled = [&](long id, const std::string& what) {
+        return fillPlaceholders(mymyLoadString(id), {what});
+    };
+    switch (subject.kind) {
+        case EditKind::Key:
+            return filled(text::kKeyStep, name);
+        case EditKind::Order:
+            return filled(text::kOrderStep, name);
+        case EditKind::Voicing:
+            return filled(text::kVoicingStep, name);
+        case EditKind::Setup:
+            return filled(text::kSetupStep,
+                          trimBlanks(mymyLoadString(
+                              kSetupCaptionIds[static_cast<std::size_t>(subject.option)])));
+        case EditKind::Reset:
+            return mymyLoadString(text::kResetStep);
+        case EditKind::RevertRow:
+            return filled(text::kRevertRowStep, name);
+        case EditKind::RevertTab:
+            break;
+    }
+    const int tab = subject.tab >= 0 && subject.tab < kTabCount ? subject.tab : 0;
+    return filled(text::kRevertTabStep,
+                  trimBlanks(mymyLoadString(kTabCaptionIds[static_cast<std::size_t>(tab)])));
+}
+
+std::string KeyMapEditor::undoText() const {
+    if (!canUndo()) {
+        return mymyLoadString(text::kUndo);
+    }
+    return fillPlaceholders(mymyLoadString(text::kUndoStep),
+                            {stepText(m_steps[static_cast<std::size_t>(m_position - 1)].subject)});
+}
+
+std::string KeyMapEditor::redoText() const {
+    if (!canRedo()) {
+        return mymyLoadString(text::kRedo);
+    }
+    return fillPlaceholders(mymyLoadString(text::kRedoStep),
+                            {stepText(m_steps[static_cast<std::size_t>(m_position)].subject)});
+}
+
+void KeyMapEditor::applySnapshot(const EditorSnapshot& state) {
+    struct Applying {
+        bool& flag;
+        bool was;
+        ~Applying() { flag = was; }
+    } applying{m_applying, m_applying};
+    m_applying = true;
+    for (SetupOption option : kSetupClearOrder) {
+        setSetupTicked(option, state.setupTicked[static_cast<std::size_t>(option)]);
+    }
+    for (int g = 0; g < kGridCount; ++g) {
+        KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
+        const GridState& wanted = state.grids[static_cast<std::size_t>(g)];
+        if (grid.dataRows() == wanted.rows && grid.currentRow() == wanted.currentRow) {
+            continue;
+        }
+        std::vector<KeyMapRow> rows = withShownNames(wanted.rows, grid);
+        grid.setRedraw(false);
+        grid.setRows(1);
+        for (KeyMapRow& row : rows) {
+            grid.appendRow(std::move(row));
+        }
+        if (wanted.currentRow >= 0 && wanted.currentRow < grid.rows()) {
+            grid.setCurrentRow(wanted.currentRow);
+        }
+        grid.setRedraw(true);
+        notify(EditorChange::GridReplaced, g);
+    }
+}
+
+void KeyMapEditor::applyStep(const EditStep& step, bool forward) {
+    applySnapshot(forward ? step.after : step.before);
+    setCurrentTab(step.subject.kind == EditKind::Setup ? kSetupTab : step.subject.tab);
+}
+
+bool KeyMapEditor::undo() {
+    if (!canUndo()) {
+        return false;
+    }
+    --m_position;
+    applyStep(m_steps[static_cast<std::size_t>(m_position)], false);
+    settlePendingChanges();
+    notify(EditorChange::History);
+    notify(EditorChange::StoredState, -1);
+    return true;
+}
+
+bool KeyMapEditor::redo() {
+    if (!canRedo()) {
+        return false;
+    }
+    applyStep(m_steps[static_cast<std::size_t>(m_position)], true);
+    ++m_position;
+    settlePendingChanges();
+    notify(EditorChange::History);
+    notify(EditorChange::StoredState, -1);
+    return true;
+}
+
+bool KeyMapEditor::resetBetweenStoredAndNow() const {
+    if (m_storedAt < 0) {
+        return false;
+    }
+    const int from = std::min(m_storedAt, m_position);
+    const int to = std::max(m_storedAt, m_position);
+    for (int i = from; i < to; ++i) {
+        if (m_steps[static_cast<std::size_t>(i)].subject.kind == EditKind::Reset) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeyMapEditor::settlePendingChanges() {
+    bool pending = m_saveOwed || m_documentFlags != m_storedDocumentFlags ||
+                   m_setupTicked != m_stored.setupTicked || resetBetweenStoredAndNow();
+    for (int g = 0; g < kGridCount && !pending; ++g) {
+        pending = gridChanged(g);
+    }
+    setPendingChanges(pending);
 }
 
 int KeyMapEditor::addListener(Listener listener) {

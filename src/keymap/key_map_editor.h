@@ -52,6 +52,44 @@ enum class EditorChange {
     CurrentTab,      // index: tab
     ScriptSet,
     XmlPath,
+    History,      // what undo and redo offer changed
+    StoredState,  // index: tab, or -1 for all; the stored state or what differs from it changed
+};
+
+// The kinds of edit the history records, each one step.
+enum class EditKind {
+    Key,        // the key box's key written into a row
+    Order,      // a row moved by the order spinner
+    Voicing,    // the don't-voice box
+    Setup,      // a setup option; token empty, option in EditSubject
+    Reset,      // a reset to a predefined conversation
+    RevertRow,  // a row back to its stored value
+    RevertTab,  // every row of a tab (or the setup options) back to the stored state
+};
+
+// What a step acted on: the tab and the row's token for rows, the option for a setup box. The
+// menu text is made when it is shown, so it names the action in the language of that moment.
+struct EditSubject {
+    EditSubject() = default;
+    EditSubject(EditKind k, int t, std::string actionToken = {}, std::string actionName = {})
+        : kind(k), tab(t), token(std::move(actionToken)), name(std::move(actionName)) {}
+
+    EditKind kind = EditKind::Key;
+    int tab = 0;
+    std::string token;
+    std::string name;  // the action's name when the step was made, for a row no longer there
+    SetupOption option = SetupOption::MainGreetings;
+};
+
+// The rows of one grid and its current row, as an undo step or the stored state keeps them.
+struct GridState {
+    std::vector<KeyMapRow> rows;  // data rows only
+    int currentRow = 0;
+};
+
+struct EditorSnapshot {
+    std::array<GridState, kGridCount> grids;
+    std::array<bool, kSetupOptionCount> setupTicked{};
 };
 
 class KeyMapEditor {
@@ -101,14 +139,95 @@ public:
     const std::string& xmlKeyMapPath() const { return m_xmlPath; }
     void setXmlKeyMapPath(std::string path);
 
+    // The stored state: what was last loaded from the scripts or saved to them. Rows are told apart
+    // by their token; an action's shown name is no part of it (a language switch renames rows).
+    // After a load the history starts empty; after a save it stays, its steps now measured from
+    // the saved state.
+    void keepLoadedAsStored();
+    void keepSavedAsStored();
+    // The scripts on disk are the loaded ones, yet a save is owed (a restore stamps and backs up
+    // only on the next save): pending until then, whatever is undone.
+    void markSaveOwed();
+    const GridState& storedGrid(int grid) const;
+    bool storedSetupTicked(SetupOption option) const;
+
+    // A data row whose keys, voicing or place differ from the stored state, or whose action was
+    // not stored at all. A place is compared by rank among the rows both states hold (on the
+    // menu grids, among those both voice), so moving one row marks the rows it passed, not every
+    // row behind it. Grid rows 0 .. rows() - 1; row 0 is false.
+    std::vector<bool> changedRows(int grid) const;
+    bool rowChanged(int grid, int row) const;
+    // Some row changed, or a stored action is missing.
+    bool gridChanged(int grid) const;
+    bool setupChanged(SetupOption option) const;
+    // The tab differs from its stored state (the Setup tab: its options).
+    bool tabChanged(int tab) const;
+
+    // An edit the user makes, recorded as one undo step from the first begin to the last end;
+    // nested edits (the don't-voice box ticked by an empty key) belong to the outer one. An edit
+    // that changes nothing leaves no step, except a reset, which always counts as a change.
+    void beginEdit(EditSubject subject);
+    void endEdit();
+    class EditScope {
+    public:
+        EditScope(KeyMapEditor& editor, EditSubject subject) : m_editor(editor) {
+            m_editor.beginEdit(std::move(subject));
+        }
+        ~EditScope() { m_editor.endEdit(); }
+        EditScope(const EditScope&) = delete;
+        EditScope& operator=(const EditScope&) = delete;
+
+    private:
+        KeyMapEditor& m_editor;
+    };
+
+    bool canUndo() const { return m_position > 0; }
+    bool canRedo() const { return m_position < static_cast<int>(m_steps.size()); }
+    // "Undo change of key of Hear new messages"; "Undo" alone with nothing to undo.
+    std::string undoText() const;
+    std::string redoText() const;
+    // The step's own text ("change of key of Hear new messages").
+    std::string stepText(const EditSubject& subject) const;
+    // Put the state before (after) the step back, bring its tab to the front and decide what is
+    // pending by comparison with the stored state. False when there is nothing to undo (redo).
+    bool undo();
+    bool redo();
+    // What is pending follows the state: back at the stored state nothing is (a reset or a save
+    // owed aside). Runs after undo, redo and the reverts.
+    void settlePendingChanges();
+    // Puts a state in place: the grids that differ are replaced (announced as replaced, so that
+    // the side panels follow) and the setup options take their ticks. Not recorded by itself.
+    void applySnapshot(const EditorSnapshot& state);
+    EditorSnapshot snapshot() const;
+
     // Listeners are called in the order they were added; the id removes one.
     int addListener(Listener listener);
     void removeListener(int id);
     void notify(EditorChange what, int index = 0);
 
 private:
+    struct EditStep {
+        EditSubject subject;
+        EditorSnapshot before;
+        EditorSnapshot after;
+    };
+
     static int checkedIndex(int index, int count);
     void setSetupEnabled(SetupOption option, bool enabled);
+    void keepAsStored();
+    void applyStep(const EditStep& step, bool forward);
+    bool resetBetweenStoredAndNow() const;
+
+    EditorSnapshot m_stored;
+    std::array<bool, 2> m_storedDocumentFlags{};
+    bool m_saveOwed = false;
+    std::vector<EditStep> m_steps;
+    int m_position = 0;  // steps before it are applied
+    int m_storedAt = 0;  // the position of the stored state; -1 when no longer in the history
+    int m_editDepth = 0;
+    bool m_applying = false;  // undo, redo or a revert puts a state in place: no new steps
+    EditSubject m_openSubject;
+    EditorSnapshot m_openBefore;
 
     std::array<KeyMapGrid, kGridCount> m_grids;
     std::array<bool, kSetupOptionCount> m_setupTicked{};

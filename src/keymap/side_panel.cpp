@@ -30,6 +30,16 @@ int currentDataRow(const KeyMapGrid& grid) {
     return r >= 1 && r < grid.rows() ? r : 0;
 }
 
+// An edit of the grid's current row.
+EditSubject rowSubject(KeymapContext& ctx, EditKind kind, int tab) {
+    const KeyMapGrid& grid = ctx.editor.grid(tab);
+    const int r = currentDataRow(grid);
+    if (r == 0) {
+        return EditSubject{kind, tab};
+    }
+    return EditSubject{kind, tab, grid.text(r, Column::ActionToken), grid.text(r, Column::Action)};
+}
+
 // The validation of the key box. `refusalKeepsFocus` is false for the second run after the focus
 // has gone, where a refusal can only be shown.
 bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
@@ -44,6 +54,8 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
         }
         return false;
     }
+    // The key and the voicing an empty key switches off are one step.
+    KeyMapEditor::EditScope edit(ctx.editor, rowSubject(ctx, EditKind::Key, tab));
     report.run([&] {
         KeyMapGrid& grid = ctx.editor.grid(tab);
         // The grid has not acted on the click yet, so its current row is still the row the box
@@ -305,6 +317,7 @@ void txtKeyAssignment_LostFocus(SidePanels& panels, int tab) {
 void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
     KeymapContext& ctx = panels.context();
     KeyMapGrid& grid = ctx.editor.grid(tab);
+    KeyMapEditor::EditScope edit(ctx.editor, rowSubject(ctx, EditKind::Voicing, tab));
     // Showing a row sets the box to the row's own state, which changes nothing stored; a row
     // whose Order the box rewrites (a never-voiced row not yet "99999") or that moves is a change.
     const std::vector<KeyMapRow> before = grid.dataRows();
@@ -328,6 +341,7 @@ void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
 
 void UpDownMenuOrder_UpClick(SidePanels& panels, int tab) {
     KeymapContext& ctx = panels.context();
+    KeyMapEditor::EditScope edit(ctx.editor, rowSubject(ctx, EditKind::Order, tab));
     ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
     const int r = currentDataRow(grid);
@@ -340,6 +354,7 @@ void UpDownMenuOrder_UpClick(SidePanels& panels, int tab) {
 
 void UpDownMenuOrder_DownClick(SidePanels& panels, int tab) {
     KeymapContext& ctx = panels.context();
+    KeyMapEditor::EditScope edit(ctx.editor, rowSubject(ctx, EditKind::Order, tab));
     ctx.editor.markChanged();
     KeyMapGrid& grid = ctx.editor.grid(tab);
     const int r = currentDataRow(grid);
@@ -361,6 +376,9 @@ void chkGeneratePDF_Click(KeymapContext& ctx, bool ticked) {
 }
 
 void setupCheckBox_Click(KeymapContext& ctx, SetupOption option, bool ticked) {
+    EditSubject subject{EditKind::Setup, kSetupTab};
+    subject.option = option;
+    KeyMapEditor::EditScope edit(ctx.editor, std::move(subject));
     ctx.editor.setSetupTicked(option, ticked);
     ctx.editor.markChanged();
 }

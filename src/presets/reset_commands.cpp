@@ -124,6 +124,7 @@ void runMenuItem(ResetContext& ctx, const ResetItem& item) {
     if (!report.run([&] { yes = ctx.dialogs.ask(item.confirmation); }) || !yes) {
         return;
     }
+    KeyMapEditor::EditScope edit(ctx.editor, EditSubject{EditKind::Reset, ctx.editor.currentTab()});
     report.run([&] { ctx.editor.markChanged(); });
     report.run([&] { item.reset(ctx); });
 }

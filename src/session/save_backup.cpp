@@ -129,7 +129,7 @@ void mnuRestoreScripts_Click(FormContext& ctx) {
         LoadKeyMapInfo(ctx);
         // The edits before it are gone; what is pending now is the restore itself, which a save
         // writes anew, stamped and backed up, as after a reset.
-        ctx.editor.setPendingChanges(true);
+        ctx.editor.markSaveOwed();
     }
 }
 

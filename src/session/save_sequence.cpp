@@ -190,6 +190,9 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
+    // The scripts now hold what is shown: rows are measured against it, and undo leads away from
+    // it.
+    ctx.editor.keepSavedAsStored();
     report.run([&] {
         recorded.replay(documents);
         documents.FinishHTMLDocument();

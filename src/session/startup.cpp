@@ -182,6 +182,8 @@ void LoadKeyMapInfo(FormContext& ctx) {
     report.run([&] { LoadAfterMessageKeyMapInfo(ctx, "", &readEachScriptOnce); });
     report.run([&] { LoadGlobalsKeyMapInfo(ctx, &readEachScriptOnce); });
     report.run([&] { LoadSetupInfo(ctx, &readEachScriptOnce); });
+    // What the scripts hold now is what the changed rows and undo are measured against.
+    ctx.editor.keepLoadedAsStored();
 }
 
 }  // namespace tessary
