@@ -26,6 +26,7 @@
 #include "session/window_lifetime.h"
 #include "ui/caption_fitting.h"
 #include "ui/design_controls.h"
+#include "ui/edit_commands.h"
 #include "ui/frm_about.h"
 #include "ui/frm_conflicts.h"
 #include "ui/key_box.h"
@@ -233,6 +234,9 @@ void frmMain::buildMenus() {
     mnuHelp = named(mnuHelpMenu->addAction(QStringLiteral("Help")), "mnuHelp");
     named(mnuHelpMenu->addSeparator(), "seperator");
     mnuAbout = named(mnuHelpMenu->addAction(QStringLiteral("About")), "mnuAbout");
+
+    m_editCommands = new EditCommands(m_ctx, m_panels, bar, mnuSelectKeyMap->menuAction(), SSTab1,
+                                      m_keyMapPages, this);
 }
 
 void frmMain::connectControls() {
@@ -346,6 +350,7 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { mnuConflicts->setText(uiText(kConflictsMenuCaption)); });
     ignoringFailures([&] { lblFilter->setText(uiText(kFilterCaption)); });
     ignoringFailures([&] { chkFindByKey->setText(uiText(kFindByKeyCaption)); });
+    m_editCommands->applyCaptions();
     for (int t = 0; t < kGridCount; ++t) {
         ignoringFailures([&] {
             editor.grid(t).setText(0, Column::Action, mymyLoadString(kActionColumnCaption));
@@ -411,6 +416,8 @@ void frmMain::onEditorChange(EditorChange what) {
             break;  // the pages follow these
         case EditorChange::ScriptSet:
         case EditorChange::XmlPath:
+        case EditorChange::History:      // the Edit menu follows it
+        case EditorChange::StoredState:  // the pages mark their changed rows
             break;
     }
 }

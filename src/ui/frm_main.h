@@ -31,6 +31,7 @@ namespace tessary {
 struct FormContext;
 class BusyIndicator;
 class Clock;
+class EditCommands;
 class Dialogs;
 struct HelpViewer;
 class KeyBoxLeaving;
@@ -79,6 +80,7 @@ public:
     frmConflicts* conflictsBox() const { return m_conflictsBox; }
     // The list of what find by key found; hidden while there is nothing to show.
     QTreeWidget* keyMatchList() const { return lstKeyMatches; }
+    EditCommands* editCommands() const { return m_editCommands; }
 
 public slots:
     // Applies every caption from the string table, decides the version-dependent tab and menu and
@@ -177,6 +179,8 @@ private:
     QMenu* mnuView = nullptr;
     QAction* mnuFind = nullptr;
     QAction* mnuConflicts = nullptr;
+
+    EditCommands* m_editCommands = nullptr;  // the Edit menu and the revert context menus
 
     frmAbout* m_about = nullptr;
     frmConflicts* m_conflictsBox = nullptr;

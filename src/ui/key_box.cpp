@@ -47,7 +47,55 @@ void KeyBox::setTextByCode(const QString& text) {
     m_settingByCode = false;
 }
 
+namespace {
+
+enum class HistoryKey { None, Undo, Redo };
+
+// The keys of the Edit menu's items, whatever the platform's own bindings are.
+HistoryKey historyKey(const QKeyEvent& event) {
+    const auto modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_Z && modifiers == Qt::ControlModifier) {
+        return HistoryKey::Undo;
+    }
+    if ((event.key() == Qt::Key_Y && modifiers == Qt::ControlModifier) ||
+        (event.key() == Qt::Key_Z && modifiers == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        return HistoryKey::Redo;
+    }
+    return HistoryKey::None;
+}
+
+}  // namespace
+
+void KeyBox::setHoldsTypedText(std::function<bool()> holdsTypedText) {
+    m_holdsTypedText = std::move(holdsTypedText);
+}
+
+bool KeyBox::event(QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const HistoryKey key = historyKey(*static_cast<QKeyEvent*>(event));
+        if (key != HistoryKey::None) {
+            // Accepted, the key comes to keyPressEvent; ignored, the window's shortcut runs.
+            const bool mine = key == HistoryKey::Undo
+                                  ? m_holdsTypedText && m_holdsTypedText() && isUndoAvailable()
+                                  : isRedoAvailable();
+            event->setAccepted(mine);
+            return true;
+        }
+    }
+    return QLineEdit::event(event);
+}
+
 void KeyBox::keyPressEvent(QKeyEvent* event) {
+    const HistoryKey key = historyKey(*event);
+    if (key != HistoryKey::None) {
+        const QString before = text();
+        key == HistoryKey::Undo ? undo() : redo();
+        if (text() != before) {
+            emit characterTyped();  // the box's text changed as by typing
+            emit textEdited(text());
+        }
+        return;
+    }
     bool character = false;
     if (event->matches(QKeySequence::Paste)) {
         character = true;

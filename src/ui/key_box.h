@@ -4,6 +4,7 @@
 // of its action, and it must reach the grid unchanged when the box is validated).
 
 #include <QLineEdit>
+#include <functional>
 
 namespace tessary {
 
@@ -16,6 +17,10 @@ public:
     void setInputLimit(int limit);
     // The text as the program sets it: kept whole whatever the limit.
     void setTextByCode(const QString& text);
+    // Whether the box holds a key not yet written into its grid. Only then does Ctrl+Z undo in
+    // the box; redo stays with the box while its own undo has something to bring back. Otherwise
+    // both keys go to the window's Edit menu.
+    void setHoldsTypedText(std::function<bool()> holdsTypedText);
 
 signals:
     // A key that produces a character was pressed (Backspace, Enter and paste included; Delete
@@ -23,6 +28,7 @@ signals:
     void characterTyped();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
@@ -32,6 +38,7 @@ private:
     int m_limit = 3;
     bool m_settingByCode = false;
     QString m_lastText;  // the text before the edit being validated
+    std::function<bool()> m_holdsTypedText;
 };
 
 }  // namespace tessary

@@ -1,9 +1,35 @@
 #include "ui/key_map_model.h"
 
+#include <QFont>
+#include <QPainter>
+#include <QPixmap>
+
 #include "keymap/key_map_grid.h"
 #include "ui/conflict_marks.h"
+#include "ui/ui_strings.h"
 
 namespace tessary {
+
+namespace {
+
+constexpr long kChangedRowText = 2464;  // "Changed since the scripts were loaded or saved"
+
+// A pencil stroke with a dot: a shape, so that the mark does not rest on colour alone.
+QIcon changedMarker() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0, 0, 128), 2.0));
+    p.drawLine(QPointF(2.5, 9.5), QPointF(9.5, 2.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QPointF(2.5, 9.5), 2.0, 2.0);
+    p.end();
+    return QIcon(pixmap);
+}
+
+}  // namespace
 
 int modelColumn(Column column) {
     for (int c = 0; c < kModelColumnCount; ++c) {
@@ -15,7 +41,27 @@ int modelColumn(Column column) {
 }
 
 KeyMapTableModel::KeyMapTableModel(const KeyMapGrid& grid, QObject* parent)
-    : QAbstractTableModel(parent), m_grid(&grid), m_rows(grid.dataRowCount()) {}
+    : QAbstractTableModel(parent),
+      m_grid(&grid),
+      m_rows(grid.dataRowCount()),
+      m_changedMarker(changedMarker()) {}
+
+bool KeyMapTableModel::rowChanged(int gridRow) const {
+    return gridRow >= 1 && gridRow < static_cast<int>(m_changed.size()) &&
+           m_changed[static_cast<std::size_t>(gridRow)];
+}
+
+void KeyMapTableModel::setChangedRows(std::vector<bool> changed, bool announce) {
+    if (changed == m_changed) {
+        return;
+    }
+    m_changed = std::move(changed);
+    if (announce && m_rows > 0) {
+        emit dataChanged(index(0, 0), index(m_rows - 1, kModelColumnCount - 1),
+                         {Qt::FontRole, Qt::DecorationRole, Qt::ToolTipRole,
+                          Qt::AccessibleDescriptionRole, kChangedRowRole});
+    }
+}
 
 int KeyMapTableModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : m_rows;
@@ -41,11 +87,25 @@ QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
         case Qt::DisplayRole:
             return QString::fromStdString(m_grid->text(r, column));
         case Qt::ToolTipRole: {
-            const QString cell = QString::fromStdString(m_grid->text(r, column));
-            return m.marked ? cell + QLatin1Char('\n') + m.notes : cell;
+            QString tip = QString::fromStdString(m_grid->text(r, column));
+            if (m.marked) {
+                tip += QLatin1Char('\n') + m.notes;
+            }
+            if (rowChanged(r)) {
+                tip += QLatin1Char('\n') + uiText(kChangedRowText);
+            }
+            return tip;
         }
-        case Qt::AccessibleDescriptionRole:
-            return m.marked ? QVariant(m.notes) : QVariant();
+        case Qt::AccessibleDescriptionRole: {
+            QStringList notes;
+            if (m.marked) {
+                notes << m.notes;
+            }
+            if (rowChanged(r)) {
+                notes << uiText(kChangedRowText);
+            }
+            return notes.isEmpty() ? QVariant() : QVariant(notes.join(QLatin1Char('\n')));
+        }
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::AlignLeft | Qt::AlignVCenter);
         case Qt::BackgroundRole:
@@ -54,8 +114,22 @@ QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
             // Readable on the mark's background whatever the palette's text colour.
             return m.marked ? QVariant(QColor(Qt::black)) : QVariant();
         case Qt::DecorationRole:
-            return m.marked && column == Column::Action ? QVariant(conflictIcon(m.warning))
-                                                        : QVariant();
+            if (m.marked && column == Column::Action) {
+                return conflictIcon(m.warning);
+            }
+            if (column == Column::KeyAssignment && rowChanged(r)) {
+                return m_changedMarker;
+            }
+            return {};
+        case Qt::FontRole:
+            if (rowChanged(r)) {
+                QFont bold;
+                bold.setBold(true);
+                return bold;
+            }
+            return {};
+        case kChangedRowRole:
+            return rowChanged(r);
         default:
             return {};
     }

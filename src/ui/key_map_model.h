@@ -3,6 +3,7 @@
 // model row r is grid row r + 1. Columns are the grid's column keys in their design order.
 
 #include <QAbstractTableModel>
+#include <QIcon>
 #include <QString>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct RowMark {
     bool operator==(const RowMark&) const = default;
 };
 
+// True on the rows that differ from the stored state (shown bold, with a marker by the keys).
+inline constexpr int kChangedRowRole = Qt::UserRole + 20;
+
 class KeyMapTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -49,11 +53,17 @@ public:
     // unmarked.
     void setMarks(std::vector<RowMark> marks);
     const RowMark& mark(int gridRow) const;
+    // Which grid rows (0 .. rows - 1, the header included) differ from the stored state; taken
+    // before gridChanged, or announced by itself when only the stored state moved.
+    void setChangedRows(std::vector<bool> changed, bool announce);
+    bool rowChanged(int gridRow) const;
 
 private:
     const KeyMapGrid* m_grid;
     int m_rows = 0;
     std::vector<RowMark> m_marks;
+    std::vector<bool> m_changed;
+    QIcon m_changedMarker;
 };
 
 }  // namespace tessary

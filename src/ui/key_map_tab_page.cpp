@@ -136,6 +136,7 @@ void KeyMapTabPage::buildControls() {
     const int views = whole * 47 / 100;
     c.splitKeyMap->setSizes({whole - views, views});
     c.subscriberViews->layOutPages();
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
 
     c.labelKeyMap = named(new QGroupBox(QStringLiteral("Key map"), this), "labelKeyMap", tab);
     // A little taller than designed: the platform's text box needs the height.
@@ -209,6 +210,20 @@ void KeyMapTabPage::connectControls() {
     });
     connect(c.subscriberViews, &SubscriberViews::rowChosen, this,
             [this, t](int row) { selectGridRow(m_panels, t, row); });
+    connect(c.gridKeyMap, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& pos) {
+        const QModelIndex at = m_controls.gridKeyMap->indexAt(pos);
+        if (!at.isValid()) {
+            return;
+        }
+        const int row = KeyMapTableModel::gridRow(at.row());
+        if (m_editor.grid(t).currentRow() != row) {
+            selectGridRow(m_panels, t, row);
+        }
+        emit rowMenuRequested(t, row, m_controls.gridKeyMap->viewport()->mapToGlobal(pos));
+    });
+    // Ctrl+Z and the redo keys belong to the box while it holds a key not yet in the grid (its
+    // own undo of the typing); otherwise they reach the window's Edit menu and its history.
+    c.txtKeyAssignment->setHoldsTypedText([this, t] { return m_panels.holdsTypedKey(t); });
     connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
             [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
     connect(c.txtKeyAssignment, &QLineEdit::textEdited, this, [this, t](const QString& typed) {
@@ -244,6 +259,10 @@ void KeyMapTabPage::applyCaptionTexts() {
 }
 
 void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
+    if (what == EditorChange::StoredState && (index == -1 || index == m_tab)) {
+        mirrorChangedRows(true);
+        return;
+    }
     if (index != m_tab) {
         return;
     }
@@ -255,6 +274,10 @@ void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
         mirrorCurrentRow();
         showKeyConflictLine();
     }
+}
+
+void KeyMapTabPage::mirrorChangedRows(bool announce) {
+    m_controls.model->setChangedRows(m_editor.changedRows(m_tab), announce);
 }
 
 void KeyMapTabPage::onPanelChange(PanelChange what) {
@@ -301,6 +324,7 @@ void KeyMapTabPage::mirror() {
 
 void KeyMapTabPage::mirrorGrid() {
     Mirroring mirroring(m_mirroring);
+    mirrorChangedRows(false);
     m_controls.model->gridChanged();
     if (!m_built) {
         return;

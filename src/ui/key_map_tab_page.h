@@ -77,6 +77,10 @@ public:
     // Whether the filter lets the grid row be seen.
     bool rowShown(int gridRow) const;
 
+signals:
+    // A context menu was asked for on a data row of the grid (made current by then).
+    void rowMenuRequested(int tab, int gridRow, const QPoint& globalPos);
+
 protected:
     // Tab and the tab-switching keys validate the key box before they leave it; losing the focus
     // to another control of the program is leaving it.
@@ -94,6 +98,7 @@ private:
     // The line under the key box, for the text in the box now.
     void showKeyConflictLine();
     void mirrorSubscriberViews();
+    void mirrorChangedRows(bool announce);
 
     const int m_tab;
     KeyMapEditor& m_editor;

@@ -1,0 +1,134 @@
+#include "ui/edit_commands.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "keymap/grid_operations.h"
+#include "keymap/keymap_context.h"
+#include "keymap/side_panel.h"
+#include "platform/failure.h"
+#include "ui/design_controls.h"
+#include "ui/key_map_tab_page.h"
+#include "ui/ui_strings.h"
+
+namespace tessary {
+
+namespace {
+constexpr long kEditMenuCaption = 2450;   // "Edit"
+constexpr long kRevertRowCaption = 2462;  // "Revert to stored value"
+constexpr long kRevertTabCaption = 2463;  // "Revert all changes on this tab"
+}  // namespace
+
+EditCommands::EditCommands(KeymapContext& ctx, SidePanels& panels, QMenuBar* bar, QAction* before,
+                           QTabWidget* tabs, const std::array<KeyMapTabPage*, kGridCount>& pages,
+                           QWidget* parent)
+    : QObject(parent), m_ctx(ctx), m_panels(panels), m_tabs(tabs) {
+    mnuEdit = named(new QMenu(QStringLiteral("Edit"), parent), "mnuEdit");
+    bar->insertMenu(before, mnuEdit);
+    mnuUndo = named(mnuEdit->addAction(QStringLiteral("Undo")), "mnuUndo");
+    mnuUndo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    mnuRedo = named(mnuEdit->addAction(QStringLiteral("Redo")), "mnuRedo");
+    mnuRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    // The window's own: the shortcuts work whichever tab or control has the focus.
+    parent->addAction(mnuUndo);
+    parent->addAction(mnuRedo);
+    connect(mnuUndo, &QAction::triggered, this, [this] { undo(); });
+    connect(mnuRedo, &QAction::triggered, this, [this] { redo(); });
+
+    mnuGridRow = named(new QMenu(parent), "mnuGridRow");
+    mnuRevertRow =
+        named(mnuGridRow->addAction(QStringLiteral("Revert to stored value")), "mnuRevertRow");
+    connect(mnuRevertRow, &QAction::triggered, this, [this] {
+        if (m_menuTab >= 0) {
+            revertRow(m_ctx, m_menuTab, m_menuRow);
+        }
+    });
+    mnuTab = named(new QMenu(parent), "mnuTab");
+    mnuRevertTab =
+        named(mnuTab->addAction(QStringLiteral("Revert all changes on this tab")), "mnuRevertTab");
+    connect(mnuRevertTab, &QAction::triggered, this, [this] {
+        if (m_menuTab >= 0) {
+            revertTab(m_ctx, m_menuTab);
+        }
+    });
+
+    for (KeyMapTabPage* page : pages) {
+        connect(page, &KeyMapTabPage::rowMenuRequested, this, &EditCommands::showRowMenu);
+    }
+    QTabBar* tabBar = tabs->tabBar();
+    tabBar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(tabBar, &QWidget::customContextMenuRequested, this, [this, tabBar](const QPoint& pos) {
+        const int index = tabBar->tabAt(pos);
+        if (index < 0) {
+            return;
+        }
+        const int tab = m_tabs->widget(index)->property("index").toInt();
+        showTabMenu(tab, tabBar->mapToGlobal(pos));
+    });
+
+    m_editorListener = m_ctx.editor.addListener([this](EditorChange what, int) {
+        if (what == EditorChange::History) {
+            mirrorHistory();
+        }
+    });
+    mirrorHistory();
+}
+
+EditCommands::~EditCommands() {
+    m_ctx.editor.removeListener(m_editorListener);
+}
+
+void EditCommands::applyCaptions() {
+    ignoringFailures([&] { mnuEdit->setTitle(uiText(kEditMenuCaption)); });
+    ignoringFailures([&] { mnuRevertRow->setText(uiText(kRevertRowCaption)); });
+    ignoringFailures([&] { mnuRevertTab->setText(uiText(kRevertTabCaption)); });
+    ignoringFailures([&] { mirrorHistory(); });
+}
+
+void EditCommands::mirrorHistory() {
+    const KeyMapEditor& editor = m_ctx.editor;
+    mnuUndo->setText(QString::fromStdString(editor.undoText()));
+    mnuUndo->setEnabled(editor.canUndo());
+    mnuRedo->setText(QString::fromStdString(editor.redoText()));
+    mnuRedo->setEnabled(editor.canRedo());
+}
+
+bool EditCommands::keyBoxCommitted() {
+    const int tab = m_ctx.editor.currentTab();
+    if (tab < 0 || tab >= kGridCount || !m_panels.holdsTypedKey(tab)) {
+        return true;
+    }
+    return txtKeyAssignment_Validate(m_panels, tab);
+}
+
+void EditCommands::undo() {
+    if (keyBoxCommitted()) {
+        m_ctx.editor.undo();
+    }
+}
+
+void EditCommands::redo() {
+    if (keyBoxCommitted()) {
+        m_ctx.editor.redo();
+    }
+}
+
+void EditCommands::showRowMenu(int tab, int gridRow, const QPoint& globalPos) {
+    m_menuTab = tab;
+    m_menuRow = gridRow;
+    mnuRevertRow->setEnabled(m_ctx.editor.rowChanged(tab, gridRow));
+    mnuGridRow->popup(globalPos);
+}
+
+void EditCommands::showTabMenu(int tab, const QPoint& globalPos) {
+    m_menuTab = tab;
+    m_menuRow = -1;
+    mnuRevertTab->setEnabled(m_ctx.editor.tabChanged(tab));
+    mnuTab->popup(globalPos);
+}
+
+}  // namespace tessary
