@@ -430,6 +430,10 @@ std::string KeyMapEditor::undoText() const {
                             {stepText(m_steps[static_cast<std::size_t>(m_position - 1)].subject)});
 }
 
+std::string KeyMapEditor::undoText(const EditSubject& coming) const {
+    return fillPlaceholders(mymyLoadString(text::kUndoStep), {stepText(coming)});
+}
+
 std::string KeyMapEditor::redoText() const {
     if (!canRedo()) {
         return mymyLoadString(text::kRedo);

@@ -186,6 +186,8 @@ public:
     // "Undo change of key of Hear new messages"; "Undo" alone with nothing to undo.
     std::string undoText() const;
     std::string redoText() const;
+    // The undo text of a step not yet in the history (a key typed and not yet written).
+    std::string undoText(const EditSubject& coming) const;
     // The step's own text ("change of key of Hear new messages").
     std::string stepText(const EditSubject& subject) const;
     // Put the state before (after) the step back, bring its tab to the front and decide what is

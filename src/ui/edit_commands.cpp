@@ -71,7 +71,13 @@ EditCommands::EditCommands(KeymapContext& ctx, SidePanels& panels, QMenuBar* bar
     });
 
     m_editorListener = m_ctx.editor.addListener([this](EditorChange what, int) {
-        if (what == EditorChange::History) {
+        if (what == EditorChange::History || what == EditorChange::CurrentTab ||
+            what == EditorChange::CurrentRow || what == EditorChange::Grid) {
+            mirrorHistory();
+        }
+    });
+    m_panelListener = m_panels.addListener([this](PanelChange what, int) {
+        if (what == PanelChange::KeyText) {
             mirrorHistory();
         }
     });
@@ -80,6 +86,7 @@ EditCommands::EditCommands(KeymapContext& ctx, SidePanels& panels, QMenuBar* bar
 
 EditCommands::~EditCommands() {
     m_ctx.editor.removeListener(m_editorListener);
+    m_panels.removeListener(m_panelListener);
 }
 
 void EditCommands::applyCaptions() {
@@ -91,6 +98,23 @@ void EditCommands::applyCaptions() {
 
 void EditCommands::mirrorHistory() {
     const KeyMapEditor& editor = m_ctx.editor;
+    const int tab = editor.currentTab();
+    if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab)) {
+        // A key typed and not yet written is the step undo takes first (it writes it, then
+        // undoes it); writing it would drop whatever redo offers.
+        const KeyMapGrid& grid = editor.grid(tab);
+        const int r = grid.currentRow();
+        EditSubject typed(EditKind::Key, tab);
+        if (r >= 1 && r < grid.rows()) {
+            typed = EditSubject(EditKind::Key, tab, grid.text(r, Column::ActionToken),
+                                grid.text(r, Column::Action));
+        }
+        mnuUndo->setText(QString::fromStdString(editor.undoText(typed)));
+        mnuUndo->setEnabled(true);
+        mnuRedo->setText(QString::fromStdString(editor.redoText()));
+        mnuRedo->setEnabled(false);
+        return;
+    }
     mnuUndo->setText(QString::fromStdString(editor.undoText()));
     mnuUndo->setEnabled(editor.canUndo());
     mnuRedo->setText(QString::fromStdString(editor.redoText()));

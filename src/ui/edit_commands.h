@@ -55,6 +55,7 @@ private:
     SidePanels& m_panels;
     QTabWidget* m_tabs;
     int m_editorListener = 0;
+    int m_panelListener = 0;
     int m_menuTab = -1;
     int m_menuRow = -1;
 

@@ -42,6 +42,9 @@ void KeyBox::setInputLimit(int limit) {
 }
 
 void KeyBox::setTextByCode(const QString& text) {
+    if (text == this->text()) {
+        return;  // the box following its own typing keeps its undo steps
+    }
     m_settingByCode = true;
     setText(text);
     m_settingByCode = false;
