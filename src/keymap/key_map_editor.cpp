@@ -26,6 +26,8 @@ constexpr long kRevertRowStep = 2460;  // "return of %1 to its stored value"
 constexpr long kRevertTabStep = 2461;  // "return of all changes on %1"
 }  // namespace text
 
+constexpr std::size_t kHistoryLimit = 500;
+
 // The captions the window gives the tabs and the setup boxes, to name them in a step.
 constexpr long kTabCaptionIds[kTabCount] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
 constexpr long kSetupCaptionIds[kSetupOptionCount] = {
@@ -383,6 +385,12 @@ void KeyMapEditor::endEdit() {
     m_steps.push_back(
         EditStep{std::move(m_openSubject), std::move(m_openBefore), std::move(after)});
     ++m_position;
+    if (m_steps.size() > kHistoryLimit) {
+        // Each step keeps whole grids: the oldest go rather than let a long session grow.
+        m_steps.erase(m_steps.begin());
+        --m_position;
+        m_storedAt = m_storedAt > 0 ? m_storedAt - 1 : -1;
+    }
     notify(EditorChange::History);
     notify(EditorChange::StoredState, -1);
 }

@@ -20,6 +20,9 @@ QIcon changedMarker() {
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
+    // A light rim keeps it visible on the selected row's dark background.
+    p.setPen(QPen(QColor(255, 255, 255), 4.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(2.5, 9.5), QPointF(9.5, 2.5));
     p.setPen(QPen(QColor(0, 0, 128), 2.0));
     p.drawLine(QPointF(2.5, 9.5), QPointF(9.5, 2.5));
     p.setPen(Qt::NoPen);

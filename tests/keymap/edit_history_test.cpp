@@ -500,6 +500,20 @@ TEST_F(EditHistoryTest, ASequenceOfEditsUndoesStepByStepAndANewEditDropsTheRedoS
     EXPECT_EQ(state(), states[2]);
 }
 
+TEST_F(EditHistoryTest, ALongHistoryDropsItsOldestStepsAndNoLongerReachesTheStoredState) {
+    for (int i = 0; i < 501; ++i) {
+        typeKey(kMainMenuTab, "MENU_SEND", i % 2 == 0 ? "8" : "9");
+    }
+    int undone = 0;
+    while (editor().undo()) {
+        ++undone;
+    }
+    EXPECT_EQ(undone, 500);
+    EXPECT_EQ(grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_SEND"), Column::KeyAssignment),
+              "8");  // the first edit stays
+    EXPECT_TRUE(editor().pendingChanges());
+}
+
 TEST_F(EditHistoryTest, EditsThatChangeNothingLeaveNoStep) {
     select(kMainMenuTab, "MENU_SEND");
     ASSERT_TRUE(txtKeyAssignment_Validate(panels, kMainMenuTab));  // the same key

@@ -153,6 +153,11 @@ TEST_F(ChangedRowsAndUndo, TheMenuItemCommitsATypedKeyBeforeItUndoes) {
     start();
     selectClean(kMainMenuTab, "MENU_NEW");
     type(kMainMenuTab, "7");
+    // The typed key is the step undo offers; writing it leaves nothing to redo.
+    EXPECT_TRUE(action("mnuUndo")->isEnabled());
+    EXPECT_EQ(undoText().toStdString(),
+              "Undo change of key of " + actionOf(kMainMenuTab, "MENU_NEW"));
+    EXPECT_FALSE(action("mnuRedo")->isEnabled());
 
     action("mnuUndo")->trigger();
 
