@@ -253,6 +253,25 @@ TEST_F(ChangedRowsAndUndo, TheTabMenuRevertsEveryChangeOfItsTabOnly) {
     EXPECT_TRUE(savePending());
 }
 
+TEST_F(ChangedRowsAndUndo, TheSetupTabsMenuTicksTheStoredOptionsAgain) {
+    start();
+    clickTab(kSetupTab);
+    QCheckBox* settings = checkBox("chkMAIN_MESSAGE_SETTINGS");
+    ASSERT_NE(settings, nullptr);
+    click(settings);
+    ASSERT_FALSE(settings->isChecked());
+
+    rightClickTab(kSetupTab);
+    QMenu* menu = popup("mnuTab");
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(action("mnuRevertTab")->isEnabled());
+    clickItem(menu, "mnuRevertTab");
+
+    EXPECT_TRUE(settings->isChecked());
+    EXPECT_FALSE(savePending());
+    EXPECT_EQ(undoText(), QStringLiteral("Undo revert of all changes on Setup"));
+}
+
 TEST_F(ChangedRowsAndUndo, ASaveClearsTheMarksAndUndoBringsThemBack) {
     start();
     commitKey(kMainMenuTab, "MENU_NEW", "9");

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -442,6 +443,32 @@ TEST_F(LanguageLayout, BackInEnglishEveryControlIsWhereItWas) {
     }
     EXPECT_EQ(again.size(), english.size());
     EXPECT_TRUE(moved.isEmpty()) << moved.join(QLatin1Char('\n')).toStdString();
+}
+
+// The Edit menu and the step it names follow the language; the edit and its history stay.
+TEST_F(LanguageLayout, TheEditMenuNamesItsStepInTheChosenLanguage) {
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "9");
+    QTest::keyClick(keyBox(kMainMenuTab), Qt::Key_Tab);
+    ASSERT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
+
+    choose(kGerman);
+
+    auto* edit = window().findChild<QMenu*>(QStringLiteral("mnuEdit"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->title(), QStringLiteral("Bearbeiten"));
+    const std::string name =
+        grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::Action);
+    EXPECT_EQ(action("mnuUndo")->text().toStdString(),
+              "R\xc3\xbc"
+              "ckg\xc3\xa4"
+              "ngig: \xc3\x84"
+              "nderung der Taste von " +
+                  name);
+    EXPECT_EQ(action("mnuRedo")->text(), QStringLiteral("Wiederholen"));
+    action("mnuUndo")->trigger();
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "1");
+    EXPECT_FALSE(savePending());
 }
 
 }  // namespace
