@@ -36,10 +36,20 @@ void replaceRows(KeyMapGrid& grid, std::vector<KeyMapRow> rows, int current) {
 
 }  // namespace
 
+bool rowRevertible(const KeyMapEditor& editor, int gridIndex, int row) {
+    if (!editor.rowChanged(gridIndex, row)) {
+        return false;
+    }
+    const std::string& token = editor.grid(gridIndex).text(row, Column::ActionToken);
+    const std::vector<KeyMapRow>& stored = editor.storedGrid(gridIndex).rows;
+    return std::any_of(stored.begin(), stored.end(),
+                       [&](const KeyMapRow& r) { return r.ActionToken == token; });
+}
+
 bool revertRow(KeymapContext& ctx, int gridIndex, int row) {
     KeyMapEditor& editor = ctx.editor;
     KeyMapGrid& grid = editor.grid(gridIndex);
-    if (!editor.rowChanged(gridIndex, row)) {
+    if (!rowRevertible(editor, gridIndex, row)) {
         return false;
     }
     const std::string token = grid.text(row, Column::ActionToken);

@@ -8,6 +8,7 @@
 namespace tessary {
 
 struct KeymapContext;
+class KeyMapEditor;
 class KeyMapGrid;
 
 // Appends a row (keys and order without blanks at their ends) to grid 0 to 5. An order that is
@@ -35,6 +36,8 @@ bool isMenuGrid(int gridIndex);
 // step; the row stays current. False, and nothing changes, for a row not changed or whose action
 // was not stored.
 bool revertRow(KeymapContext& ctx, int gridIndex, int row);
+// A changed row whose action was stored: what revertRow acts on.
+bool rowRevertible(const KeyMapEditor& editor, int gridIndex, int row);
 // Every row of a key map tab, or every option of the Setup tab, as stored; one undo step. False
 // when the tab holds no change.
 bool revertTab(KeymapContext& ctx, int tab);

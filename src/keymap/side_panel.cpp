@@ -304,6 +304,14 @@ void txtKeyAssignment_KeyPress(SidePanels& panels, int tab) {
     panels.context().editor.markChanged();
 }
 
+void txtKeyAssignment_TypingUndone(SidePanels& panels, int tab) {
+    if (panels.holdsTypedKey(tab)) {
+        panels.context().editor.markChanged();
+    } else {
+        panels.context().editor.settlePendingChanges();
+    }
+}
+
 bool txtKeyAssignment_Validate(SidePanels& panels, int tab) {
     return validateKeyBox(panels, tab, true);
 }

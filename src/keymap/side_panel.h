@@ -116,6 +116,9 @@ void SSTab1_Click(SidePanels& panels);
 
 // A character key was typed in the key box: a change is pending.
 void txtKeyAssignment_KeyPress(SidePanels& panels, int tab);
+// The key box's own undo or redo changed its text: a change is pending while it holds a key not
+// yet in the grid; typing undone back to the row's key leaves pending only what else differs.
+void txtKeyAssignment_TypingUndone(SidePanels& panels, int tab);
 // The focus is about to leave the key box. Refuses (false) a text that is not only telephone keys:
 // message 1077, the box's tab comes to the front and the grid keeps its value. Otherwise writes the
 // trimmed text into the current row; an empty key ticks the don't-voice box. Whenever that changes

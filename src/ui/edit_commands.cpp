@@ -144,7 +144,7 @@ void EditCommands::redo() {
 void EditCommands::showRowMenu(int tab, int gridRow, const QPoint& globalPos) {
     m_menuTab = tab;
     m_menuRow = gridRow;
-    mnuRevertRow->setEnabled(m_ctx.editor.rowChanged(tab, gridRow));
+    mnuRevertRow->setEnabled(rowRevertible(m_ctx.editor, tab, gridRow));
     mnuGridRow->popup(globalPos);
 }
 

@@ -94,8 +94,8 @@ void KeyBox::keyPressEvent(QKeyEvent* event) {
         const QString before = text();
         key == HistoryKey::Undo ? undo() : redo();
         if (text() != before) {
-            emit characterTyped();  // the box's text changed as by typing
             emit textEdited(text());
+            emit typingUndone();
         }
         return;
     }

@@ -26,6 +26,8 @@ signals:
     // A key that produces a character was pressed (Backspace, Enter and paste included; Delete
     // and Tab are not).
     void characterTyped();
+    // Ctrl+Z or a redo key changed the text through the box's own undo steps.
+    void typingUndone();
 
 protected:
     bool event(QEvent* event) override;

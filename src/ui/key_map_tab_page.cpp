@@ -224,6 +224,8 @@ void KeyMapTabPage::connectControls() {
     // Ctrl+Z and the redo keys belong to the box while it holds a key not yet in the grid (its
     // own undo of the typing); otherwise they reach the window's Edit menu and its history.
     c.txtKeyAssignment->setHoldsTypedText([this, t] { return m_panels.holdsTypedKey(t); });
+    connect(c.txtKeyAssignment, &KeyBox::typingUndone, this,
+            [this, t] { txtKeyAssignment_TypingUndone(m_panels, t); });
     connect(c.txtKeyAssignment, &KeyBox::characterTyped, this,
             [this, t] { txtKeyAssignment_KeyPress(m_panels, t); });
     connect(c.txtKeyAssignment, &QLineEdit::textEdited, this, [this, t](const QString& typed) {

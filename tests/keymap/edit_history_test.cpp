@@ -570,6 +570,36 @@ TEST_F(EditHistoryTest, WhatTheHistoryDoesNotHoldStaysPending) {
     }
 }
 
+TEST_F(EditHistoryTest, TypingUndoneInTheKeyBoxLeavesPendingWhatElseDiffers) {
+    struct Case {
+        const char* name;
+        bool otherEdit;
+        const char* boxAfterUndo;
+        bool pending;
+    };
+    for (const Case& c : {Case{"back to the key", false, "2", false},
+                          Case{"back to the key, another edit", true, "2", true},
+                          Case{"still typed", false, "", true}}) {
+        SCOPED_TRACE(c.name);
+        editor().keepLoadedAsStored();
+        editor().setPendingChanges(false);
+        if (c.otherEdit) {
+            typeKey(kBodyTab, "BODY_PAUSE", "0");
+        }
+        select(kMainMenuTab, "MENU_SEND");
+        txtKeyAssignment_KeyPress(panels, kMainMenuTab);
+        panels.setKeyText(kMainMenuTab, "8");
+        ASSERT_TRUE(editor().pendingChanges());
+
+        panels.setKeyText(kMainMenuTab, c.boxAfterUndo);
+        txtKeyAssignment_TypingUndone(panels, kMainMenuTab);
+
+        EXPECT_EQ(editor().pendingChanges(), c.pending);
+        revertTab(form.ctx, kBodyTab);
+        select(kMainMenuTab, "MENU_NEW");
+    }
+}
+
 TEST_F(EditHistoryTest, AStepNamesItsActionInTheGridsLanguageOfTheMoment) {
     typeKey(kMainMenuTab, "MENU_SEND", "8");
     grid(kMainMenuTab).setText(rowOf(kMainMenuTab, "MENU_SEND"), Column::Action, "Senden");

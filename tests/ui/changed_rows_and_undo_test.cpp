@@ -149,6 +149,22 @@ TEST_F(ChangedRowsAndUndo, WhileTheKeyBoxHoldsATypedKeyCtrlZUndoesTheTyping) {
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_SAVED"), "8");
 }
 
+TEST_F(ChangedRowsAndUndo, TypingUndoneInTheBoxBackToTheKeyLeavesNothingToSave) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "7");
+    ASSERT_TRUE(savePending());
+
+    while (keyBox(kMainMenuTab)->text() != QStringLiteral("1") &&
+           keyBox(kMainMenuTab)->isUndoAvailable()) {
+        press(keyBox(kMainMenuTab), Qt::Key_Z, Qt::ControlModifier);
+    }
+
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), QStringLiteral("1"));
+    EXPECT_FALSE(savePending());
+    EXPECT_FALSE(action("mnuUndo")->isEnabled());
+}
+
 TEST_F(ChangedRowsAndUndo, TheMenuItemCommitsATypedKeyBeforeItUndoes) {
     start();
     selectClean(kMainMenuTab, "MENU_NEW");
