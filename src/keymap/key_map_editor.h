@@ -227,7 +227,7 @@ private:
     int m_position = 0;  // steps before it are applied
     int m_storedAt = 0;  // the position of the stored state; -1 when no longer in the history
     int m_editDepth = 0;
-    bool m_applying = false;  // undo, redo or a revert puts a state in place: no new steps
+    bool m_applying = false;  // undo or redo puts a state in place: no new steps
     EditSubject m_openSubject;
     EditorSnapshot m_openBefore;
 
