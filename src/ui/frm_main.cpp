@@ -235,8 +235,9 @@ void frmMain::buildMenus() {
     named(mnuHelpMenu->addSeparator(), "seperator");
     mnuAbout = named(mnuHelpMenu->addAction(QStringLiteral("About")), "mnuAbout");
 
-    m_editCommands = new EditCommands(m_ctx, m_panels, bar, mnuSelectKeyMap->menuAction(), SSTab1,
-                                      m_keyMapPages, this);
+    // File, Edit, View: the Edit menu goes before the View menu.
+    m_editCommands =
+        new EditCommands(m_ctx, m_panels, bar, mnuView->menuAction(), SSTab1, m_keyMapPages, this);
 }
 
 void frmMain::connectControls() {
