@@ -152,20 +152,19 @@ void KeyDocumentWriter::closeSection(const char* procedure) {
 
 void KeyDocumentWriter::DeleteXMLDocument() {
     m_xml = XmlState{};
-    if (WriteResult r = deleteFile(m_context.xmlPath); !r) {
-        throw Failure(failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error));
-    }
     m_xml.known = true;
     m_xml.whole = true;
+    m_xml.removeOld = true;
+    m_xml.changedBy = "DeleteXMLDocument";
 }
 
 void KeyDocumentWriter::CopyHTMLTemplate() {
     // Whatever was pending belongs to a document that is being replaced.
     m_html = HtmlState{};
-    if (WriteResult r = deleteFile(m_htmlPath); !r) {
-        throw Failure(failures::PathFileAccessError, fileFailure(m_htmlPath, r.error));
-    }
+    m_htmlWritten = false;
     m_html.known = true;
+    m_html.removeOld = true;
+    m_html.changedBy = "CopyHTMLTemplate";
     const std::string templatePath = m_context.appFolder + htmlTemplateName(m_context);
     if (!fileExists(templatePath)) {
         m_context.inform(m_context.text(kTemplateMissingId));
@@ -291,9 +290,24 @@ void KeyDocumentWriter::FinishHTMLDocument() {
 
 bool KeyDocumentWriter::flushXml(FailureMode mode) {
     if (!m_xml.dirty) {
+        if (m_xml.removeOld) {
+            if (WriteResult r = deleteFile(m_context.xmlPath); !r) {
+                m_xml = XmlState{};
+                fail(mode, failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error),
+                     "DeleteXMLDocument");
+                return false;
+            }
+            m_xml.removeOld = false;
+        }
         return true;
     }
     const char* procedure = m_xml.changedBy;
+    if (m_xml.removeOld) {
+        // A forced delete clears a read-only old document out of the way; a failure is of no
+        // harm, since the new content is whole and replaces it.
+        deleteFile(m_context.xmlPath);
+        m_xml.removeOld = false;
+    }
     std::string content;
     WriteResult r;
     if (m_xml.whole) {
@@ -319,16 +333,31 @@ bool KeyDocumentWriter::flushXml(FailureMode mode) {
 
 bool KeyDocumentWriter::flushHtml(FailureMode mode) {
     if (!m_html.dirty) {
+        if (m_html.removeOld) {
+            if (WriteResult r = deleteFile(m_htmlPath); !r) {
+                m_html = HtmlState{};
+                fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error),
+                     "CopyHTMLTemplate");
+                return false;
+            }
+            m_html.removeOld = false;
+        }
         return true;
     }
     const char* procedure = m_html.changedBy;
+    if (m_html.removeOld) {
+        deleteFile(m_htmlPath);  // as for the XML document
+        m_html.removeOld = false;
+    }
     WriteResult r = replaceFile(
         m_htmlPath, m_html.isText ? utf8ToUtf16LeWithBom(m_html.text.text()) : m_html.raw);
     if (!r) {
         m_html = HtmlState{};
+        m_htmlWritten = false;
         fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error), procedure);
         return false;
     }
+    m_htmlWritten = true;
     // The decoded text, when loaded, reads back unchanged from what was written.
     m_html.raw.clear();
     m_html.isText = false;
@@ -357,7 +386,9 @@ bool KeyDocumentWriter::flush(FailureMode mode) {
 }
 
 void DeleteXMLDocument(const DocumentContext& context) {
-    KeyDocumentWriter(context).DeleteXMLDocument();
+    KeyDocumentWriter writer(context);
+    writer.DeleteXMLDocument();
+    writer.flush(KeyDocumentWriter::FailureMode::Throw);
 }
 
 void CopyHTMLTemplate(const DocumentContext& context) {

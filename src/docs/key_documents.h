@@ -37,11 +37,14 @@ public:
     KeyDocumentWriter(const KeyDocumentWriter&) = delete;
     KeyDocumentWriter& operator=(const KeyDocumentWriter&) = delete;
 
-    // The save's first step: the XML document of the last save goes. Throws Failure.
+    // The save's first step: the XML document of the last save goes. It is replaced by the new
+    // one at flush() (removed then when there is none), so that a file that cannot be removed
+    // never has new sections added to it.
     void DeleteXMLDocument();
-    // Starts the HTML document from the template. A missing template is reported (string 1146)
-    // and leaves no HTML document, which also keeps the XML document from being written. Other
-    // failures are thrown to the caller (Failure), which reports them.
+    // Starts the HTML document from the template; the old document is replaced at flush(). A
+    // missing template is reported (string 1146) and leaves no HTML document (the old one is
+    // removed at flush()), which also keeps the XML document from being written. Other failures
+    // are thrown to the caller (Failure), which reports them.
     void CopyHTMLTemplate();
     // Adds one action to both documents; keys as written to the script (quotes are dropped).
     void ConstructKeyDocument(const std::string& token, const std::string& keys,
@@ -57,7 +60,11 @@ public:
     // ("Error <n> (<reason>) in procedure <the call that changed it> of Form frmMain") or thrown,
     // and the writer then looks at the disk afresh. True when nothing failed.
     bool flush(FailureMode mode = FailureMode::Report);
-    bool pending() const { return m_xml.dirty || m_html.dirty; }
+    bool pending() const {
+        return m_xml.dirty || m_html.dirty || m_xml.removeOld || m_html.removeOld;
+    }
+    // Whether the HTML document started by the last CopyHTMLTemplate was written, whole.
+    bool htmlWritten() const { return m_htmlWritten; }
 
     const DocumentContext& context() const { return m_context; }
 
@@ -70,6 +77,7 @@ private:
         bool whole = false;
         std::string bytes;
         bool dirty = false;
+        bool removeOld = false;  // the file on disk goes unless new content replaces it
         const char* changedBy = "";
     };
     struct HtmlState {
@@ -82,6 +90,7 @@ private:
         bool textLoaded = false;  // `text` holds the document's content, decoded
         FoldedText text;
         bool dirty = false;
+        bool removeOld = false;
         const char* changedBy = "";
     };
 
@@ -100,6 +109,7 @@ private:
     std::string m_htmlPath;
     XmlState m_xml;
     HtmlState m_html;
+    bool m_htmlWritten = false;
 };
 
 // The same operations one call at a time: each opens, changes and closes the files itself, so

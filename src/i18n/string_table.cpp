@@ -349,6 +349,12 @@ constexpr BuiltinStringEntry kStrings[] = {
     {2529, "PDF user guide, made from the XML key map document by the generator in %1"},
     {2530, "The save would be refused:"},
     {2531, "Close"},
+    {2600, "the script is in UTF-16, which the server does not read: it is neither loaded nor saved"},
+    {2601, "These scripts hold the new key map and could not be put back as they were: "},
+    {2602, "The key map documents could not be written."},
+    {2603, "The backup copies of the scripts could not all be made."},
+    {2604, "A save that was cut short has been completed: "},
+    {2605, "A save that was cut short could not be completed: "},
 };
 // clang-format on
 

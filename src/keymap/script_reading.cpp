@@ -1,5 +1,6 @@
 #include "keymap/loaders.h"
 
+#include "i18n/localize.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -7,18 +8,28 @@ namespace tessary {
 
 namespace {
 
+constexpr long kUtf16Script = 2600;
+
 std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
     // readBytes finds the file without regard to letter case, as the host does.
     std::string bytes;
     const WriteResult result = readBytes(path, bytes);
     if (!result.ok) {
-        throw Failure(failures::PathFileAccessError,
-                      result.error.empty() ? "Path/File access error" : result.error);
+        throw Failure(
+            failures::PathFileAccessError,
+            path + ": " + (result.error.empty() ? "Path/File access error" : result.error));
+    }
+    if (looksLikeUtf16(bytes)) {
+        throw Failure(failures::PathFileAccessError, path + ": " + scriptEncodingReason());
     }
     return std::make_shared<const ProfileText>(std::move(bytes));
 }
 
 }  // namespace
+
+std::string scriptEncodingReason() {
+    return mymyLoadString(kUtf16Script);
+}
 
 std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
     auto& cached = m_scripts[path];

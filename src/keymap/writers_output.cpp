@@ -1,6 +1,10 @@
 #include "keymap/writers_output.h"
 
+#include <algorithm>
+
+#include "i18n/localize.h"
 #include "keymap/loaders.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 
 namespace tessary {
@@ -15,52 +19,92 @@ ProfileEditSession& ScriptEdits::session(const std::string& path) {
     return *m_sessions.back();
 }
 
+bool ScriptEdits::loaded(ProfileEditSession& s) {
+    if (const WriteResult r = s.load(); !r) {
+        if (!m_problem) {
+            m_problem = Problem{s.path(), r.error, r.code, {}};
+        }
+        return false;
+    }
+    // The server's scripts are in its code page; a UTF-16 one would be written as garbage.
+    if (looksLikeUtf16(s.original())) {
+        if (!m_problem) {
+            m_problem = Problem{s.path(), scriptEncodingReason(), FileError::Refused, {}};
+        }
+        return false;
+    }
+    return true;
+}
+
 void ScriptEdits::write(const std::string& path, const std::string& key, const std::string& value) {
     if (path.empty()) {
         return;
     }
     m_edits.push_back({path, key, value});
-    const WriteResult r = session(path).set(kMacrosSection, key, value);
+    ProfileEditSession& s = session(path);
+    if (!loaded(s)) {
+        return;
+    }
+    const WriteResult r = s.set(kMacrosSection, key, value);
     if (!r.ok && !m_problem) {
-        m_problem = Problem{path, r.error, r.code};
+        m_problem = Problem{path, r.error, r.code, {}};
     }
 }
 
-std::optional<ScriptEdits::Problem> ScriptEdits::commit() {
+void ScriptEdits::include(const std::string& path) {
+    if (path.empty() || !fileExists(path)) {
+        return;
+    }
+    if (std::find(m_included.begin(), m_included.end(), path) == m_included.end()) {
+        m_included.push_back(path);
+    }
+    loaded(session(path));
+}
+
+std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journalPath,
+                                                        const Stamp& stamp) {
+    m_written.clear();
     if (m_problem) {
         return m_problem;
     }
-    // What each script holds now, so that the ones already replaced can be put back when a later
-    // one cannot be written: the server must not find some scripts of a save changed and others
-    // not, or changed scripts whose checksum lines no longer match.
-    struct Before {
-        bool existed = false;
-        std::string bytes;
-    };
-    std::vector<Before> before(m_sessions.size());
-    for (std::size_t i = 0; i < m_sessions.size(); ++i) {
-        const std::string& path = m_sessions[i]->path();
-        before[i].existed = fileExists(path);
-        if (before[i].existed) {
-            if (WriteResult r = readBytes(path, before[i].bytes); !r) {
-                return Problem{path, r.error, r.code};
+    std::vector<FileReplacement> files;
+    for (const auto& s : m_sessions) {
+        const bool included =
+            std::find(m_included.begin(), m_included.end(), s->path()) != m_included.end();
+        if (!s->changed() && !included) {
+            continue;
+        }
+        FileReplacement file;
+        file.path = s->path();
+        file.bytes = s->bytes();
+        file.existed = s->existed();
+        file.before = s->original();
+        // A file that would be refused is named before anything, even a file for the stamp,
+        // is written.
+        if (const WriteResult r = checkReplaceable(file.path); !r) {
+            return Problem{file.path, r.error, r.code, {}};
+        }
+        files.push_back(std::move(file));
+    }
+    for (FileReplacement& file : files) {
+        if (stamp) {
+            if (const WriteResult r = stamp(file.path, file.bytes); !r) {
+                return Problem{file.path, r.error, r.code, {}};
             }
         }
     }
-    for (std::size_t i = 0; i < m_sessions.size(); ++i) {
-        const WriteResult r = m_sessions[i]->commit();
-        if (r.ok) {
-            continue;
-        }
-        for (std::size_t j = 0; j < i; ++j) {
-            const std::string& path = m_sessions[j]->path();
-            if (before[j].existed) {
-                replaceFile(path, before[j].bytes);
-            } else {
-                deleteFile(path);
-            }
-        }
-        return Problem{m_sessions[i]->path(), r.error, r.code};
+    if (files.empty()) {
+        return std::nullopt;
+    }
+    const std::string journal = journalPath.empty()
+                                    ? joinPath(folderPart(files.front().path), "Tessary.journal")
+                                    : journalPath;
+    const FileSetResult result = replaceFilesTogether(files, journal);
+    if (!result.ok) {
+        return Problem{result.path, result.failure.error, result.failure.code, result.notRestored};
+    }
+    for (FileReplacement& file : files) {
+        m_written.emplace_back(file.path, std::move(file.bytes));
     }
     return std::nullopt;
 }
@@ -71,6 +115,15 @@ std::vector<std::string> ScriptEdits::paths() const {
         out.push_back(s->path());
     }
     return out;
+}
+
+const std::string* ScriptEdits::written(const std::string& path) const {
+    for (const auto& [p, bytes] : m_written) {
+        if (p == path) {
+            return &bytes;
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace tessary

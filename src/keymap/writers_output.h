@@ -2,6 +2,7 @@
 // Where the writers of a save put what they produce: the keys of every script, held in memory and
 // replaced once per script, and the entries of the key map documents.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,9 +13,10 @@
 
 namespace tessary {
 
-// All keys one save writes into the "MACROS" sections of the scripts. Each script is read at its
-// first key and replaced once, crash-safely, at commit(); the bytes are those that writing the
-// keys one by one would leave. The edits are kept in order, so they can be replayed.
+// All keys one save writes into the "MACROS" sections of the scripts. Each script is read once, at
+// its first key, and all are replaced together at commit(), each once and crash-safely; the bytes
+// are those that writing the keys one by one would leave, stamped when asked. The edits are kept
+// in order, so they can be replayed.
 class ScriptEdits {
 public:
     struct Edit {
@@ -26,29 +28,40 @@ public:
         std::string path;
         std::string reason;
         FileError code = FileError::None;
+        // Scripts left with their new content that could not be put back, by path.
+        std::vector<std::string> notRestored;
     };
+    // Turns a script's new bytes into the bytes to write (its checksum line filled in).
+    using Stamp = std::function<WriteResult(const std::string& path, std::string& bytes)>;
 
     // A script path that is empty (no such script on this server) takes no keys.
     void write(const std::string& path, const std::string& key, const std::string& value);
+    // A script written (and stamped) by the commit even when no key of it changes.
+    void include(const std::string& path);
 
-    // The first write that could not be applied (a script that cannot be read, a value the file
-    // format cannot hold); nothing has been written to disk then.
+    // The first write that could not be applied (a script that cannot be read, one in UTF-16, a
+    // value the file format cannot hold); nothing has been written to disk then.
     const std::optional<Problem>& problem() const { return m_problem; }
-    // Replaces the scripts in the order of their first key. When one cannot be written, those
-    // already replaced get their old bytes back and that one is named. Nothing is replaced when
-    // problem() is set.
-    std::optional<Problem> commit();
+    // Replaces the scripts together (see file_set.h), the journal at `journalPath` (beside the
+    // first script when empty). When one cannot be written, those already replaced get their old
+    // bytes back and that one is named. Nothing is replaced when problem() is set.
+    std::optional<Problem> commit(const std::string& journalPath = {}, const Stamp& stamp = {});
 
     const std::vector<Edit>& edits() const { return m_edits; }
     // The scripts that take keys, in the order of their first key.
     std::vector<std::string> paths() const;
+    // What the last commit wrote into the script; null when it wrote nothing there.
+    const std::string* written(const std::string& path) const;
 
 private:
     ProfileEditSession& session(const std::string& path);
+    bool loaded(ProfileEditSession& s);
 
     std::vector<std::unique_ptr<ProfileEditSession>> m_sessions;
+    std::vector<std::string> m_included;
     std::vector<Edit> m_edits;
     std::optional<Problem> m_problem;
+    std::vector<std::pair<std::string, std::string>> m_written;
 };
 
 // The key map documents as the writers feed them, one menu section after the other.

@@ -13,12 +13,22 @@ public:
     // The checksum of the file for this seed; 0 means no value (also for a file that cannot be
     // read). May throw; callers ignore the failure and try again.
     virtual std::int32_t checksum(std::int32_t seed, const std::string& path) = 0;
+    // The same over bytes in memory, where the component can do that (false: it needs a file).
+    virtual bool checksumOfBytes(std::int32_t /*seed*/, const std::string& /*bytes*/,
+                                 std::int32_t& /*value*/) {
+        return false;
+    }
 };
 
 // Our own component: deterministic for a given seed and file content, never 0 for a readable file.
 class FileScriptChecksum : public ScriptChecksum {
 public:
     std::int32_t checksum(std::int32_t seed, const std::string& path) override;
+    bool checksumOfBytes(std::int32_t seed, const std::string& bytes,
+                         std::int32_t& value) override {
+        value = compute(seed, bytes);
+        return true;
+    }
     // The same over bytes in memory.
     static std::int32_t compute(std::int32_t seed, const std::string& bytes);
 };

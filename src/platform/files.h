@@ -25,16 +25,74 @@ bool folderExists(const std::string& path);  // a folder, by the rule above
 // Names (not paths) of the regular files of a folder, in the platform's enumeration order.
 std::vector<std::string> listFolder(const std::string& folder);
 
-WriteResult copyFile(const std::string& from, const std::string& to);  // overwrites
-WriteResult deleteFile(const std::string& path);                       // forced; missing is fine
-WriteResult createFolder(const std::string& path);                     // existing is fine
+// Overwrites. A failure names the side it happened on ("cannot read <from>: ...", or the reason of
+// writing `to`), so the caller's message can name the right file.
+WriteResult copyFile(const std::string& from, const std::string& to);
+WriteResult deleteFile(const std::string& path);    // forced; missing is fine
+WriteResult createFolder(const std::string& path);  // existing is fine
 
 // Whole files as bytes. readBytes fails (ok false) when the file cannot be read.
 WriteResult readBytes(const std::string& path, std::string& bytes);
 // Replaces the file crash-safely: a temporary file in the same folder, flushed, renamed over the
-// old one, the folder flushed; the old file's permissions are kept. A read-only file is refused.
-// On any failure the temporary file is removed and the old file stays as it was.
+// old one, the folder flushed; the old file's permissions are kept. A read-only file is refused,
+// and so is one whose owner or group a new file could not carry. A symbolic link stays: the file
+// it leads to is replaced. On any failure the temporary file is removed and the old file stays as
+// it was; a folder that cannot be flushed after the rename is a failure too (the new content may
+// not survive a power loss).
 WriteResult replaceFile(const std::string& path, const std::string& bytes);
+
+// What the system tells of a path, links followed.
+struct FileStatus {
+    bool exists = false;
+    bool regular = false;
+    bool readOnly = false;     // the file may not be written by us
+    std::string target;        // the file a symbolic link leads to; else the path itself
+    unsigned permissions = 0;  // the mode bits (Linux) or the attributes to keep (Windows)
+    long long owner = -1;      // Linux: user and group ids; -1 elsewhere
+    long long group = -1;
+    bool identityKept = true;  // a file we make could carry the same owner and group
+    std::string ownerName;     // for the message when it could not
+};
+
+// The single calls every write of a file is made of. The program uses the system's; the tests put
+// one of their own in place to record the calls, fail any of them, or cut the power after one.
+class FileSystem {
+public:
+    using Handle = long long;
+    virtual ~FileSystem() = default;
+    virtual WriteResult status(const std::string& path, FileStatus& out) = 0;
+    virtual WriteResult read(const std::string& path, std::string& bytes) = 0;
+    // A new file of that name (an existing one is FileError::Exists), made like `like` when that
+    // exists: permissions, owner and group, attributes.
+    virtual WriteResult create(const std::string& path, const FileStatus& like, Handle& handle) = 0;
+    virtual WriteResult write(Handle handle, const std::string& bytes) = 0;
+    virtual WriteResult sync(Handle handle) = 0;
+    virtual WriteResult close(Handle handle) = 0;
+    // Puts `from` in the place of `to`, atomically; an existing `to` keeps its identity where the
+    // system can carry it over.
+    virtual WriteResult rename(const std::string& from, const std::string& to) = 0;
+    virtual WriteResult remove(const std::string& path) = 0;  // missing is fine
+    // Makes the folder's entries (names made, renamed, removed) survive a power loss.
+    virtual WriteResult syncFolder(const std::string& folder) = 0;
+    virtual WriteResult list(const std::string& folder, std::vector<std::string>& names) = 0;
+};
+
+FileSystem& systemFileSystem();
+FileSystem& fileSystem();
+// Null puts the system's back.
+void setFileSystem(FileSystem* fileSystem);
+
+// Temporary files of our making: ".<name>.tmp-" and six letters or digits, beside the file they
+// are to replace.
+bool isTemporaryFileName(const std::string& name);
+// A new temporary file beside `target`, written and closed; flushed to disk when `durable`.
+WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like,
+                               const std::string& bytes, bool durable, std::string& tmpPath);
+// Why an existing file may not be replaced (a folder, read-only, an owner or group that a new file
+// could not carry); ok when it may.
+WriteResult replacementRefusal(const FileStatus& status);
+// Removes temporary files of our making a save that was cut short left in the folder.
+void removeStaleTemporaryFiles(const std::string& folder);
 
 // Text in the machine's single-byte code page (Windows-1252 on Linux) <-> UTF-8.
 std::string singleByteToUtf8(const std::string& bytes);
@@ -42,6 +100,9 @@ std::string utf8ToSingleByte(const std::string& text);  // unmappable characters
 // UTF-16LE with a byte-order mark <-> UTF-8.
 std::string utf8ToUtf16LeWithBom(const std::string& text);
 std::string utf16LeToUtf8(const std::string& bytes);  // a leading byte-order mark is dropped
+// Text in UTF-16 rather than a single-byte code page: a UTF-16 byte-order mark at its start, or a
+// NUL byte among its first 512 bytes (the code page has no use for NUL).
+bool looksLikeUtf16(const std::string& bytes);
 
 // The running program: its folder and its file name without extension ("Tessary").
 std::string programFolder();

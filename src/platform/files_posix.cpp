@@ -1,11 +1,14 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
 #include "platform/files.h"
@@ -59,7 +62,194 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
+bool inOurGroups(gid_t group) {
+    if (group == ::getegid()) {
+        return true;
+    }
+    std::vector<gid_t> groups(static_cast<std::size_t>(NGROUPS_MAX) + 1);
+    const int n = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    for (int i = 0; i < n; ++i) {
+        if (groups[static_cast<std::size_t>(i)] == group) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string userName(uid_t uid, gid_t gid) {
+    const passwd* user = ::getpwuid(uid);
+    const group* grp = ::getgrgid(gid);
+    return (user ? std::string(user->pw_name) : std::to_string(uid)) + ":" +
+           (grp ? std::string(grp->gr_name) : std::to_string(gid));
+}
+
+class PosixFileSystem : public FileSystem {
+public:
+    WriteResult status(const std::string& path, FileStatus& out) override {
+        out = FileStatus{};
+        struct stat st {};
+        if (::stat(path.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                return {};  // also a link that leads nowhere: a new file takes its name
+            }
+            return failed("cannot look at the file");
+        }
+        out.exists = true;
+        out.regular = S_ISREG(st.st_mode);
+        out.target = path;
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            char* real = ::realpath(path.c_str(), nullptr);
+            if (real == nullptr) {
+                return failed("cannot follow the link");
+            }
+            out.target = real;
+            std::free(real);
+        }
+        out.permissions = st.st_mode & 07777;
+        out.owner = st.st_uid;
+        out.group = st.st_gid;
+        // Root is not stopped by the permission bits, so they count as well.
+        if ((st.st_mode & 0222) == 0) {
+            out.readOnly = true;
+        } else if (::access(out.target.c_str(), W_OK) != 0) {
+            if (errno != EACCES && errno != EROFS && errno != EPERM) {
+                return failed("cannot check the file for writing");
+            }
+            out.readOnly = true;
+        }
+        const uid_t me = ::geteuid();
+        out.identityKept = me == 0 || (st.st_uid == me && inOurGroups(st.st_gid));
+        if (!out.identityKept) {
+            out.ownerName = userName(st.st_uid, st.st_gid);
+        }
+        return {};
+    }
+
+    WriteResult read(const std::string& path, std::string& bytes) override {
+        bytes.clear();
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return failed("cannot open");
+        }
+        // Room for the whole file at once, so a large script is not copied as it grows.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        }
+        char buf[65536];
+        for (;;) {
+            ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                WriteResult r = failed("cannot read");
+                ::close(fd);
+                return r;
+            }
+            if (n == 0) {
+                break;
+            }
+            bytes.append(buf, static_cast<std::size_t>(n));
+        }
+        ::close(fd);
+        return {};
+    }
+
+    WriteResult create(const std::string& path, const FileStatus& like, Handle& handle) override {
+        int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                return WriteResult::failure(FileError::Exists, "exists");
+            }
+            const std::string folder = folderPart(path);
+            return failed("cannot create a file in " + (folder.empty() ? "." : folder));
+        }
+        mode_t mode = 0;
+        if (like.exists) {
+            mode = static_cast<mode_t>(like.permissions);
+        } else {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            mode = 0666 & ~mask;
+        }
+        WriteResult r;
+        if (::fchmod(fd, mode) != 0) {
+            r = failed("cannot set permissions");
+        } else if (like.exists && like.owner >= 0 &&
+                   ::fchown(fd, static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) !=
+                       0) {
+            r = failed("cannot keep the owner");
+        }
+        if (!r) {
+            ::close(fd);
+            ::unlink(path.c_str());
+            return r;
+        }
+        handle = fd;
+        return {};
+    }
+
+    WriteResult write(Handle handle, const std::string& bytes) override {
+        return writeAll(static_cast<int>(handle), bytes) ? WriteResult{} : failed("cannot write");
+    }
+
+    WriteResult sync(Handle handle) override {
+        return ::fsync(static_cast<int>(handle)) == 0 ? WriteResult{} : failed("cannot flush");
+    }
+
+    WriteResult close(Handle handle) override {
+        return ::close(static_cast<int>(handle)) == 0 ? WriteResult{} : failed("cannot close");
+    }
+
+    WriteResult rename(const std::string& from, const std::string& to) override {
+        return ::rename(from.c_str(), to.c_str()) == 0 ? WriteResult{} : failed("cannot replace");
+    }
+
+    WriteResult remove(const std::string& path) override {
+        if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+            return failed("cannot delete");
+        }
+        return {};
+    }
+
+    WriteResult syncFolder(const std::string& folder) override {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) {
+            return failed("cannot flush the folder " + folder);
+        }
+        WriteResult r;
+        if (::fsync(fd) != 0) {
+            r = failed("cannot flush the folder " + folder);
+        }
+        ::close(fd);
+        return r;
+    }
+
+    WriteResult list(const std::string& folder, std::vector<std::string>& names) override {
+        names.clear();
+        DIR* dir = ::opendir(folder.c_str());
+        if (!dir) {
+            return failed("cannot list the folder " + folder);
+        }
+        while (dirent* e = ::readdir(dir)) {
+            const std::string name = e->d_name;
+            if (name != "." && name != ".." && statIs(joinPath(folder, name), S_IFREG)) {
+                names.push_back(name);
+            }
+        }
+        ::closedir(dir);
+        return {};
+    }
+};
+
 }  // namespace
+
+FileSystem& systemFileSystem() {
+    static PosixFileSystem system;
+    return system;
+}
 
 const std::string& pathSeparator() {
     static const std::string sep = "/";
@@ -166,130 +356,6 @@ std::vector<std::string> listFolder(const std::string& folder) {
     }
     ::closedir(dir);
     return names;
-}
-
-WriteResult readBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    // The name as spelled is opened at once; only a missing one is looked up without case.
-    int fd = path.empty() ? -1 : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 && (path.empty() || errno == ENOENT)) {
-        const std::string real = resolvePath(path);
-        if (real.empty()) {
-            return WriteResult::failure(FileError::NotFound, "file not found");
-        }
-        fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-    }
-    if (fd < 0) {
-        return failed("cannot open");
-    }
-    // Room for the whole file at once, so a large script is not copied as it grows.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
-    }
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            WriteResult r = failed("cannot read");
-            ::close(fd);
-            return r;
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buf, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    return {};
-}
-
-WriteResult replaceFile(const std::string& path, const std::string& bytes) {
-    std::string target = resolvePath(path);
-    if (target.empty()) {
-        target = path;
-    }
-    std::string folder = folderPart(target);
-    if (folder.empty()) {
-        folder = ".";
-    }
-    mode_t mode = 0644;
-    struct stat st {};
-    bool existed = ::stat(target.c_str(), &st) == 0;
-    if (existed) {
-        if (!S_ISREG(st.st_mode)) {
-            return WriteResult::failure(FileError::NotAFile, "not a regular file");
-        }
-        mode = st.st_mode & 07777;
-        // A read-only file is refused as the server's own system refuses it; root would not be
-        // stopped by the permission bits, so they are checked as well.
-        if (::access(target.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0) {
-            return WriteResult::failure(FileError::Denied, "the file is read-only");
-        }
-    } else {
-        mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-    std::string tmpl = joinPath(folder, "." + fileNamePart(target) + ".tmp-XXXXXX");
-    std::vector<char> name(tmpl.begin(), tmpl.end());
-    name.push_back('\0');
-    int fd = ::mkstemp(name.data());
-    if (fd < 0) {
-        return failed("cannot create a file in " + folder);
-    }
-    std::string tmp(name.data());
-    WriteResult result;
-    if (!writeAll(fd, bytes)) {
-        result = failed("cannot write");
-    } else if (::fchmod(fd, mode) != 0) {
-        result = failed("cannot set permissions");
-    } else if (existed && ::fchown(fd, st.st_uid, st.st_gid) != 0 && errno != EPERM) {
-        result = failed("cannot set owner");
-    } else if (::fsync(fd) != 0) {
-        result = failed("cannot flush");
-    }
-    if (::close(fd) != 0 && result.ok) {
-        result = failed("cannot close");
-    }
-    if (result.ok && ::rename(tmp.c_str(), target.c_str()) != 0) {
-        result = failed("cannot replace");
-    }
-    if (!result.ok) {
-        ::unlink(tmp.c_str());
-        return result;
-    }
-    int dfd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return result;
-}
-
-WriteResult copyFile(const std::string& from, const std::string& to) {
-    std::string bytes;
-    WriteResult r = readBytes(from, bytes);
-    if (!r) {
-        return r;
-    }
-    // A read-only copy at the target is refused like any read-only file.
-    std::string target = resolvePath(to);
-    return replaceFile(target.empty() ? to : target, bytes);
-}
-
-WriteResult deleteFile(const std::string& path) {
-    std::string real = resolvePath(path);
-    if (real.empty()) {
-        return {};
-    }
-    if (::unlink(real.c_str()) != 0 && errno != ENOENT) {
-        return failed("cannot delete");
-    }
-    return {};
 }
 
 WriteResult createFolder(const std::string& path) {

@@ -3,8 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <random>
 #include <vector>
 
 #include "platform/files.h"
@@ -84,25 +82,6 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     return true;
 }
 
-// A new, empty file beside `target` with these attributes, opened for writing;
-// INVALID_HANDLE_VALUE when none could be made.
-HANDLE createTemporaryBeside(const std::string& folder, const std::string& target, DWORD attributes,
-                             std::wstring& tmpPath) {
-    std::random_device random;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[16];
-        std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(random()));
-        const std::string name = "." + fileNamePart(target) + ".tmp-" + suffix;
-        tmpPath = systemPath(folder.empty() ? name : joinPath(folder, name));
-        HANDLE file = ::CreateFileW(tmpPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    attributes, nullptr);
-        if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS) {
-            return file;
-        }
-    }
-    return INVALID_HANDLE_VALUE;
-}
-
 // An existing file's path with its name as spelled on disk, so that writing through a path of
 // another letter case does not rename the file.
 std::string spellingOnDisk(const std::string& path, const std::wstring& widePath) {
@@ -138,7 +117,179 @@ std::wstring moduleFileName() {
     }
 }
 
+// The attributes a replacement carries over from the file it replaces.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+HANDLE handleOf(FileSystem::Handle handle) {
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(handle));
+}
+
+class WindowsFileSystem : public FileSystem {
+public:
+    WriteResult status(const std::string& path, FileStatus& out) override {
+        out = FileStatus{};
+        const std::wstring wide = systemPath(path);
+        if (wide.empty()) {
+            return path.empty() ? WriteResult::failure(FileError::BadName, "no file name")
+                                : kNotUtf8;
+        }
+        const DWORD attributes = attributesOf(wide);
+        if (attributes == INVALID_FILE_ATTRIBUTES) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+                return {};
+            }
+            return failedWith(code, "cannot look at the file");
+        }
+        out.exists = true;
+        out.regular = (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        out.readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+        out.target = spellingOnDisk(path, wide);
+        out.permissions = attributes & kKeptAttributes;
+        return {};
+    }
+
+    WriteResult read(const std::string& path, std::string& bytes) override {
+        bytes.clear();
+        HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return failed("cannot open");
+        }
+        std::vector<char> buffer(65536);
+        for (;;) {
+            DWORD n = 0;
+            if (!::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
+                WriteResult r = failed("cannot read");
+                ::CloseHandle(file);
+                bytes.clear();
+                return r;
+            }
+            if (n == 0) {
+                break;
+            }
+            bytes.append(buffer.data(), n);
+        }
+        ::CloseHandle(file);
+        return {};
+    }
+
+    WriteResult create(const std::string& path, const FileStatus& like, Handle& handle) override {
+        const std::wstring wide = systemPath(path);
+        if (wide.empty()) {
+            return kNotUtf8;
+        }
+        // The new file starts with the old one's attributes: ReplaceFileW would carry them over
+        // on Windows, but not every implementation of it does.
+        const DWORD attributes =
+            like.exists && like.permissions != 0 ? like.permissions : FILE_ATTRIBUTE_NORMAL;
+        HANDLE file =
+            ::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            const DWORD code = ::GetLastError();
+            if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+                return WriteResult::failure(FileError::Exists, "exists");
+            }
+            const std::string folder = folderPart(path);
+            return failedWith(code, "cannot create a file in " + (folder.empty() ? "." : folder));
+        }
+        handle = static_cast<Handle>(reinterpret_cast<INT_PTR>(file));
+        return {};
+    }
+
+    WriteResult write(Handle handle, const std::string& bytes) override {
+        return writeAll(handleOf(handle), bytes) ? WriteResult{} : failed("cannot write");
+    }
+
+    WriteResult sync(Handle handle) override {
+        return ::FlushFileBuffers(handleOf(handle)) ? WriteResult{} : failed("cannot flush");
+    }
+
+    WriteResult close(Handle handle) override {
+        return ::CloseHandle(handleOf(handle)) ? WriteResult{} : failed("cannot close");
+    }
+
+    WriteResult rename(const std::string& from, const std::string& to) override {
+        const std::wstring source = systemPath(from);
+        const std::wstring target = systemPath(to);
+        if (source.empty() || target.empty()) {
+            return kNotUtf8;
+        }
+        const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+        if (attributesOf(target) == INVALID_FILE_ATTRIBUTES) {
+            return ::MoveFileExW(source.c_str(), target.c_str(), moveFlags)
+                       ? WriteResult{}
+                       : failed("cannot replace");
+        }
+        // ReplaceFileW keeps the old file's attributes, owner and access rules, which a plain
+        // rename of the new file would lose.
+        if (::ReplaceFileW(target.c_str(), source.c_str(), nullptr,
+                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
+                           nullptr)) {
+            return {};
+        }
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+            // The old file is gone already and the new bytes exist only in the temporary file:
+            // it must reach the name.
+            if (::MoveFileExW(source.c_str(), target.c_str(), moveFlags)) {
+                return {};
+            }
+            WriteResult r = failed("cannot replace");
+            r.error += "; the new content is in " + from;
+            return r;
+        }
+        return failedWith(code, "cannot replace");
+    }
+
+    WriteResult remove(const std::string& path) override {
+        const std::wstring wide = systemPath(path);
+        if (wide.empty()) {
+            return path.empty() ? WriteResult{} : kNotUtf8;
+        }
+        if (::DeleteFileW(wide.c_str())) {
+            return {};
+        }
+        DWORD code = ::GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
+            return {};
+        }
+        // A forced delete also removes a read-only file.
+        const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+        if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+            (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+            (attributes & FILE_ATTRIBUTE_READONLY)) {
+            if (::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
+                if (::DeleteFileW(wide.c_str())) {
+                    return {};
+                }
+                code = ::GetLastError();
+                ::SetFileAttributesW(wide.c_str(), attributes);
+            } else {
+                code = ::GetLastError();
+            }
+        }
+        return failedWith(code, "cannot delete");
+    }
+
+    // The renames are written through (MOVEFILE_WRITE_THROUGH, ReplaceFileW on a journaling file
+    // system); a folder cannot be flushed on its own there.
+    WriteResult syncFolder(const std::string&) override { return {}; }
+
+    WriteResult list(const std::string& folder, std::vector<std::string>& names) override {
+        names = listFolder(folder);
+        return {};
+    }
+};
+
 }  // namespace
+
+FileSystem& systemFileSystem() {
+    static WindowsFileSystem system;
+    return system;
+}
 
 const std::string& pathSeparator() {
     static const std::string sep = "\\";
@@ -213,150 +364,6 @@ std::vector<std::string> listFolder(const std::string& folder) {
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
     return names;
-}
-
-WriteResult readBytes(const std::string& path, std::string& bytes) {
-    bytes.clear();
-    if (!fileExists(path)) {
-        return WriteResult::failure(FileError::NotFound, "file not found");
-    }
-    HANDLE file = ::CreateFileW(systemPath(path).c_str(), GENERIC_READ,
-                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) {
-        return failed("cannot open");
-    }
-    std::vector<char> buffer(65536);
-    for (;;) {
-        DWORD n = 0;
-        if (!::ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &n, nullptr)) {
-            WriteResult r = failed("cannot read");
-            ::CloseHandle(file);
-            bytes.clear();
-            return r;
-        }
-        if (n == 0) {
-            break;
-        }
-        bytes.append(buffer.data(), n);
-    }
-    ::CloseHandle(file);
-    return {};
-}
-
-WriteResult replaceFile(const std::string& path, const std::string& bytes) {
-    const std::wstring asked = systemPath(path);
-    if (asked.empty()) {
-        return path.empty() ? WriteResult::failure(FileError::BadName, "no file name") : kNotUtf8;
-    }
-    const DWORD attributes = attributesOf(asked);
-    const bool existed = attributes != INVALID_FILE_ATTRIBUTES;
-    const std::string target = existed ? spellingOnDisk(path, asked) : path;
-    const std::wstring wideTarget = systemPath(target);
-    const std::string folder = folderPart(target);
-    if (existed) {
-        if (attributes & FILE_ATTRIBUTE_DIRECTORY) {
-            return WriteResult::failure(FileError::NotAFile, "not a regular file");
-        }
-        // The system refuses to write a read-only file; so do we, rather than replace it.
-        if (attributes & FILE_ATTRIBUTE_READONLY) {
-            return WriteResult::failure(FileError::Denied, "the file is read-only");
-        }
-    }
-    // The new file starts with the old one's attributes: ReplaceFileW would carry them over on
-    // Windows, but not every implementation of it does.
-    const DWORD kept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                       FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    const DWORD newAttributes =
-        existed && (attributes & kept) ? attributes & kept : FILE_ATTRIBUTE_NORMAL;
-    std::wstring tmp;
-    HANDLE file = createTemporaryBeside(folder, target, newAttributes, tmp);
-    if (file == INVALID_HANDLE_VALUE) {
-        return failed("cannot create a file in " + (folder.empty() ? std::string(".") : folder));
-    }
-    WriteResult result;
-    if (!writeAll(file, bytes)) {
-        result = failed("cannot write");
-    } else if (!::FlushFileBuffers(file)) {
-        result = failed("cannot flush");
-    }
-    if (!::CloseHandle(file) && result.ok) {
-        result = failed("cannot close");
-    }
-    if (!result.ok) {
-        ::DeleteFileW(tmp.c_str());
-        return result;
-    }
-    const DWORD moveFlags = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    if (!existed) {
-        if (!::MoveFileExW(tmp.c_str(), wideTarget.c_str(), moveFlags)) {
-            result = failed("cannot replace");
-            ::DeleteFileW(tmp.c_str());
-        }
-        return result;
-    }
-    // ReplaceFileW keeps the old file's attributes, owner and access rules, which a plain rename
-    // of the new file would lose.
-    if (::ReplaceFileW(wideTarget.c_str(), tmp.c_str(), nullptr,
-                       REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                       nullptr)) {
-        return result;
-    }
-    const DWORD code = ::GetLastError();
-    if (code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
-        // The old file is gone already and the new bytes exist only in the temporary file: it
-        // must reach the name, and must not be removed when it cannot.
-        if (::MoveFileExW(tmp.c_str(), wideTarget.c_str(), moveFlags)) {
-            return result;
-        }
-        WriteResult r = failed("cannot replace");
-        r.error += "; the new content is in " + windows::toUtf8(tmp);
-        return r;
-    }
-    ::DeleteFileW(tmp.c_str());
-    return failedWith(code, "cannot replace");
-}
-
-WriteResult copyFile(const std::string& from, const std::string& to) {
-    std::string bytes;
-    WriteResult r = readBytes(from, bytes);
-    if (!r) {
-        return r;
-    }
-    // A read-only copy at the target is refused like any read-only file.
-    return replaceFile(to, bytes);
-}
-
-WriteResult deleteFile(const std::string& path) {
-    if (path.empty()) {
-        return {};
-    }
-    const std::wstring wide = systemPath(path);
-    if (wide.empty()) {
-        return kNotUtf8;
-    }
-    if (::DeleteFileW(wide.c_str())) {
-        return {};
-    }
-    DWORD code = ::GetLastError();
-    if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) {
-        return {};
-    }
-    // A forced delete also removes a read-only file.
-    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
-    if (code == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && (attributes & FILE_ATTRIBUTE_READONLY)) {
-        if (::SetFileAttributesW(wide.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY)) {
-            if (::DeleteFileW(wide.c_str())) {
-                return {};
-            }
-            code = ::GetLastError();
-            ::SetFileAttributesW(wide.c_str(), attributes);
-        } else {
-            code = ::GetLastError();
-        }
-    }
-    return failedWith(code, "cannot delete");
 }
 
 WriteResult createFolder(const std::string& path) {

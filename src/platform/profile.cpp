@@ -432,15 +432,19 @@ WriteResult writeProfileString(const std::string& section, const std::string& ke
 
 ProfileEditSession::ProfileEditSession(std::string path) : m_path(std::move(path)) {}
 
-WriteResult ProfileEditSession::set(const std::string& section, const std::string& key,
-                                    const std::string& value) {
+WriteResult ProfileEditSession::load() {
     if (!m_loaded) {
-        std::string bytes;
-        m_loadResult = loadForWrite(m_path, bytes);
-        m_text = ProfileText(std::move(bytes));
+        m_existed = fileExists(m_path);
+        m_loadResult = loadForWrite(m_path, m_original);
+        m_text = ProfileText(m_original);
         m_loaded = true;
     }
-    if (!m_loadResult) {
+    return m_loadResult;
+}
+
+WriteResult ProfileEditSession::set(const std::string& section, const std::string& key,
+                                    const std::string& value) {
+    if (!load()) {
         return m_loadResult;
     }
     WriteResult r = m_text.set(section, key, value);

@@ -32,6 +32,7 @@ enum class FileError {
     NotAFile,  // the name is that of a folder or a device
     BadName,   // no name, or one the system cannot spell
     Refused,   // a profile line that would not read back as the key written
+    Exists,    // a file that was to be made new exists already
     Io,        // the system failed the operation; the text says how
 };
 
@@ -103,10 +104,19 @@ public:
     WriteResult set(const std::string& section, const std::string& key, const std::string& value);
     WriteResult commit();  // nothing is written when no set() was applied
     const std::string& path() const { return m_path; }
+    // Reads the file if no set() did yet; the result of that one read.
+    WriteResult load();
+    bool changed() const { return m_dirty; }
+    const std::string& bytes() const { return m_text.bytes(); }
+    // What the file held when it was read, and whether it existed then.
+    const std::string& original() const { return m_original; }
+    bool existed() const { return m_existed; }
 
 private:
     std::string m_path;
     ProfileText m_text;
+    std::string m_original;
+    bool m_existed = false;
     bool m_loaded = false;
     bool m_dirty = false;
     WriteResult m_loadResult;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #ifdef _WIN32
@@ -145,6 +146,21 @@ std::string utf8ToUtf16LeWithBom(const std::string& text) {
         }
     }
     return out;
+}
+
+bool looksLikeUtf16(const std::string& bytes) {
+    if (bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                              (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
+        return true;
+    }
+    // A script of the code page holds no NUL at all; UTF-16 has one beside every ASCII letter.
+    const std::size_t look = std::min<std::size_t>(bytes.size(), 512);
+    for (std::size_t i = 0; i < look; ++i) {
+        if (bytes[i] == '\0') {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::string utf16LeToUtf8(const std::string& bytes) {

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "host/procedure_report.h"
+#include "host/script_set.h"
 #include "i18n/localize.h"
+#include "keymap/writers_output.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "session/form_context.h"
@@ -20,12 +22,7 @@ constexpr long kFilesRestored = 1175;  // " files restored"
 constexpr long kDiscardAndRestore =
     2000;  // "There are pending changes ... restore the backed up ..."
 
-// Parts of the names of the custom conversations' scripts: what a restore brings back.
-constexpr const char* kScriptNameParts[] = {
-    "Macros_MenuAlternate_Custom",
-    "SubMsgPlay_Alternate_Custom",
-    "SubSetupMenu_Alternate",
-};
+constexpr int kConversations = 3;
 
 // Both script paths must be known; the messages say "backup skipped" for the restore as well.
 bool scriptPathsKnown(FormContext& ctx) {
@@ -41,16 +38,21 @@ bool scriptPathsKnown(FormContext& ctx) {
     return true;
 }
 
-Failure copyFailure(const std::string& target, const WriteResult& result) {
-    return Failure(failures::PathFileAccessError, target + ": " + result.error);
+Failure fileFailure(const std::string& path, const WriteResult& result) {
+    return Failure(failures::PathFileAccessError, path + ": " + result.error);
 }
 
 }  // namespace
 
 bool isRestorableScriptName(const std::string& name) {
-    for (const char* part : kScriptNameParts) {
-        if (containsIgnoreCase(name, part)) {
-            return true;
+    // Exactly the scripts' own names: anything else in the folder (a temporary file a crash left,
+    // a copy the administrator made) is no backup of ours.
+    for (int conversation = 1; conversation <= kConversations; ++conversation) {
+        const ConversationScriptNames& names = conversationScriptNames(conversation);
+        for (const char* script : {names.menu, names.message, names.setup}) {
+            if (equalsIgnoreCase(name, script)) {
+                return true;
+            }
         }
     }
     return false;
@@ -60,22 +62,38 @@ std::string backupFolder(const FormContext& ctx) {
     return joinPath(ctx.programFolder, "Backup") + pathSeparator();
 }
 
-void BackupScriptFiles(FormContext& ctx) {
+bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     if (!scriptPathsKnown(ctx)) {
-        return;
+        return false;
     }
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "BackupScriptFiles");
     const std::string folder = backupFolder(ctx);
     if (!folderExists(folder)) {
         if (WriteResult r = createFolder(folder); !r) {
-            report.show(copyFailure(folder, r));
+            report.show(fileFailure(folder, r));
+            return false;
         }
+    } else {
+        removeStaleTemporaryFiles(folder);
     }
     const ScriptSet& scripts = ctx.editor.scriptSet();
+    bool ok = true;
     auto backup = [&](const std::string& script) {
         const std::string target = folder + fileNamePart(script);
-        if (WriteResult r = copyFile(script, target); !r) {
-            report.show(copyFailure(target, r));
+        // The bytes just written need no second read of the script.
+        const std::string* bytes = written ? written->written(script) : nullptr;
+        std::string read;
+        if (bytes == nullptr) {
+            if (WriteResult r = readBytes(script, read); !r) {
+                report.show(fileFailure(script, r));
+                ok = false;
+                return;
+            }
+            bytes = &read;
+        }
+        if (WriteResult r = replaceFile(target, *bytes); !r) {
+            report.show(fileFailure(target, r));
+            ok = false;
         }
     };
     backup(scripts.menuScript);
@@ -84,6 +102,7 @@ void BackupScriptFiles(FormContext& ctx) {
     if (!scripts.setupScript.empty() && fileExists(scripts.setupScript)) {
         backup(scripts.setupScript);
     }
+    return ok;
 }
 
 bool RestoreScriptfiles(FormContext& ctx) {

@@ -6,17 +6,20 @@
 namespace tessary {
 
 struct FormContext;
+class ScriptEdits;
 
 // The program folder's "Backup" folder, with a separator at its end.
 std::string backupFolder(const FormContext& ctx);
 
 // Copies the menu and message scripts, and the setup script when it exists, into the backup
-// folder under their own names (overwriting the copies of the last save). A copy that fails is
-// reported and the next one is still made.
-void BackupScriptFiles(FormContext& ctx);
+// folder under their own names (overwriting the copies of the last save), taking the bytes a save
+// just wrote from `written` rather than reading the scripts again. A copy that fails is reported,
+// naming the script that could not be read or the copy that could not be written, and the next one
+// is still made; false then. Temporary files a cut-short save left in the folder are removed.
+bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written = nullptr);
 
 // Whether a file of the backup folder is a script of a custom conversation, which the restore
-// copies back (letter case ignored).
+// copies back: exactly one of their names, letter case ignored.
 bool isRestorableScriptName(const std::string& name);
 
 // Copies every backed-up script of the three custom conversations into the server's script

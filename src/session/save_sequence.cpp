@@ -13,6 +13,7 @@
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
 #include "platform/failure.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "session/form_context.h"
@@ -28,6 +29,12 @@ constexpr long kSaved = 1023;          // "Custom conversation key mappings upda
 constexpr long kSavedViewHtml =
     1022;  // "... HTML document created.  View HTML key map document now?"
 constexpr long kCannotOpenHtml = 2054;  // "The HTML key map document cannot be opened: "
+constexpr long kNotRestored = 2601;     // "These scripts hold the new key map and could not ..."
+constexpr long kDocumentsNotWritten = 2602;
+constexpr long kBackupNotMade = 2603;
+constexpr long kInterruptedCompleted = 2604;  // "A save that was cut short has been completed: "
+constexpr long kInterruptedFailed = 2605;  // "A save that was cut short could not be completed: "
+constexpr const char* kJournalName = "Tessary.journal";
 
 // The documents' calls of the writers, kept until the scripts are written: documents describing
 // a key map that did not reach the scripts would mislead whoever reads them.
@@ -65,11 +72,6 @@ std::string withoutTrailingSeparator(std::string folder) {
     return folder;
 }
 
-void stamp(FormContext& ctx, SaveServices& services, const std::string& script) {
-    const std::int32_t value = lGetScriptChecksum(script, services.checksum, services.clock);
-    UpdateChecksumForFile(ctx.dialogs, std::to_string(value), script);
-}
-
 // The HTML document could not be shown: the save itself went through, which the message says
 // first, so that it does not read as a failed save.
 void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, const std::string& html,
@@ -78,17 +80,37 @@ void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, cons
                        "\r\n" + startFailureReason(launcher, request.argv.front(), error));
 }
 
-void reportOutcome(FormContext& ctx, SaveServices& services, const DocumentContext& documents,
-                   const ProcedureReport& report) {
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
+}
+
+// The closing message says what this save wrote: the HTML document is offered only when it was
+// written now, and what failed besides the scripts is named after the scripts' success.
+void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWriter& writer,
+                   const ProcedureReport& report, bool documentsWritten, bool backedUp) {
+    const DocumentContext& documents = writer.context();
     const bool help = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
     const bool pdf = ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
     const std::string html = htmlDocumentPath(documents);
-    // Without its template the save made no HTML document: there is nothing to offer then.
-    const bool viewable = help && fileExists(html);
-    if (!viewable && (help || !pdf)) {
-        ctx.dialogs.inform(mymyLoadString(kSaved));
+    std::string notes;
+    if (!documentsWritten) {
+        notes += "\r\n" + mymyLoadString(kDocumentsNotWritten);
     }
-    if (viewable && ctx.dialogs.ask(mymyLoadString(kSavedViewHtml))) {
+    if (!backedUp) {
+        notes += "\r\n" + mymyLoadString(kBackupNotMade);
+    }
+    // Without its template the save made no HTML document: there is nothing to offer then.
+    const bool viewable = help && documentsWritten && writer.htmlWritten();
+    if (!viewable && (help || !pdf || !notes.empty())) {
+        ctx.dialogs.inform(mymyLoadString(kSaved) + notes);
+    }
+    if (viewable && ctx.dialogs.ask(notes.empty() ? mymyLoadString(kSavedViewHtml)
+                                                  : notes.substr(2) + "\r\n" +
+                                                        mymyLoadString(kSavedViewHtml))) {
         report.run([&] {
             StartRequest request;
             request.argv = desktopOpenCommand(html);
@@ -178,37 +200,73 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         return SaveOutcome::Refused;
     }
 
+    // A save cut short must be whole before the scripts are read for this one.
+    if (!completeInterruptedSave(ctx)) {
+        busy.end();
+        documents.flush();
+        ctx.editor.setPendingChanges(true);
+        return SaveOutcome::WriteFailed;
+    }
+
     ScriptEdits scripts;
     RecordedDocuments recorded;
     SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
     writeKeyMapInfo(ctx, out, report);
+    // Every script of the set gets a fresh checksum line, also one whose keys stayed.
+    const ScriptSet& set = ctx.editor.scriptSet();
+    scripts.include(set.menuScript);
+    scripts.include(set.messageScript);
+    if (ctx.editor.tabOffered(kSetupTab)) {
+        scripts.include(set.setupScript);
+    }
 
-    if (const auto problem = scripts.commit()) {
+    const auto stampScript = [&services](const std::string& path, std::string& bytes) {
+        return stampNewScript(path, bytes, services.checksum, services.clock);
+    };
+    if (const auto problem = scripts.commit(saveJournalPath(ctx), stampScript)) {
         busy.end();
         documents.flush();
-        ctx.dialogs.inform(scriptWriteFailureText(problem->path, problem->reason));
+        std::string message = scriptWriteFailureText(problem->path, problem->reason);
+        if (!problem->notRestored.empty()) {
+            message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);
+        }
+        ctx.dialogs.inform(message);
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
     // The scripts now hold what is shown: rows are measured against it, and undo leads away from
     // it.
     ctx.editor.keepSavedAsStored();
-    report.run([&] {
+    bool documentsWritten = report.run([&] {
         recorded.replay(documents);
         documents.FinishHTMLDocument();
     });
-    report.run([&] { documents.flush(); });
+    bool flushed = false;
+    documentsWritten =
+        report.run([&] { flushed = documents.flush(); }) && flushed && documentsWritten;
     busy.end();
 
-    const ScriptSet& set = ctx.editor.scriptSet();
-    report.run([&] { stamp(ctx, services, set.menuScript); });
-    report.run([&] { stamp(ctx, services, set.messageScript); });
-    if (ctx.editor.tabOffered(kSetupTab)) {
-        report.run([&] { stamp(ctx, services, set.setupScript); });
-    }
-    report.run([&] { BackupScriptFiles(ctx); });
-    reportOutcome(ctx, services, documents.context(), report);
+    bool backedUp = false;
+    report.run([&] { backedUp = BackupScriptFiles(ctx, &scripts); });
+    reportOutcome(ctx, services, documents, report, documentsWritten || !documentsWanted, backedUp);
     return SaveOutcome::Saved;
+}
+
+std::string saveJournalPath(const FormContext& ctx) {
+    return joinPath(withoutTrailingSeparator(ctx.programFolder), kJournalName);
+}
+
+bool completeInterruptedSave(FormContext& ctx) {
+    const JournalRepair repair = completeInterruptedReplacement(saveJournalPath(ctx));
+    if (!repair.failedPath.empty()) {
+        ctx.dialogs.inform(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
+                           repair.failure.error);
+        return false;
+    }
+    if (repair.found && !repair.replaced.empty()) {
+        ctx.dialogs.inform(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
+    }
+    return true;
 }
 
 }  // namespace tessary

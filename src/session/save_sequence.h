@@ -4,8 +4,9 @@
 // closing message with the offer to view the HTML document.
 //
 // Every menu is checked before anything is written, so a refused save leaves the scripts as they
-// were and the changes still pending. Each script is replaced once, crash-safely; a script that
-// cannot be written is reported by name and stops the save before the stamping and the backup.
+// were and the changes still pending. The scripts are stamped in memory and replaced together,
+// each once (see file_set.h): after a crash they are all old or all new. A script that cannot be
+// written is reported by name and stops the save before the documents and the backup.
 
 #include <string>
 
@@ -31,9 +32,9 @@ struct SaveServices {
 };
 
 enum class SaveOutcome {
-    Saved,        // written, stamped, backed up, reported
+    Saved,        // written and stamped; the closing message names what else failed
     Refused,      // a menu rule refused; nothing written
-    WriteFailed,  // a script could not be written; reported, not stamped, not backed up
+    WriteFailed,  // a script could not be written; reported by name, changes still pending
 };
 
 // The documents' view of the main window's state.
@@ -54,6 +55,12 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 // Nothing reaches the disk; the review of a save runs them too.
 bool checkKeyMapInfo(FormContext& ctx);
 void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report);
+
+// The journal of the save's replacement of the scripts, in the program folder.
+std::string saveJournalPath(const FormContext& ctx);
+// Completes a save that a crash or a power loss cut short (its journal is still there), saying
+// which scripts it completed; false, the failure shown naming the file, when it cannot.
+bool completeInterruptedSave(FormContext& ctx);
 
 // The text of the report of a script that could not be written.
 std::string scriptWriteFailureText(const std::string& path, const std::string& reason);

@@ -83,6 +83,28 @@ std::string stampChecksumLines(const std::string& bytes, const std::string& chec
     return out;
 }
 
+WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
+                           const Clock& clock) {
+    std::int32_t value = 0;
+    if (!checksum.checksumOfBytes(checksumSeed(clock.now()), bytes, value)) {
+        const std::string resolved = resolvePath(path);
+        FileStatus status;
+        if (WriteResult r = fileSystem().status(resolved.empty() ? path : resolved, status); !r) {
+            return r;
+        }
+        const std::string beside =
+            status.exists ? status.target : (resolved.empty() ? path : resolved);
+        std::string tmp;
+        if (WriteResult r = writeTemporaryFile(beside, FileStatus{}, bytes, false, tmp); !r) {
+            return r;
+        }
+        value = lGetScriptChecksum(tmp, checksum, clock);
+        fileSystem().remove(tmp);
+    }
+    bytes = stampChecksumLines(bytes, std::to_string(value));
+    return {};
+}
+
 bool UpdateChecksumForFile(Dialogs& dialogs, const std::string& checksumText,
                            const std::string& filePath) {
     if (checksumText.empty() || filePath.empty() || !fileExists(filePath)) {

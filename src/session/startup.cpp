@@ -10,6 +10,7 @@
 #include "platform/registry.h"
 #include "session/exit_application.h"
 #include "session/form_context.h"
+#include "session/save_sequence.h"
 
 namespace tessary {
 
@@ -112,6 +113,8 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
         }
     });
 
+    // A save that a crash cut short is completed before any script is read.
+    completeInterruptedSave(ctx);
     if (!LoadScriptPaths(ctx)) {
         return false;
     }

@@ -120,18 +120,16 @@ TEST_P(BatchedDocuments, WriteNothingBeforeTheFlush) {
     KeyDocumentWriter writer(folder->context);
     const std::vector<DocumentCall> sequence = calls(s);
     std::size_t i = 0;
-    // The save's own delete happens at once; the documents wait for the flush.
-    for (; i < sequence.size() && sequence[i].kind != DocumentCall::CopyTemplate; ++i) {
-        runInWriter(writer, sequence[i]);
-    }
+    // Even the old documents wait for the flush, which replaces them: a document that cannot be
+    // deleted must never be continued.
     const Snapshot before = snapshot(*folder);
     for (; i < sequence.size(); ++i) {
         runInWriter(writer, sequence[i]);
     }
     Snapshot during = snapshot(*folder);
-    // Only the old HTML document has gone, at the template copy.
     EXPECT_EQ(during.xml, before.xml) << s.name;
-    EXPECT_FALSE(during.htmlExists) << s.name;
+    EXPECT_EQ(during.htmlExists, before.htmlExists) << s.name;
+    EXPECT_EQ(during.html, before.html) << s.name;
     writer.flush();
 }
 

@@ -75,9 +75,9 @@ TEST(BuiltinStringTable, LookupFindsEveryRowAndNothingElse) {
 TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     // These texts are glued to a number, a path, a key or another text, so their blanks matter;
     // no other text may start or end with one.
-    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034,
-                                          1035, 1093, 1175, 1197, 1231, 2050, 2052,
-                                          2054, 2055, 2056, 2057, 2059};
+    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034, 1035,
+                                          1093, 1175, 1197, 1231, 2050, 2052, 2054, 2055,
+                                          2056, 2057, 2059, 2601, 2604, 2605};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);

@@ -225,8 +225,8 @@ TEST(SaveDocuments, GeneratorNotInstalled) {
     }
 }
 
-// A failure of the save's first steps is reported under the Save button's procedure and the
-// save goes on.
+// The old XML document goes when the save writes no new one; a failure to remove it is reported
+// under that step and the save goes on.
 TEST(SaveDocuments, XmlDocumentThatCannotBeDeleted) {
     SampleSave s;
     const std::string xml = s.editor().xmlKeyMapPath();
@@ -236,7 +236,8 @@ TEST(SaveDocuments, XmlDocumentThatCannotBeDeleted) {
 
     ASSERT_EQ(s.texts().size(), 2u);
     EXPECT_EQ(s.texts()[0].rfind("Error 75 (" + xml + ": cannot delete", 0), 0u) << s.texts()[0];
-    EXPECT_NE(s.texts()[0].find(") in procedure cmdSave_Click of Form frmMain"), std::string::npos);
+    EXPECT_NE(s.texts()[0].find(") in procedure DeleteXMLDocument of Form frmMain"),
+              std::string::npos);
     EXPECT_EQ(s.texts()[1], text(1023));
 }
 

@@ -5,6 +5,7 @@
 
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "session/save_fixture.h"
 #include "session/save_stamping.h"
 #include "support/scripted_dialogs.h"
@@ -134,8 +135,18 @@ TEST(SaveStamping, SetupScriptOnlyWithTheSetupTab) {
     const std::string setup = s.server->scriptPath("SubSetupMenu_Alternate1.cde");
     const std::string before = fileBytes(setup);
     ASSERT_EQ(s.save(), SaveOutcome::Saved);
-    EXPECT_EQ(s.checksum.paths,
-              (std::vector<std::string>{s.scripts().menuScript, s.scripts().messageScript}));
+    // The component is given the new bytes in a temporary file beside each script.
+    ASSERT_EQ(s.checksum.paths.size(), 2u);
+    const std::vector<std::string> scripts{s.scripts().menuScript, s.scripts().messageScript};
+    for (std::size_t i = 0; i < scripts.size(); ++i) {
+        EXPECT_EQ(folderPart(s.checksum.paths[i]), folderPart(scripts[i]));
+        EXPECT_EQ(
+            fileNamePart(s.checksum.paths[i]).rfind("." + fileNamePart(scripts[i]) + ".tmp-", 0),
+            0u)
+            << s.checksum.paths[i];
+        EXPECT_TRUE(isTemporaryFileName(fileNamePart(s.checksum.paths[i])));
+        EXPECT_FALSE(fileExists(s.checksum.paths[i]));
+    }
     EXPECT_EQ(fileBytes(setup), before);
 }
 

@@ -1,0 +1,338 @@
+#include "platform/file_set.h"
+
+#include <algorithm>
+
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr const char* kJournalHeader = "Tessary replacement journal 1";
+constexpr const char* kJournalEnd = "end";
+
+std::string escaped(const std::string& path) {
+    std::string out;
+    for (char c : path) {
+        switch (c) {
+            case '%':
+                out += "%25";
+                break;
+            case '\t':
+                out += "%09";
+                break;
+            case '\n':
+                out += "%0A";
+                break;
+            case '\r':
+                out += "%0D";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+bool unescaped(const std::string& text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size()) {
+            return false;
+        }
+        const std::string code = text.substr(i + 1, 2);
+        if (code == "25") {
+            out += '%';
+        } else if (code == "09") {
+            out += '\t';
+        } else if (code == "0A") {
+            out += '\n';
+        } else if (code == "0D") {
+            out += '\r';
+        } else {
+            return false;
+        }
+        i += 2;
+    }
+    return true;
+}
+
+std::string folderOf(const std::string& path) {
+    const std::string folder = folderPart(path);
+    return folder.empty() ? "." : folder;
+}
+
+void addFolder(std::vector<std::string>& folders, const std::string& path) {
+    const std::string folder = folderOf(path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+        folders.push_back(folder);
+    }
+}
+
+FileSetResult failedAt(const std::string& path, WriteResult failure) {
+    FileSetResult result;
+    result.ok = false;
+    result.path = path;
+    result.failure = std::move(failure);
+    return result;
+}
+
+struct Planned {
+    const FileReplacement* file = nullptr;
+    FileStatus status;
+    std::string target;  // the file itself: a symbolic link stays and leads to the new content
+    std::string tmp;
+};
+
+void removeTemporaries(std::vector<Planned>& planned, std::size_t from = 0) {
+    for (std::size_t i = from; i < planned.size(); ++i) {
+        if (!planned[i].tmp.empty()) {
+            fileSystem().remove(planned[i].tmp);
+            planned[i].tmp.clear();
+        }
+    }
+}
+
+// The files before `failed` were renamed already: their old contents go back, each crash-safely.
+std::vector<std::string> rollBack(std::vector<Planned>& planned, std::size_t failed,
+                                  const std::vector<std::string>& folders) {
+    FileSystem& fs = fileSystem();
+    std::vector<std::string> notRestored;
+    removeTemporaries(planned, failed);
+    for (std::size_t j = 0; j < failed; ++j) {
+        const Planned& p = planned[j];
+        WriteResult r;
+        if (p.file->existed) {
+            std::string tmp;
+            r = writeTemporaryFile(p.target, p.status, p.file->before, true, tmp);
+            if (r) {
+                r = fs.rename(tmp, p.target);
+                if (!r) {
+                    fs.remove(tmp);
+                }
+            }
+        } else {
+            r = fs.remove(p.target);
+        }
+        if (!r) {
+            notRestored.push_back(p.file->path);
+        }
+    }
+    for (const std::string& folder : folders) {
+        if (fs.syncFolder(folder)) {
+            continue;
+        }
+        // Put back, but perhaps not for good: named with the others.
+        for (std::size_t j = 0; j < failed; ++j) {
+            const std::string& path = planned[j].file->path;
+            if (folderOf(planned[j].target) == folder &&
+                std::find(notRestored.begin(), notRestored.end(), path) == notRestored.end()) {
+                notRestored.push_back(path);
+            }
+        }
+    }
+    return notRestored;
+}
+
+}  // namespace
+
+WriteResult checkReplaceable(const std::string& path) {
+    const std::string resolved = resolvePath(path);
+    FileStatus status;
+    if (WriteResult r = fileSystem().status(resolved.empty() ? path : resolved, status); !r) {
+        return r;
+    }
+    return replacementRefusal(status);
+}
+
+std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries) {
+    std::string text = std::string(kJournalHeader) + "\n";
+    for (const auto& [tmp, target] : entries) {
+        text += escaped(tmp) + "\t" + escaped(target) + "\n";
+    }
+    return text + kJournalEnd + "\n";
+}
+
+bool parseJournal(const std::string& text,
+                  std::vector<std::pair<std::string, std::string>>& entries) {
+    entries.clear();
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            return false;  // every line of a whole journal ends
+        }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() < 2 || lines.front() != kJournalHeader || lines.back() != kJournalEnd) {
+        return false;
+    }
+    for (std::size_t i = 1; i + 1 < lines.size(); ++i) {
+        const std::size_t tab = lines[i].find('\t');
+        std::string tmp;
+        std::string target;
+        if (tab == std::string::npos || !unescaped(lines[i].substr(0, tab), tmp) ||
+            !unescaped(lines[i].substr(tab + 1), target) || tmp.empty() || target.empty()) {
+            return false;
+        }
+        entries.emplace_back(tmp, target);
+    }
+    return true;
+}
+
+JournalRepair completeInterruptedReplacement(const std::string& journalPath) {
+    FileSystem& fs = fileSystem();
+    JournalRepair repair;
+    FileStatus journal;
+    if (WriteResult r = fs.status(journalPath, journal); !r) {
+        repair.failedPath = journalPath;
+        repair.failure = r;
+        return repair;
+    }
+    if (!journal.exists) {
+        return repair;
+    }
+    repair.found = true;
+    std::string text;
+    if (WriteResult r = fs.read(journalPath, text); !r) {
+        repair.failedPath = journalPath;
+        repair.failure = r;
+        return repair;
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    if (parseJournal(text, entries)) {
+        std::vector<std::string> folders;
+        for (const auto& [tmp, target] : entries) {
+            FileStatus status;
+            WriteResult r = fs.status(tmp, status);
+            if (r && status.exists) {
+                r = fs.rename(tmp, target);
+            }
+            if (!r) {
+                repair.failedPath = target;
+                repair.failure = r;
+                return repair;
+            }
+            repair.replaced.push_back(target);
+            addFolder(folders, target);
+        }
+        for (const std::string& folder : folders) {
+            if (WriteResult r = fs.syncFolder(folder); !r) {
+                repair.failedPath = folder;
+                repair.failure = r;
+                return repair;
+            }
+        }
+    }
+    if (WriteResult r = fs.remove(journalPath); !r) {
+        repair.failedPath = journalPath;
+        repair.failure = r;
+        return repair;
+    }
+    fs.syncFolder(folderOf(journalPath));
+    return repair;
+}
+
+FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
+                                   const std::string& journalPath) {
+    FileSystem& fs = fileSystem();
+    if (files.empty()) {
+        return {};
+    }
+    // A journal left by a crash is completed first: its files must be whole before they are read
+    // or replaced again, and a new journal must not take its place unfinished.
+    if (JournalRepair repair = completeInterruptedReplacement(journalPath);
+        !repair.failedPath.empty()) {
+        return failedAt(repair.failedPath, repair.failure);
+    }
+
+    // Everything that would refuse a file is looked at before anything is written.
+    std::vector<Planned> planned(files.size());
+    std::vector<std::string> folders;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Planned& p = planned[i];
+        p.file = &files[i];
+        const std::string resolved = resolvePath(files[i].path);
+        const std::string asked = resolved.empty() ? files[i].path : resolved;
+        if (WriteResult r = fs.status(asked, p.status); !r) {
+            return failedAt(files[i].path, r);
+        }
+        if (WriteResult r = replacementRefusal(p.status); !r) {
+            return failedAt(files[i].path, r);
+        }
+        p.target = p.status.exists ? p.status.target : asked;
+        addFolder(folders, p.target);
+    }
+    std::vector<std::string> cleaned = folders;
+    addFolder(cleaned, journalPath);
+    for (const std::string& folder : cleaned) {
+        removeStaleTemporaryFiles(folder);
+    }
+
+    for (Planned& p : planned) {
+        if (WriteResult r = writeTemporaryFile(p.target, p.status, p.file->bytes, true, p.tmp);
+            !r) {
+            removeTemporaries(planned);
+            return failedAt(p.file->path, r);
+        }
+    }
+    // The temporary files must be found after a power loss once the journal names them.
+    for (const std::string& folder : folders) {
+        if (WriteResult r = fs.syncFolder(folder); !r) {
+            removeTemporaries(planned);
+            return failedAt(folder, r);
+        }
+    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const Planned& p : planned) {
+        entries.emplace_back(p.tmp, p.target);
+    }
+    std::string journalTmp;
+    WriteResult r =
+        writeTemporaryFile(journalPath, FileStatus{}, journalText(entries), true, journalTmp);
+    if (r) {
+        r = fs.rename(journalTmp, journalPath);
+        if (!r) {
+            fs.remove(journalTmp);
+        }
+    }
+    if (r) {
+        r = fs.syncFolder(folderOf(journalPath));
+        if (!r) {
+            fs.remove(journalPath);
+        }
+    }
+    if (!r) {
+        removeTemporaries(planned);
+        return failedAt(journalPath, r);
+    }
+
+    for (std::size_t i = 0; i < planned.size(); ++i) {
+        if (WriteResult renamed = fs.rename(planned[i].tmp, planned[i].target); !renamed) {
+            FileSetResult result = failedAt(planned[i].file->path, renamed);
+            result.notRestored = rollBack(planned, i, folders);
+            fs.remove(journalPath);
+            return result;
+        }
+        planned[i].tmp.clear();
+    }
+    for (const std::string& folder : folders) {
+        // The new contents are in place but may not survive a power loss; the journal stays, so
+        // that the next start completes the renames should they be lost.
+        if (WriteResult synced = fs.syncFolder(folder); !synced) {
+            return failedAt(folder, synced);
+        }
+    }
+    // A journal that cannot be removed only names files renamed already: harmless at the next
+    // start.
+    fs.remove(journalPath);
+    return {};
+}
+
+}  // namespace tessary

@@ -1,0 +1,198 @@
+// The writing of files on top of the single calls of the file system in use, so that every write
+// of the program is made of calls a test can watch, fail or cut short.
+
+#include <cctype>
+#include <random>
+
+#include "platform/files.h"
+
+namespace tessary {
+
+namespace {
+
+FileSystem* g_fileSystem = nullptr;
+
+constexpr const char* kTemporaryMark = ".tmp-";
+constexpr std::size_t kTemporarySuffix = 6;
+
+std::string temporarySuffix() {
+    static std::mt19937 random{std::random_device{}()};
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uniform_int_distribution<std::size_t> pick(0, sizeof letters - 2);
+    std::string suffix;
+    for (std::size_t i = 0; i < kTemporarySuffix; ++i) {
+        suffix += letters[pick(random)];
+    }
+    return suffix;
+}
+
+WriteResult withContext(WriteResult r, const std::string& prefix) {
+    if (!r.ok) {
+        r.error = prefix + r.error;
+    }
+    return r;
+}
+
+}  // namespace
+
+FileSystem& fileSystem() {
+    return g_fileSystem ? *g_fileSystem : systemFileSystem();
+}
+
+void setFileSystem(FileSystem* fs) {
+    g_fileSystem = fs;
+}
+
+bool isTemporaryFileName(const std::string& name) {
+    const std::size_t mark = name.rfind(kTemporaryMark);
+    if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) {
+        return false;
+    }
+    // Six letters or digits; eight hexadecimal digits were written by earlier Windows builds.
+    const std::size_t suffix = name.size() - mark - 5;
+    if (suffix != kTemporarySuffix && suffix != 8) {
+        return false;
+    }
+    for (std::size_t i = mark + 5; i < name.size(); ++i) {
+        if (!std::isalnum(static_cast<unsigned char>(name[i]))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like,
+                               const std::string& bytes, bool durable, std::string& tmpPath) {
+    FileSystem& fs = fileSystem();
+    const std::string folder = folderPart(target);
+    FileSystem::Handle handle = 0;
+    WriteResult r;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = "." + fileNamePart(target) + kTemporaryMark + temporarySuffix();
+        tmpPath = folder.empty() ? name : joinPath(folder, name);
+        r = fs.create(tmpPath, like, handle);
+        if (r.ok || r.code != FileError::Exists) {
+            break;
+        }
+    }
+    if (!r) {
+        tmpPath.clear();
+        return r;
+    }
+    r = fs.write(handle, bytes);
+    if (r && durable) {
+        r = fs.sync(handle);
+    }
+    const WriteResult closed = fs.close(handle);
+    if (r && !closed) {
+        r = closed;
+    }
+    if (!r) {
+        fs.remove(tmpPath);
+        tmpPath.clear();
+    }
+    return r;
+}
+
+void removeStaleTemporaryFiles(const std::string& folder) {
+    FileSystem& fs = fileSystem();
+    std::vector<std::string> names;
+    if (!fs.list(folder.empty() ? "." : folder, names)) {
+        return;  // the save itself will say what is wrong with the folder
+    }
+    for (const std::string& name : names) {
+        if (isTemporaryFileName(name)) {
+            fs.remove(joinPath(folder, name));
+        }
+    }
+}
+
+WriteResult replacementRefusal(const FileStatus& status) {
+    if (!status.exists) {
+        return {};
+    }
+    if (!status.regular) {
+        return WriteResult::failure(FileError::NotAFile, "not a regular file");
+    }
+    // A read-only file is refused as the server's own system refuses it.
+    if (status.readOnly) {
+        return WriteResult::failure(FileError::Denied, "the file is read-only");
+    }
+    // A new file of another owner or group could lock the server's service out of its script.
+    if (!status.identityKept) {
+        return WriteResult::failure(FileError::Denied,
+                                    "the file belongs to " + status.ownerName +
+                                        ", which a file written by this user cannot keep");
+    }
+    return {};
+}
+
+WriteResult readBytes(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    if (path.empty()) {
+        return WriteResult::failure(FileError::NotFound, "file not found");
+    }
+    // The name as spelled is read at once; only a missing one is looked up without case.
+    WriteResult r = fileSystem().read(path, bytes);
+    if (r || r.code != FileError::NotFound) {
+        return r;
+    }
+    const std::string real = resolvePath(path);
+    if (real.empty() || real == path) {
+        return WriteResult::failure(FileError::NotFound, "file not found");
+    }
+    r = fileSystem().read(real, bytes);
+    if (!r) {
+        bytes.clear();
+    }
+    return r;
+}
+
+WriteResult replaceFile(const std::string& path, const std::string& bytes) {
+    if (path.empty()) {
+        return WriteResult::failure(FileError::BadName, "no file name");
+    }
+    FileSystem& fs = fileSystem();
+    const std::string resolved = resolvePath(path);
+    const std::string asked = resolved.empty() ? path : resolved;
+    FileStatus status;
+    if (WriteResult r = fs.status(asked, status); !r) {
+        return r;
+    }
+    if (WriteResult r = replacementRefusal(status); !r) {
+        return r;
+    }
+    const std::string target = status.exists ? status.target : asked;
+    std::string tmp;
+    if (WriteResult r = writeTemporaryFile(target, status, bytes, true, tmp); !r) {
+        return r;
+    }
+    if (WriteResult r = fs.rename(tmp, target); !r) {
+        fs.remove(tmp);
+        return r;
+    }
+    const std::string folder = folderPart(target);
+    return fs.syncFolder(folder.empty() ? "." : folder);
+}
+
+WriteResult copyFile(const std::string& from, const std::string& to) {
+    std::string bytes;
+    if (WriteResult r = readBytes(from, bytes); !r) {
+        return withContext(r, "cannot read " + from + ": ");
+    }
+    // A read-only copy at the target is refused like any read-only file.
+    return replaceFile(to, bytes);
+}
+
+WriteResult deleteFile(const std::string& path) {
+    if (path.empty()) {
+        return {};
+    }
+    const std::string real = resolvePath(path);
+    if (real.empty()) {
+        return {};
+    }
+    return fileSystem().remove(real);
+}
+
+}  // namespace tessary
