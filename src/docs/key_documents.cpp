@@ -108,6 +108,7 @@ KeyDocumentWriter::~KeyDocumentWriter() {
 
 void KeyDocumentWriter::fail(FailureMode mode, long number, const std::string& description,
                              const char* procedure) const {
+    m_failed = true;
     if (mode == FailureMode::Throw) {
         throw Failure(number, description);
     }
@@ -162,6 +163,7 @@ void KeyDocumentWriter::CopyHTMLTemplate() {
     // Whatever was pending belongs to a document that is being replaced.
     m_html = HtmlState{};
     m_htmlWritten = false;
+    m_failed = false;
     m_html.known = true;
     m_html.removeOld = true;
     m_html.changedBy = "CopyHTMLTemplate";
@@ -172,6 +174,7 @@ void KeyDocumentWriter::CopyHTMLTemplate() {
     }
     std::string bytes;
     if (WriteResult r = readBytes(templatePath, bytes); !r) {
+        m_failed = true;
         throw Failure(failures::PathFileAccessError, fileFailure(templatePath, r.error));
     }
     m_html.exists = true;
@@ -188,6 +191,7 @@ bool KeyDocumentWriter::loadHtmlText() {
     if (m_html.dirty) {
         bytes = m_html.raw;  // the template copy not yet written
     } else if (WriteResult r = readBytes(m_htmlPath, bytes); !r) {
+        m_failed = true;
         m_context.reportFailure(failures::PathFileAccessError, fileFailure(m_htmlPath, r.error),
                                 "ConstructKeyDocument");
         return false;

@@ -65,6 +65,9 @@ public:
     }
     // Whether the HTML document started by the last CopyHTMLTemplate was written, whole.
     bool htmlWritten() const { return m_htmlWritten; }
+    // Whether a step failed since the last CopyHTMLTemplate (or since the start): the documents
+    // on disk are then not those of this save.
+    bool failed() const { return m_failed; }
 
     const DocumentContext& context() const { return m_context; }
 
@@ -110,6 +113,7 @@ private:
     XmlState m_xml;
     HtmlState m_html;
     bool m_htmlWritten = false;
+    mutable bool m_failed = false;
 };
 
 // The same operations one call at a time: each opens, changes and closes the files itself, so

@@ -242,8 +242,8 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         documents.FinishHTMLDocument();
     });
     bool flushed = false;
-    documentsWritten =
-        report.run([&] { flushed = documents.flush(); }) && flushed && documentsWritten;
+    documentsWritten = report.run([&] { flushed = documents.flush(); }) && flushed &&
+                       documentsWritten && !documents.failed();
     busy.end();
 
     bool backedUp = false;

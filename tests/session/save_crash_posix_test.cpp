@@ -1,0 +1,252 @@
+// One save of the sample server, cut by a power loss after each of its file system calls and made
+// to fail at each of them in turn: the scripts are always all old or all new and stamped, the next
+// start completes what the journal names, and no message claims what did not happen.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iostream>
+
+#include "i18n/localize.h"
+#include "platform/checksum.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
+#include "support/test_file_system.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::SampleSave;
+namespace fsys = std::filesystem;
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+// The server's component as it works on Windows: it reads the file it is given.
+class FileOnlyChecksum : public ScriptChecksum {
+public:
+    std::int32_t checksum(std::int32_t seed, const std::string& path) override {
+        return own.checksum(seed, path);
+    }
+    FileScriptChecksum own;
+};
+
+using Scripts = std::vector<std::string>;
+
+struct SaveRun {
+    SaveRun() : services{checksum, s.clock, s.busy, s.launcher} {
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        s.setKey(kMainMenuTab, "MENU_NEW", "9");
+        s.setKey(kFooterTab, "FOOTER_FORWARD", "78");
+    }
+    Scripts scripts() const {
+        return {fileBytes(s.scripts().menuScript), fileBytes(s.scripts().messageScript),
+                fileBytes(s.scripts().setupScript)};
+    }
+    Scripts backups() const {
+        const std::string folder = backupFolder(s.form->ctx);
+        return {fileBytes(folder + fsys::path(s.scripts().menuScript).filename().string()),
+                fileBytes(folder + fsys::path(s.scripts().messageScript).filename().string()),
+                fileBytes(folder + fsys::path(s.scripts().setupScript).filename().string())};
+    }
+    std::string html() const {
+        return fileBytes(s.programFolder() + "/Conversation Key Mappings.HTM");
+    }
+    std::string xml() const { return fileBytes(s.form->editor.xmlKeyMapPath()); }
+    std::string journal() const { return saveJournalPath(s.form->ctx); }
+    SaveOutcome save() { return cmdSave_Click(s.form->ctx, services); }
+
+    // Temporary files of ours anywhere in the installation.
+    std::vector<std::string> temporaries() const {
+        std::vector<std::string> found;
+        for (const auto& e : fsys::recursive_directory_iterator(s.server->root())) {
+            if (e.is_regular_file() && isTemporaryFileName(e.path().filename().string())) {
+                found.push_back(e.path().string());
+            }
+        }
+        return found;
+    }
+
+    SampleSave s;
+    FileOnlyChecksum checksum;
+    SaveServices services;
+};
+
+bool claimsSuccess(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        if (t.rfind(text(1023), 0) == 0 || t.find(text(1022)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool offersHtml(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        if (t.find(text(1022)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool mentions(const std::vector<std::string>& texts, long id) {
+    for (const std::string& t : texts) {
+        if (t.find(text(id)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool stamped(const std::string& script) {
+    const std::size_t at = script.find("#CRC ");
+    if (at == std::string::npos) {
+        return false;
+    }
+    const std::string value = script.substr(at + 5, script.find('\r', at) - at - 5);
+    return value == std::to_string(FileScriptChecksum::compute(0, script));
+}
+
+// What a save without faults leaves.
+struct Reference {
+    Scripts old;
+    Scripts saved;
+    Scripts backups;
+    std::string html;
+    std::string xml;
+    std::size_t calls = 0;
+};
+
+const Reference& reference() {
+    static const Reference ref = [] {
+        Reference r;
+        SaveRun run;
+        r.old = run.scripts();
+        {
+            test::TestFileSystem fs(run.s.server->root());
+            EXPECT_EQ(run.save(), SaveOutcome::Saved)
+                << (run.s.texts().empty() ? "" : run.s.texts().front());
+            r.calls = fs.calls().size();
+        }
+        r.saved = run.scripts();
+        r.backups = run.backups();
+        r.html = run.html();
+        r.xml = run.xml();
+        return r;
+    }();
+    return ref;
+}
+
+// The next start finds no journal, or completes it; the scripts are then a whole set, and the save
+// after it leaves no temporary file behind.
+void checkNextStart(SaveRun& run, const std::string& where) {
+    const Reference& ref = reference();
+    const Scripts before = run.scripts();
+    test::TestForm next(*run.s.server);
+    ASSERT_TRUE(Form_Load(next.ctx)) << where;
+    EXPECT_FALSE(fsys::exists(run.journal())) << where;
+    const Scripts after = run.scripts();
+    EXPECT_TRUE(after == ref.old || after == ref.saved) << where;
+    if (!fsys::exists(run.journal()) && before != after) {
+        EXPECT_TRUE(mentions(next.texts(), 2604)) << where;
+    }
+    SaveServices services{run.checksum, run.s.clock, run.s.busy, run.s.launcher};
+    EXPECT_EQ(cmdSave_Click(next.ctx, services), SaveOutcome::Saved) << where;
+    EXPECT_EQ(run.temporaries(), std::vector<std::string>{}) << where;
+}
+
+TEST(SaveCrash, ReferenceSaveChangesEveryScriptAndStampsIt) {
+    const Reference& ref = reference();
+    ASSERT_GT(ref.calls, 0u);
+    for (std::size_t i = 0; i < ref.saved.size(); ++i) {
+        EXPECT_NE(ref.saved[i], ref.old[i]) << i;
+        EXPECT_TRUE(stamped(ref.saved[i])) << ref.saved[i].substr(0, 40);
+        EXPECT_EQ(ref.backups[i], ref.saved[i]);
+    }
+    EXPECT_NE(ref.xml, "");
+    EXPECT_NE(ref.html, "");
+}
+
+TEST(SaveCrash, PowerLossAfterEveryCall) {
+    const Reference& ref = reference();
+    std::size_t lossPoints = 0;
+    for (std::size_t cut = 0; cut <= ref.calls; ++cut) {
+        const std::string where = "power lost after call " + std::to_string(cut);
+        SaveRun run;
+        {
+            test::TestFileSystem fs(run.s.server->root());
+            fs.cutPowerAfter(cut);
+            run.save();
+            fs.loseUnflushedData();
+        }
+        const Scripts left = run.scripts();
+        ASSERT_TRUE(left == ref.old || left == ref.saved || fsys::exists(run.journal())) << where;
+        checkNextStart(run, where);
+        ++lossPoints;
+    }
+    std::cout << "power loss points covered: " << lossPoints << "\n";
+}
+
+struct Error {
+    const char* name;
+    WriteResult result;
+};
+
+TEST(SaveCrash, EveryCallFailingWithEachError) {
+    const Reference& ref = reference();
+    const Error errors[] = {
+        {"ENOSPC", WriteResult::failure(FileError::Io, "No space left on device")},
+        {"EIO", WriteResult::failure(FileError::Io, "Input/output error")},
+        {"EACCES", WriteResult::failure(FileError::Denied, "Permission denied")},
+    };
+    std::size_t failing = 0;
+    for (std::size_t call = 1; call <= ref.calls; ++call) {
+        for (const Error& error : errors) {
+            SaveRun run;
+            std::string where = std::string(error.name) + " at call " + std::to_string(call);
+            SaveOutcome outcome;
+            {
+                test::TestFileSystem fs(run.s.server->root());
+                fs.failCall(call, error.result);
+                outcome = run.save();
+                ASSERT_GE(fs.calls().size(), call) << where;
+                where +=
+                    " (" + fs.calls()[call - 1].operation + " " + fs.calls()[call - 1].path + ")";
+            }
+            const Scripts left = run.scripts();
+            const std::vector<std::string> texts = run.s.texts();
+            ASSERT_TRUE(left == ref.old || left == ref.saved) << where;
+            if (outcome == SaveOutcome::Saved) {
+                EXPECT_EQ(left, ref.saved) << where;
+                EXPECT_TRUE(claimsSuccess(texts)) << where;
+            } else {
+                EXPECT_FALSE(claimsSuccess(texts)) << where;
+                EXPECT_FALSE(texts.empty()) << where;
+                EXPECT_TRUE(run.s.editor().pendingChanges()) << where;
+            }
+            if (left == ref.old) {
+                EXPECT_NE(outcome, SaveOutcome::Saved) << where;
+            }
+            if (offersHtml(texts)) {
+                EXPECT_EQ(run.html(), ref.html) << where;
+            }
+            if (outcome == SaveOutcome::Saved && (run.html() != ref.html || run.xml() != ref.xml)) {
+                EXPECT_TRUE(mentions(texts, 2602)) << where;
+                EXPECT_FALSE(offersHtml(texts)) << where;
+            }
+            if (outcome == SaveOutcome::Saved && run.backups() != ref.backups) {
+                EXPECT_TRUE(mentions(texts, 2603)) << where;
+            }
+            checkNextStart(run, where);
+            ++failing;
+        }
+    }
+    std::cout << "failing calls covered: " << failing << " (" << ref.calls << " calls, "
+              << std::size(errors) << " errors each)\n";
+}
+
+}  // namespace
+}  // namespace tessary

@@ -1,0 +1,240 @@
+#include "support/test_file_system.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace tessary::test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+TestFileSystem::TestFileSystem(std::string root)
+    : m_system(systemFileSystem()), m_root(normal(root)) {
+    m_entries[m_root];
+    for (const auto& entry : fs::recursive_directory_iterator(m_root)) {
+        const std::string path = normal(entry.path().string());
+        if (entry.is_directory()) {
+            m_entries[path];
+        } else if (entry.is_regular_file()) {
+            const int file = m_nextFile++;
+            m_entries[normal(entry.path().parent_path().string())]
+                     [entry.path().filename().string()] = file;
+            m_content[file] = bytesOf(entry.path());
+        }
+    }
+    m_flushedEntries = m_entries;
+    m_flushedContent = m_content;
+    setFileSystem(this);
+}
+
+TestFileSystem::~TestFileSystem() {
+    setFileSystem(nullptr);
+}
+
+void TestFileSystem::failCall(std::size_t number, WriteResult error) {
+    m_failAt = number;
+    m_failure = std::move(error);
+}
+
+void TestFileSystem::cutPowerAfter(std::size_t number) {
+    m_cutAfter = number;
+}
+
+std::string TestFileSystem::normal(const std::string& path) const {
+    std::string p = fs::path(path).lexically_normal().generic_string();
+    while (p.size() > 1 && p.back() == '/') {
+        p.pop_back();
+    }
+    return p;
+}
+
+bool TestFileSystem::tracked(const std::string& normalPath) const {
+    return normalPath.size() > m_root.size() && normalPath.compare(0, m_root.size(), m_root) == 0 &&
+           normalPath[m_root.size()] == '/';
+}
+
+TestFileSystem::Entries& TestFileSystem::entriesOf(const std::string& folder) {
+    // A folder made behind our back (created after the start) starts with nothing flushed.
+    if (!m_entries.count(folder)) {
+        m_flushedEntries[folder];
+    }
+    return m_entries[folder];
+}
+
+bool TestFileSystem::begin(const char* operation, const std::string& path, WriteResult& result) {
+    if (powerIsOff()) {
+        result = WriteResult::failure(FileError::Io, "the power is off");
+        return false;
+    }
+    m_calls.push_back({operation, path, false});
+    if (m_calls.size() == m_failAt) {
+        m_calls.back().failed = true;
+        result = m_failure;
+        return false;
+    }
+    return true;
+}
+
+WriteResult TestFileSystem::status(const std::string& path, FileStatus& out) {
+    WriteResult r;
+    if (!begin("status", path, r)) {
+        out = FileStatus{};
+        return r;
+    }
+    return m_system.status(path, out);
+}
+
+WriteResult TestFileSystem::read(const std::string& path, std::string& bytes) {
+    WriteResult r;
+    if (!begin("read", path, r)) {
+        bytes.clear();
+        return r;
+    }
+    return m_system.read(path, bytes);
+}
+
+WriteResult TestFileSystem::create(const std::string& path, const FileStatus& like,
+                                   Handle& handle) {
+    WriteResult r;
+    if (!begin("create", path, r)) {
+        return r;
+    }
+    r = m_system.create(path, like, handle);
+    if (!r) {
+        return r;
+    }
+    int file = 0;
+    const std::string p = normal(path);
+    if (tracked(p)) {
+        file = m_nextFile++;
+        const fs::path fp(p);
+        entriesOf(fp.parent_path().generic_string())[fp.filename().string()] = file;
+        m_content[file];
+    }
+    m_open[handle] = {file, path};
+    return r;
+}
+
+WriteResult TestFileSystem::write(Handle handle, const std::string& bytes) {
+    WriteResult r;
+    if (!begin("write", m_open[handle].second, r)) {
+        return r;
+    }
+    r = m_system.write(handle, bytes);
+    if (r && m_open[handle].first != 0) {
+        m_content[m_open[handle].first] += bytes;
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::sync(Handle handle) {
+    WriteResult r;
+    if (!begin("sync", m_open[handle].second, r)) {
+        return r;
+    }
+    r = m_system.sync(handle);
+    if (r && m_open[handle].first != 0) {
+        m_flushedContent[m_open[handle].first] = m_content[m_open[handle].first];
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::close(Handle handle) {
+    WriteResult r;
+    const std::string path = m_open[handle].second;
+    if (!begin("close", path, r)) {
+        // The handle is gone all the same, as a failed close leaves it.
+        m_system.close(handle);
+        m_open.erase(handle);
+        return r;
+    }
+    r = m_system.close(handle);
+    m_open.erase(handle);
+    return r;
+}
+
+WriteResult TestFileSystem::rename(const std::string& from, const std::string& to) {
+    WriteResult r;
+    if (!begin("rename", from + " -> " + to, r)) {
+        return r;
+    }
+    r = m_system.rename(from, to);
+    const fs::path f(normal(from));
+    const fs::path t(normal(to));
+    if (r && tracked(f.generic_string()) && tracked(t.generic_string())) {
+        Entries& source = entriesOf(f.parent_path().generic_string());
+        const auto it = source.find(f.filename().string());
+        const int file = it == source.end() ? 0 : it->second;
+        if (it != source.end()) {
+            source.erase(it);
+        }
+        entriesOf(t.parent_path().generic_string())[t.filename().string()] = file;
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::remove(const std::string& path) {
+    WriteResult r;
+    if (!begin("remove", path, r)) {
+        return r;
+    }
+    r = m_system.remove(path);
+    const fs::path p(normal(path));
+    if (r && tracked(p.generic_string())) {
+        entriesOf(p.parent_path().generic_string()).erase(p.filename().string());
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::syncFolder(const std::string& folder) {
+    WriteResult r;
+    if (!begin("syncFolder", folder, r)) {
+        return r;
+    }
+    r = m_system.syncFolder(folder);
+    const std::string f = normal(folder);
+    if (r && (f == m_root || tracked(f))) {
+        m_flushedEntries[f] = entriesOf(f);
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::list(const std::string& folder, std::vector<std::string>& names) {
+    WriteResult r;
+    if (!begin("list", folder, r)) {
+        names.clear();
+        return r;
+    }
+    return m_system.list(folder, names);
+}
+
+void TestFileSystem::loseUnflushedData() {
+    for (const auto& [folder, entries] : m_entries) {
+        (void)entries;
+        if (!fs::is_directory(folder)) {
+            continue;
+        }
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            if (entry.is_regular_file()) {
+                fs::remove(entry.path());
+            }
+        }
+        for (const auto& [name, file] : m_flushedEntries[folder]) {
+            std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
+            out << m_flushedContent[file];
+        }
+    }
+    m_entries = m_flushedEntries;
+    m_content = m_flushedContent;
+}
+
+}  // namespace tessary::test
