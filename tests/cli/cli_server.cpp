@@ -113,8 +113,7 @@ CliServer::~CliServer() {
 #endif
 }
 
-ProgramRun CliServer::run(const std::vector<std::string>& args,
-                          const std::vector<std::pair<std::string, std::string>>& env) const {
+std::vector<std::string> CliServer::arguments(const std::vector<std::string>& args) const {
     std::vector<std::string> all;
 #ifndef _WIN32
     all = {"--registry", m_registryFile};
@@ -122,7 +121,12 @@ ProgramRun CliServer::run(const std::vector<std::string>& args,
     all.push_back("--program-folder");
     all.push_back(m_programFolder);
     all.insert(all.end(), args.begin(), args.end());
-    return runProgram(cliProgram(), all, env);
+    return all;
+}
+
+ProgramRun CliServer::run(const std::vector<std::string>& args,
+                          const std::vector<std::pair<std::string, std::string>>& env) const {
+    return runProgram(cliProgram(), arguments(args), env);
 }
 
 std::string CliServer::scriptFolder() const {

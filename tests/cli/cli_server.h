@@ -33,6 +33,9 @@ public:
     ProgramRun run(const std::vector<std::string>& args,
                    const std::vector<std::pair<std::string, std::string>>& env = {}) const;
 
+    // The whole command line of run(): the installation's options, then `args`.
+    std::vector<std::string> arguments(const std::vector<std::string>& args) const;
+
     const std::string& root() const { return m_root; }
     const std::string& programFolder() const { return m_programFolder; }
     std::string scriptFolder() const;

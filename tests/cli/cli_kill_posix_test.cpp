@@ -1,0 +1,109 @@
+// The command line program's save killed with SIGKILL at moments spread over its run: the scripts
+// of the conversation are all old or all new, and the next start completes a save cut short.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "cli/cli_server.h"
+#include "platform/files.h"
+
+namespace tessary::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const std::vector<std::string> kScripts = {"Macros_MenuAlternate_Custom.cdh",
+                                           "SubMsgPlay_Alternate_Custom.cde",
+                                           "SubSetupMenu_Alternate1.cde"};
+const std::vector<std::string> kSave = {"--documents", "html", "set", "main:MENU_NEW=9",
+                                        "footer:FOOTER_FORWARD=78"};
+
+std::vector<std::string> scriptsOf(const CliServer& server) {
+    std::vector<std::string> out;
+    for (const std::string& name : kScripts) {
+        out.push_back(server.readScript(name));
+    }
+    return out;
+}
+
+// Starts the program on the server's save and kills it after `delay`; false when it had ended.
+bool killedAfter(const CliServer& server, std::chrono::microseconds delay) {
+    const std::vector<std::string> args = server.arguments(kSave);
+    const std::string program = cliProgram();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& a : args) {
+        argv.push_back(const_cast<char*>(a.c_str()));
+    }
+    argv.push_back(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
+}
+
+TEST(KilledSave, ScriptsAreOldOrNewAsASet) {
+    // What a save that runs to its end leaves, and how long it takes.
+    auto reference = CliServer::sample();
+    const std::vector<std::string> old = scriptsOf(*reference);
+    const auto start = Clock::now();
+    const ProgramRun full = reference->run(kSave);
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    ASSERT_EQ(full.status, 0) << full.err;
+    const std::vector<std::string> saved = scriptsOf(*reference);
+    for (std::size_t i = 0; i < saved.size(); ++i) {
+        ASSERT_NE(saved[i], old[i]) << kScripts[i];
+    }
+
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<long long> moment(0, took.count());
+    int killed = 0;
+    constexpr int kRuns = 40;
+    for (int run = 0; run < kRuns; ++run) {
+        auto server = CliServer::sample();
+        const std::chrono::microseconds delay(moment(random));
+        const std::string where = "killed after " + std::to_string(delay.count()) + " us";
+        killed += killedAfter(*server, delay) ? 1 : 0;
+        const std::string journal = joinPath(server->programFolder(), "Tessary.journal");
+        const std::vector<std::string> left = scriptsOf(*server);
+        EXPECT_TRUE(left == old || left == saved || fs::exists(journal)) << where;
+
+        // The next start completes or leaves the set; the save after it leaves nothing behind.
+        const ProgramRun next = server->run({"show"});
+        EXPECT_EQ(next.status, 0) << where << ": " << next.err;
+        EXPECT_FALSE(fs::exists(journal)) << where;
+        const std::vector<std::string> after = scriptsOf(*server);
+        EXPECT_TRUE(after == old || after == saved) << where;
+        EXPECT_EQ(server->run(kSave).status, 0) << where;
+        EXPECT_EQ(scriptsOf(*server), saved) << where;
+        for (const auto& e : fs::recursive_directory_iterator(server->root())) {
+            EXPECT_FALSE(isTemporaryFileName(e.path().filename().string()))
+                << where << ": " << e.path();
+        }
+    }
+    // Most kills must land inside the run, or the test shows nothing.
+    EXPECT_GT(killed, kRuns / 2);
+}
+
+}  // namespace
+}  // namespace tessary::test
