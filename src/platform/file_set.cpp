@@ -211,10 +211,15 @@ JournalRepair completeInterruptedReplacement(const std::string& journalPath) {
         for (const auto& [tmp, target] : entries) {
             FileStatus status;
             WriteResult r = fs.status(tmp, status);
-            if (r && status.exists) {
-                r = fs.rename(tmp, target);
-            }
             if (!r) {
+                repair.failedPath = target;
+                repair.failure = r;
+                return repair;
+            }
+            if (!status.exists) {
+                continue;  // renamed before the crash
+            }
+            if (r = fs.rename(tmp, target); !r) {
                 repair.failedPath = target;
                 repair.failure = r;
                 return repair;

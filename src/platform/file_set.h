@@ -41,7 +41,7 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
 
 struct JournalRepair {
     bool found = false;                 // a journal was there
-    std::vector<std::string> replaced;  // files it named, now holding their new content
+    std::vector<std::string> replaced;  // files whose new content it put in place now
     std::string failedPath;             // empty when the journal was completed and removed
     WriteResult failure;
 };

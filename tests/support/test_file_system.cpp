@@ -45,6 +45,11 @@ void TestFileSystem::failCall(std::size_t number, WriteResult error) {
     m_failure = std::move(error);
 }
 
+void TestFileSystem::failWhere(std::function<bool(const Call&)> when, WriteResult error) {
+    m_failWhere = std::move(when);
+    m_failWhereError = std::move(error);
+}
+
 void TestFileSystem::cutPowerAfter(std::size_t number) {
     m_cutAfter = number;
 }
@@ -81,6 +86,11 @@ bool TestFileSystem::begin(const char* operation, const std::string& path, Write
         result = m_failure;
         return false;
     }
+    if (m_failWhere && m_failWhere(m_calls.back())) {
+        m_calls.back().failed = true;
+        result = m_failWhereError;
+        return false;
+    }
     return true;
 }
 
@@ -90,7 +100,11 @@ WriteResult TestFileSystem::status(const std::string& path, FileStatus& out) {
         out = FileStatus{};
         return r;
     }
-    return m_system.status(path, out);
+    r = m_system.status(path, out);
+    if (r && alterStatus) {
+        alterStatus(path, out);
+    }
+    return r;
 }
 
 WriteResult TestFileSystem::read(const std::string& path, std::string& bytes) {

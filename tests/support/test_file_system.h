@@ -4,6 +4,7 @@
 // after which the disk under a root folder is put back to what a power loss leaves: the contents
 // flushed with sync() and the folder entries flushed with syncFolder(), nothing else.
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ public:
 
     // Call number `number` (from 1, of every call) fails with `error` and does nothing.
     void failCall(std::size_t number, WriteResult error);
+    // Every call for which `when` is true fails with `error` and does nothing.
+    void failWhere(std::function<bool(const Call&)> when, WriteResult error);
+    // Changes what status() tells of a path after the system answered (an owner of another user,
+    // say).
+    std::function<void(const std::string& path, FileStatus&)> alterStatus;
     // Once call number `number` (0: before the first) is done the power is off: every later call
     // fails and does nothing.
     void cutPowerAfter(std::size_t number);
@@ -64,6 +70,8 @@ private:
     std::vector<Call> m_calls;
     std::size_t m_failAt = 0;
     WriteResult m_failure;
+    std::function<bool(const Call&)> m_failWhere;
+    WriteResult m_failWhereError;
     std::size_t m_cutAfter = static_cast<std::size_t>(-1);
     int m_nextFile = 1;
     std::map<std::string, Entries> m_entries;              // folder -> entries as they are

@@ -1,0 +1,446 @@
+// Faults of single file system calls in a save, and files of unusual kinds: what each does to the
+// scripts and what the messages say.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "i18n/localize.h"
+#include "platform/file_set.h"
+#include "session/save_backup.h"
+#include "session/save_fixture.h"
+#include "support/test_file_system.h"
+
+namespace tessary {
+namespace {
+
+using save_testing::fileBytes;
+using save_testing::putFile;
+using save_testing::SampleSave;
+using Call = test::TestFileSystem::Call;
+namespace fsys = std::filesystem;
+
+std::string text(long id) {
+    return mymyLoadString(id);
+}
+
+const WriteResult kEio = WriteResult::failure(FileError::Io, "Input/output error");
+
+bool isRenameOnto(const Call& call, const std::string& target) {
+    const std::string arrow = " -> ";
+    return call.operation == "rename" && call.path.size() > target.size() + arrow.size() &&
+           call.path.compare(call.path.size() - target.size() - arrow.size(), std::string::npos,
+                             arrow + target) == 0;
+}
+
+bool saidSuccess(const std::vector<std::string>& texts) {
+    for (const std::string& t : texts) {
+        if (t.rfind(text(1023), 0) == 0 || t.find(text(1022)) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> allFiles(const std::string& root) {
+    std::vector<std::string> out;
+    for (const auto& e : fsys::recursive_directory_iterator(root)) {
+        if (e.is_regular_file() || e.is_symlink()) {
+            out.push_back(e.path().string() + "=" + fileBytes(e.path().string()));
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The sample server with a changed key and the HTML document asked for.
+struct EditedSample {
+    EditedSample() {
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    }
+    std::vector<std::string> scripts() const {
+        return {s.scripts().menuScript, s.scripts().messageScript, s.scripts().setupScript};
+    }
+    std::string html() const { return s.programFolder() + "/Conversation Key Mappings.HTM"; }
+    SampleSave s;
+};
+
+class SaveFaults : public ::testing::Test, public EditedSample {};
+
+// Each script is replaced by exactly one rename, and only once every new script is flushed and the
+// journal naming them all is in place.
+TEST_F(SaveFaults, EachScriptIsReplacedOnceAfterEveryNewScriptAndTheJournalAreOnDisk) {
+    std::vector<Call> calls;
+    {
+        test::TestFileSystem fs(s.server->root());
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+        calls = fs.calls();
+    }
+    const std::string journal = saveJournalPath(s.form->ctx);
+    std::size_t journalInPlace = 0;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (isRenameOnto(calls[i], journal)) {
+            journalInPlace = i;
+        }
+    }
+    ASSERT_GT(journalInPlace, 0u);
+    for (const std::string& script : scripts()) {
+        std::size_t renames = 0;
+        for (std::size_t i = 0; i < calls.size(); ++i) {
+            if (isRenameOnto(calls[i], script)) {
+                ++renames;
+                EXPECT_GT(i, journalInPlace) << script;
+            }
+        }
+        EXPECT_EQ(renames, 1u) << script;
+        // The script's own temporary file was flushed before the journal.
+        bool flushed = false;
+        for (std::size_t i = 0; i < journalInPlace; ++i) {
+            flushed =
+                flushed ||
+                (calls[i].operation == "sync" &&
+                 fsys::path(calls[i].path)
+                         .filename()
+                         .string()
+                         .rfind("." + fsys::path(script).filename().string() + ".tmp-", 0) == 0);
+        }
+        EXPECT_TRUE(flushed) << script;
+    }
+    EXPECT_FALSE(fsys::exists(journal));
+}
+
+// A stamp that cannot be made (its temporary file for the component) stops the save before any
+// script changes, and nothing says the save went through.
+TEST_F(SaveFaults, StampThatCannotBeMadeStopsTheSave) {
+    const auto before = s.allScripts();
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere([](const Call& c) { return c.operation == "create"; },
+                     WriteResult::failure(FileError::Io, "No space left on device"));
+        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+    }
+    EXPECT_EQ(s.allScripts(), before);
+    EXPECT_FALSE(saidSuccess(s.texts()));
+    ASSERT_FALSE(s.texts().empty());
+    EXPECT_NE(s.texts().back().find("No space left on device"), std::string::npos);
+}
+
+// The second script cannot be renamed, and the first cannot be put back: both are named.
+TEST_F(SaveFaults, ScriptsThatCouldNotBePutBackAreNamed) {
+    const std::string menu = s.scripts().menuScript;
+    const std::string message = s.scripts().messageScript;
+    int ontoMenu = 0;
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere(
+            [&](const Call& c) {
+                return isRenameOnto(c, message) || (isRenameOnto(c, menu) && ++ontoMenu == 2);
+            },
+            kEio);
+        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+    }
+    ASSERT_EQ(s.texts().size(), 1u);
+    const std::string report = s.texts().front();
+    EXPECT_EQ(report.rfind(scriptWriteFailureText(message, "Input/output error"), 0), 0u) << report;
+    EXPECT_NE(report.find(text(2601) + menu), std::string::npos) << report;
+    EXPECT_FALSE(saidSuccess(s.texts()));
+}
+
+// A folder whose entries cannot be flushed is a failed write: the rename may not survive.
+TEST_F(SaveFaults, FolderThatCannotBeFlushedIsAFailedWrite) {
+    const std::string folder = fsys::path(s.scripts().menuScript).parent_path().string();
+    int flushes = 0;
+    {
+        test::TestFileSystem fs(s.server->root());
+        // The second flush of the script folder is the one after the renames.
+        fs.failWhere(
+            [&](const Call& c) {
+                return c.operation == "syncFolder" && c.path == folder && ++flushes == 2;
+            },
+            kEio);
+        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+    }
+    ASSERT_EQ(s.texts().size(), 1u);
+    EXPECT_NE(s.texts().front().find(folder + ": Input/output error"), std::string::npos)
+        << s.texts().front();
+    EXPECT_FALSE(saidSuccess(s.texts()));
+    EXPECT_TRUE(s.editor().pendingChanges());
+}
+
+TEST(ReplaceFile, FolderThatCannotBeFlushedFailsTheReplacement) {
+    test::TempFolder folder;
+    const std::string path = folder.path() + "/file.txt";
+    putFile(path, "old");
+    test::TestFileSystem fs(folder.path());
+    fs.failWhere([](const Call& c) { return c.operation == "syncFolder"; }, kEio);
+    const WriteResult r = replaceFile(path, "new");
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.error, "Input/output error");
+}
+
+// Temporary files a cut-short save left beside the scripts, the documents and the backups are
+// removed by the next save; files of other names stay.
+TEST_F(SaveFaults, StaleTemporaryFilesGoAtTheNextSave) {
+    const std::string scriptFolder = s.server->scriptFolder();
+    const std::string backup = backupFolder(s.form->ctx);
+    fsys::create_directories(backup);
+    const std::vector<std::string> stale = {
+        scriptFolder + ".Macros_MenuAlternate_Custom.cdh.tmp-Ab12Cd",
+        s.programFolder() + "/.Tessary.journal.tmp-x1Y2z3",
+        backup + ".SubMsgPlay_Alternate_Custom.cde.tmp-0a1b2c3d",
+    };
+    const std::vector<std::string> kept = {
+        scriptFolder + ".notes.tmp-short",
+        scriptFolder + "Macros.tmp-abcdef",
+        backup + "notes.txt",
+    };
+    for (const std::string& path : stale) {
+        putFile(path, "fragment");
+    }
+    for (const std::string& path : kept) {
+        putFile(path, "keep");
+    }
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    for (const std::string& path : stale) {
+        EXPECT_FALSE(fsys::exists(path)) << path;
+    }
+    for (const std::string& path : kept) {
+        EXPECT_TRUE(fsys::exists(path)) << path;
+    }
+}
+
+// A restore copies exactly the scripts' own names: a temporary file or a copy of another name in
+// the backup folder is no script.
+TEST_F(SaveFaults, RestoreCopiesOnlyTheScriptsOwnNames) {
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    const std::string backup = backupFolder(s.form->ctx);
+    putFile(backup + ".Macros_MenuAlternate_Custom.cdh.tmp-Ab12Cd", "fragment");
+    putFile(backup + "Copy of Macros_MenuAlternate_Custom.cdh", "copy");
+    s.form->dialogs.clear();
+    ASSERT_TRUE(RestoreScriptfiles(s.form->ctx));
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(1175)});
+    for (const auto& e : fsys::directory_iterator(s.server->scriptFolder())) {
+        const std::string name = e.path().filename().string();
+        EXPECT_FALSE(isTemporaryFileName(name)) << name;
+        EXPECT_EQ(name.find("Copy of"), std::string::npos) << name;
+    }
+    for (const char* name : {"Macros_MenuAlternate_Custom.cdh", "SubMsgPlay_Alternate_Custom.cde",
+                             "SubSetupMenu_Alternate1.cde"}) {
+        EXPECT_TRUE(isRestorableScriptName(name)) << name;
+    }
+    for (const char* name :
+         {".Macros_MenuAlternate_Custom.cdh.tmp-Ab12Cd", "Copy of Macros_MenuAlternate_Custom.cdh",
+          "Macros_MenuAlternate_Custom.cdh.bak"}) {
+        EXPECT_FALSE(isRestorableScriptName(name)) << name;
+    }
+}
+
+// An old XML document that cannot be deleted is replaced whole, never continued.
+TEST_F(SaveFaults, XmlDocumentThatCannotBeDeletedIsReplacedWhole) {
+    const std::string xml = s.editor().xmlKeyMapPath();
+    putFile(xml, "<ConversationKeyMap>OLD-DOCUMENT</ConversationKeyMap>\r\n");
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere([&](const Call& c) { return c.operation == "remove" && c.path == xml; },
+                     WriteResult::failure(FileError::Denied, "Permission denied"));
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    }
+    const std::string written = fileBytes(xml);
+    EXPECT_EQ(written.find("OLD-DOCUMENT"), std::string::npos) << written.substr(0, 200);
+    EXPECT_EQ(written.rfind("<ConversationKeyMap conversationName", 0), 0u)
+        << written.substr(0, 80);
+    std::size_t ends = 0;
+    for (std::size_t at = written.find("</ConversationKeyMap>"); at != std::string::npos;
+         at = written.find("</ConversationKeyMap>", at + 1)) {
+        ++ends;
+    }
+    EXPECT_EQ(ends, 1u);
+}
+
+// The closing message names what was written and what failed; the HTML document is offered only
+// when this save wrote it.
+TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
+    struct Case {
+        const char* name;
+        std::function<bool(const Call&, const EditedSample&)> fails;
+        SaveOutcome outcome;
+        std::vector<long> mentioned;  // texts the messages hold
+        bool offersHtml;
+    };
+    const std::vector<Case> cases = {
+        {"program folder read-only",
+         [](const Call& c, const EditedSample& t) {
+             return c.operation == "create" &&
+                    fsys::equivalent(fsys::path(c.path).parent_path(), t.s.programFolder());
+         },
+         SaveOutcome::WriteFailed,
+         {},
+         false},
+        {"HTML document not written",
+         [](const Call& c, const EditedSample&) {
+             return c.operation == "create" &&
+                    c.path.find(".Conversation Key Mappings.HTM.tmp-") != std::string::npos;
+         },
+         SaveOutcome::Saved,
+         {1023, 2602},
+         false},
+        {"backups not made",
+         [](const Call& c, const EditedSample&) {
+             return c.operation == "create" && c.path.find("/Backup/") != std::string::npos;
+         },
+         SaveOutcome::Saved,
+         {2603, 1022},
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EditedSample t;
+        // An HTML document of an earlier save must not be offered as this one's.
+        putFile(t.html(), "earlier document");
+        {
+            test::TestFileSystem fs(t.s.server->root());
+            fs.failWhere([&](const Call& call) { return c.fails(call, t); },
+                         WriteResult::failure(FileError::Denied, "Permission denied"));
+            EXPECT_EQ(t.s.save(), c.outcome);
+        }
+        std::string all;
+        for (const std::string& m : t.s.texts()) {
+            all += m + "\n";
+        }
+        for (long id : c.mentioned) {
+            EXPECT_NE(all.find(text(id)), std::string::npos) << id << "\n" << all;
+        }
+        EXPECT_EQ(all.find(text(1022)) != std::string::npos, c.offersHtml) << all;
+        if (c.outcome != SaveOutcome::Saved) {
+            EXPECT_FALSE(saidSuccess(t.s.texts())) << all;
+        }
+    }
+}
+
+// Each message names the file and the reason the system gave.
+TEST_F(SaveFaults, MessagesNameTheFileAndTheRealReason) {
+    const std::string message = s.scripts().messageScript;
+    const std::string menu = s.scripts().menuScript;
+    {
+        // A look at the file that fails is no read-only file.
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere([&](const Call& c) { return c.operation == "status" && c.path == message; },
+                     kEio);
+        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+    }
+    ASSERT_EQ(s.texts().size(), 1u);
+    EXPECT_EQ(s.texts().front(), scriptWriteFailureText(message, "Input/output error"));
+    EXPECT_EQ(s.texts().front().find("read-only"), std::string::npos);
+
+    // A backup whose script cannot be read names the script, not the copy.
+    s.form->dialogs.clear();
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere([&](const Call& c) { return c.operation == "read" && c.path == menu; }, kEio);
+        EXPECT_FALSE(BackupScriptFiles(s.form->ctx));
+    }
+    ASSERT_EQ(s.texts().size(), 1u);
+    EXPECT_NE(s.texts().front().find(menu + ": Input/output error"), std::string::npos)
+        << s.texts().front();
+
+    // A script that cannot be read at the start is named.
+    test::TestForm next(*s.server);
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.failWhere([&](const Call& c) { return c.operation == "read" && c.path == menu; }, kEio);
+        Form_Load(next.ctx);
+    }
+    ASSERT_FALSE(next.texts().empty());
+    EXPECT_NE(next.texts().front().find(menu + ": Input/output error"), std::string::npos)
+        << next.texts().front();
+}
+
+// A script that is a symbolic link: the file it leads to takes the new content, the link stays.
+TEST_F(SaveFaults, SymlinkedScriptKeepsItsLink) {
+    const std::string message = s.scripts().messageScript;
+    const std::string real = s.server->root() + "elsewhere/SubMsgPlay.cde";
+    fsys::create_directories(fsys::path(real).parent_path());
+    fsys::rename(message, real);
+    fsys::create_symlink(real, message);
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    EXPECT_TRUE(fsys::is_symlink(message));
+    EXPECT_EQ(fsys::read_symlink(message).string(), real);
+    EXPECT_EQ(fileBytes(real).rfind("#CRC 424242\r\n", 0), 0u);
+    for (const auto& e : fsys::directory_iterator(fsys::path(real).parent_path())) {
+        EXPECT_FALSE(isTemporaryFileName(e.path().filename().string())) << e.path();
+    }
+}
+
+// A script whose owner a new file could not keep is refused before anything is written, naming
+// the file and its owner.
+TEST_F(SaveFaults, ScriptOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
+    const std::string message = s.scripts().messageScript;
+    const std::string scriptFolder = fsys::path(message).parent_path().string();
+    const auto before = allFiles(scriptFolder);
+    {
+        test::TestFileSystem fs(s.server->root());
+        fs.alterStatus = [&](const std::string& path, FileStatus& st) {
+            if (path == message) {
+                st.identityKept = false;
+                st.ownerName = "voicesvc:voice";
+            }
+        };
+        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+        for (const Call& c : fs.calls()) {
+            if (c.path.rfind(scriptFolder, 0) == 0) {
+                EXPECT_NE(c.operation, "create") << c.path;
+                EXPECT_NE(c.operation, "rename") << c.path;
+            }
+        }
+    }
+    ASSERT_EQ(s.texts().size(), 1u);
+    EXPECT_NE(s.texts().front().find(message + ": the file belongs to voicesvc:voice"),
+              std::string::npos)
+        << s.texts().front();
+    EXPECT_TRUE(s.checksum.paths.empty());
+    EXPECT_EQ(allFiles(scriptFolder), before);
+}
+
+// A script in UTF-16 is named at the start with its encoding, and never written.
+TEST(Utf16Script, NamedAtTheStartAndNeverWritten) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::string utf16NoMark = std::string("[\0M\0A\0C\0R\0O\0S\0]\0\r\0\n\0", 20);
+    const std::vector<Case> cases = {
+        {"byte-order mark", "\xFF\xFE" + utf16NoMark},
+        {"NUL between characters", utf16NoMark},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = test::ServerInstallation::withSampleScripts({});
+        const std::string message = server->scriptPath("SubMsgPlay_Alternate_Custom.cde");
+        putFile(message, c.bytes);
+        test::TestForm form(*server);
+        Form_Load(form.ctx);
+        std::string all;
+        for (const std::string& t : form.texts()) {
+            all += t + "\n";
+        }
+        EXPECT_NE(all.find(message + ": " + text(2600)), std::string::npos) << all;
+
+        form.dialogs.clear();
+        save_testing::QueuedChecksum checksum;
+        save_testing::SteppingClock clock;
+        save_testing::CountingBusy busy;
+        RecordingProcessLauncher launcher;
+        SaveServices services{checksum, clock, busy, launcher};
+        EXPECT_EQ(cmdSave_Click(form.ctx, services), SaveOutcome::WriteFailed);
+        ASSERT_FALSE(form.texts().empty());
+        EXPECT_EQ(form.texts().back(), scriptWriteFailureText(message, text(2600)));
+        EXPECT_EQ(fileBytes(message), c.bytes);
+    }
+}
+
+}  // namespace
+}  // namespace tessary
