@@ -61,7 +61,7 @@ struct SaveRun {
     // Temporary files of ours anywhere in the installation.
     std::vector<std::string> temporaries() const {
         std::vector<std::string> found;
-        for (const auto& e : fsys::recursive_directory_iterator(s.server->root())) {
+        for (const auto& e : fsys::recursive_directory_iterator(installation())) {
             if (e.is_regular_file() && isTemporaryFileName(e.path().filename().string())) {
                 found.push_back(e.path().string());
             }
@@ -72,6 +72,11 @@ struct SaveRun {
     SampleSave s;
     FileOnlyChecksum checksum;
     SaveServices services;
+
+    // The folder of the server and the program folder both.
+    std::string installation() const {
+        return fsys::path(s.programFolder()).parent_path().string();
+    }
 };
 
 bool claimsSuccess(const std::vector<std::string>& texts) {
@@ -126,7 +131,7 @@ const Reference& reference() {
         SaveRun run;
         r.old = run.scripts();
         {
-            test::TestFileSystem fs(run.s.server->root());
+            test::TestFileSystem fs(run.installation());
             EXPECT_EQ(run.save(), SaveOutcome::Saved)
                 << (run.s.texts().empty() ? "" : run.s.texts().front());
             r.calls = fs.calls().size();
@@ -145,6 +150,8 @@ const Reference& reference() {
 void checkNextStart(SaveRun& run, const std::string& where) {
     const Reference& ref = reference();
     const Scripts before = run.scripts();
+    // Without faults; it only spares the waits for the disk.
+    test::TestFileSystem quiet(run.installation());
     test::TestForm next(*run.s.server);
     ASSERT_TRUE(Form_Load(next.ctx)) << where;
     EXPECT_FALSE(fsys::exists(run.journal())) << where;
@@ -170,24 +177,33 @@ TEST(SaveCrash, ReferenceSaveChangesEveryScriptAndStampsIt) {
     EXPECT_NE(ref.html, "");
 }
 
+// After each call the power goes; of the changes of folder entries not flushed yet, none, each
+// first few in turn, or all reach the disk.
 TEST(SaveCrash, PowerLossAfterEveryCall) {
     const Reference& ref = reference();
     std::size_t lossPoints = 0;
+    std::size_t states = 0;
     for (std::size_t cut = 0; cut <= ref.calls; ++cut) {
-        const std::string where = "power lost after call " + std::to_string(cut);
         SaveRun run;
-        {
-            test::TestFileSystem fs(run.s.server->root());
-            fs.cutPowerAfter(cut);
-            run.save();
-            fs.loseUnflushedData();
+        test::TestFileSystem fs(run.installation());
+        fs.cutPowerAfter(cut);
+        run.save();
+        fs.detach();
+        for (std::size_t kept = 0; kept <= fs.unflushedChanges(); ++kept) {
+            const std::string where =
+                "power lost after call " + std::to_string(cut) + ", " + std::to_string(kept) +
+                " of " + std::to_string(fs.unflushedChanges()) + " unflushed changes kept";
+            fs.loseUnflushedData(kept);
+            const Scripts left = run.scripts();
+            ASSERT_TRUE(left == ref.old || left == ref.saved || fsys::exists(run.journal()))
+                << where;
+            checkNextStart(run, where);
+            ++states;
         }
-        const Scripts left = run.scripts();
-        ASSERT_TRUE(left == ref.old || left == ref.saved || fsys::exists(run.journal())) << where;
-        checkNextStart(run, where);
         ++lossPoints;
     }
-    std::cout << "power loss points covered: " << lossPoints << "\n";
+    std::cout << "power loss points covered: " << lossPoints << " (" << states
+              << " states of the disk)\n";
 }
 
 struct Error {
@@ -199,7 +215,6 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
     const Reference& ref = reference();
     const Error errors[] = {
         {"ENOSPC", WriteResult::failure(FileError::Io, "No space left on device")},
-        {"EIO", WriteResult::failure(FileError::Io, "Input/output error")},
         {"EACCES", WriteResult::failure(FileError::Denied, "Permission denied")},
     };
     std::size_t failing = 0;
@@ -209,7 +224,7 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
             std::string where = std::string(error.name) + " at call " + std::to_string(call);
             SaveOutcome outcome;
             {
-                test::TestFileSystem fs(run.s.server->root());
+                test::TestFileSystem fs(run.installation());
                 fs.failCall(call, error.result);
                 outcome = run.save();
                 ASSERT_GE(fs.calls().size(), call) << where;

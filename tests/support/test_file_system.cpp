@@ -1,5 +1,6 @@
 #include "support/test_file_system.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +38,24 @@ TestFileSystem::TestFileSystem(std::string root)
 }
 
 TestFileSystem::~TestFileSystem() {
-    setFileSystem(nullptr);
+    detach();
+}
+
+void TestFileSystem::detach() {
+    if (&fileSystem() == this) {
+        setFileSystem(nullptr);
+    }
+}
+
+void TestFileSystem::changed(std::vector<Step> steps) {
+    for (const Step& step : steps) {
+        if (step.file == 0) {
+            entriesOf(step.folder).erase(step.name);
+        } else {
+            entriesOf(step.folder)[step.name] = step.file;
+        }
+    }
+    m_unflushed.push_back(std::move(steps));
 }
 
 void TestFileSystem::failCall(std::size_t number, WriteResult error) {
@@ -131,7 +149,7 @@ WriteResult TestFileSystem::create(const std::string& path, const FileStatus& li
     if (tracked(p)) {
         file = m_nextFile++;
         const fs::path fp(p);
-        entriesOf(fp.parent_path().generic_string())[fp.filename().string()] = file;
+        changed({{fp.parent_path().generic_string(), fp.filename().string(), file}});
         m_content[file];
     }
     m_open[handle] = {file, path};
@@ -155,8 +173,9 @@ WriteResult TestFileSystem::sync(Handle handle) {
     if (!begin("sync", m_open[handle].second, r)) {
         return r;
     }
-    r = m_system.sync(handle);
-    if (r && m_open[handle].first != 0) {
+    // The disk is not flushed for real: what a power loss keeps is the model's, and a test of
+    // hundreds of saves must not wait for the disk each time.
+    if (m_open[handle].first != 0) {
         m_flushedContent[m_open[handle].first] = m_content[m_open[handle].first];
     }
     return r;
@@ -188,10 +207,8 @@ WriteResult TestFileSystem::rename(const std::string& from, const std::string& t
         Entries& source = entriesOf(f.parent_path().generic_string());
         const auto it = source.find(f.filename().string());
         const int file = it == source.end() ? 0 : it->second;
-        if (it != source.end()) {
-            source.erase(it);
-        }
-        entriesOf(t.parent_path().generic_string())[t.filename().string()] = file;
+        changed({{f.parent_path().generic_string(), f.filename().string(), 0},
+                 {t.parent_path().generic_string(), t.filename().string(), file}});
     }
     return r;
 }
@@ -204,7 +221,7 @@ WriteResult TestFileSystem::remove(const std::string& path) {
     r = m_system.remove(path);
     const fs::path p(normal(path));
     if (r && tracked(p.generic_string())) {
-        entriesOf(p.parent_path().generic_string()).erase(p.filename().string());
+        changed({{p.parent_path().generic_string(), p.filename().string(), 0}});
     }
     return r;
 }
@@ -214,10 +231,21 @@ WriteResult TestFileSystem::syncFolder(const std::string& folder) {
     if (!begin("syncFolder", folder, r)) {
         return r;
     }
-    r = m_system.syncFolder(folder);
     const std::string f = normal(folder);
-    if (r && (f == m_root || tracked(f))) {
+    if (!fs::is_directory(f)) {
+        return m_system.syncFolder(folder);  // its failure as the system gives it
+    }
+    if (f == m_root || tracked(f)) {
         m_flushedEntries[f] = entriesOf(f);
+        // What reached the disk with the folder is no longer a change that may be lost.
+        for (auto& change : m_unflushed) {
+            change.erase(std::remove_if(change.begin(), change.end(),
+                                        [&](const Step& step) { return step.folder == f; }),
+                         change.end());
+        }
+        m_unflushed.erase(std::remove_if(m_unflushed.begin(), m_unflushed.end(),
+                                         [](const std::vector<Step>& c) { return c.empty(); }),
+                          m_unflushed.end());
     }
     return r;
 }
@@ -231,9 +259,18 @@ WriteResult TestFileSystem::list(const std::string& folder, std::vector<std::str
     return m_system.list(folder, names);
 }
 
-void TestFileSystem::loseUnflushedData() {
-    for (const auto& [folder, entries] : m_entries) {
-        (void)entries;
+void TestFileSystem::loseUnflushedData(std::size_t kept) {
+    std::map<std::string, Entries> left = m_flushedEntries;
+    for (std::size_t i = 0; i < kept && i < m_unflushed.size(); ++i) {
+        for (const Step& step : m_unflushed[i]) {
+            if (step.file == 0) {
+                left[step.folder].erase(step.name);
+            } else {
+                left[step.folder][step.name] = step.file;
+            }
+        }
+    }
+    for (const auto& [folder, entries] : left) {
         if (!fs::is_directory(folder)) {
             continue;
         }
@@ -242,13 +279,14 @@ void TestFileSystem::loseUnflushedData() {
                 fs::remove(entry.path());
             }
         }
-        for (const auto& [name, file] : m_flushedEntries[folder]) {
+        for (const auto& [name, file] : entries) {
             std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
-            out << m_flushedContent[file];
+            const auto content = m_flushedContent.find(file);
+            if (content != m_flushedContent.end()) {
+                out << content->second;
+            }
         }
     }
-    m_entries = m_flushedEntries;
-    m_content = m_flushedContent;
 }
 
 }  // namespace tessary::test

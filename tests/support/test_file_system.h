@@ -1,8 +1,9 @@
 #pragma once
-// A file system for tests in place of the system's: every call goes to the real files, and is
-// recorded; any call can be made to fail with any error; and the power can be cut after any call,
-// after which the disk under a root folder is put back to what a power loss leaves: the contents
-// flushed with sync() and the folder entries flushed with syncFolder(), nothing else.
+// A file system for tests in place of the system's: every call goes to the real files (except the
+// flushes, which only count for the power loss), and is recorded; any call can be made to fail with
+// any error; and the power can be cut after any call, after which the disk under a root folder is
+// put back to what a power loss leaves: the contents flushed with sync() and the folder entries
+// flushed with syncFolder(), nothing else.
 
 #include <functional>
 #include <map>
@@ -40,8 +41,16 @@ public:
     // fails and does nothing.
     void cutPowerAfter(std::size_t number);
     bool powerIsOff() const { return m_calls.size() >= m_cutAfter; }
-    // The disk under the root as the power loss leaves it. Only after the power went off.
-    void loseUnflushedData();
+    // The disk under the root as the power loss leaves it: the flushed state, and of the changes
+    // of folder entries made since (creations, renames, removals, each whole) the first `kept`,
+    // as a file system that writes its entries in order may have kept them. May be called again
+    // with another number; only after the power went off.
+    void loseUnflushedData(std::size_t kept = 0);
+    // How many changes of folder entries were not flushed.
+    std::size_t unflushedChanges() const { return m_unflushed.size(); }
+    // Puts the system's file system back in place before this one goes (to start the program
+    // again on what the power loss left).
+    void detach();
 
     const std::vector<Call>& calls() const { return m_calls; }
 
@@ -79,6 +88,15 @@ private:
     std::map<int, std::string> m_content;                  // file -> content as written
     std::map<int, std::string> m_flushedContent;           // file -> content a power loss keeps
     std::map<Handle, std::pair<int, std::string>> m_open;  // handle -> file, path
+    // One change of entries (a rename is two steps that go together): folder, name, file (0 for a
+    // name that goes).
+    struct Step {
+        std::string folder;
+        std::string name;
+        int file;
+    };
+    std::vector<std::vector<Step>> m_unflushed;
+    void changed(std::vector<Step> steps);
 };
 
 }  // namespace tessary::test
