@@ -60,6 +60,11 @@ public:
     // ("Error <n> (<reason>) in procedure <the call that changed it> of Form frmMain") or thrown,
     // and the writer then looks at the disk afresh. True when nothing failed.
     bool flush(FailureMode mode = FailureMode::Report);
+    // Drops every change not yet written: the files on disk stay as they are.
+    void discard() {
+        m_xml = XmlState{};
+        m_html = HtmlState{};
+    }
     bool pending() const {
         return m_xml.dirty || m_html.dirty || m_xml.removeOld || m_html.removeOld;
     }

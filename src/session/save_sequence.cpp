@@ -192,9 +192,11 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 
     // Every menu is checked before anything is written: a refusal in a later menu must not leave
     // the earlier ones written and their scripts without a matching checksum line.
+    // A save that writes no script leaves the documents as they are: they still describe the
+    // scripts, where a fresh template copy would describe nothing.
     if (!checkKeyMapInfo(ctx)) {
         busy.end();
-        documents.flush();  // the fresh template copy, as on every save
+        documents.discard();
         // The edits were not saved: the Save button must work again and leaving must ask.
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::Refused;
@@ -203,7 +205,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     // A save cut short must be whole before the scripts are read for this one.
     if (!completeInterruptedSave(ctx)) {
         busy.end();
-        documents.flush();
+        documents.discard();
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
@@ -225,7 +227,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     };
     if (const auto problem = scripts.commit(saveJournalPath(ctx), stampScript)) {
         busy.end();
-        documents.flush();
+        documents.discard();
         std::string message = scriptWriteFailureText(problem->path, problem->reason);
         if (!problem->notRestored.empty()) {
             message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);

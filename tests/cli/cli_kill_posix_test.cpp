@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -63,14 +64,21 @@ bool killedAfter(const CliServer& server, std::chrono::microseconds delay) {
 }
 
 TEST(KilledSave, ScriptsAreOldOrNewAsASet) {
-    // What a save that runs to its end leaves, and how long it takes.
+    // What a save that runs to its end leaves, and how long it takes: the quickest of a few runs,
+    // since a first run pays for cold caches and kills timed by it would mostly come too late.
     auto reference = CliServer::sample();
     const std::vector<std::string> old = scriptsOf(*reference);
-    const auto start = Clock::now();
-    const ProgramRun full = reference->run(kSave);
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
-    ASSERT_EQ(full.status, 0) << full.err;
-    const std::vector<std::string> saved = scriptsOf(*reference);
+    std::chrono::microseconds took = std::chrono::microseconds::max();
+    std::vector<std::string> saved;
+    for (int round = 0; round < 3; ++round) {
+        auto timed = CliServer::sample();
+        const auto start = Clock::now();
+        const ProgramRun full = timed->run(kSave);
+        took = std::min(
+            took, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start));
+        ASSERT_EQ(full.status, 0) << full.err;
+        saved = scriptsOf(*timed);
+    }
     for (std::size_t i = 0; i < saved.size(); ++i) {
         ASSERT_NE(saved[i], old[i]) << kScripts[i];
     }

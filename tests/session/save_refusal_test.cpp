@@ -125,6 +125,10 @@ TEST_P(RefusedSave, ShowsTheRuleAndWritesNothing) {
         s.setKey(e.grid, e.token, e.key);
     }
     ASSERT_TRUE(s.editor().setCurrentTab(kStartTab));
+    // The documents of an earlier save, which still describe the scripts.
+    const DocumentContext documents = makeDocumentContext(s.form->ctx, nullptr);
+    save_testing::putFile(s.editor().xmlKeyMapPath(), "<earlier XML document/>");
+    save_testing::putFile(htmlDocumentPath(documents), "<html>earlier document</html>");
     const auto before = s.allScripts();
 
     EXPECT_EQ(s.save(), SaveOutcome::Refused);
@@ -143,11 +147,9 @@ TEST_P(RefusedSave, ShowsTheRuleAndWritesNothing) {
     EXPECT_TRUE(s.launcher.started.empty());
     EXPECT_EQ(s.busy.begins, 1);
     EXPECT_FALSE(s.busy.busy);
-    // No document entry: the XML document of the last save is gone, the HTML one is the template.
-    EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
-    const DocumentContext documents = makeDocumentContext(s.form->ctx, nullptr);
-    EXPECT_TRUE(fileBytes(htmlDocumentPath(documents)) ==
-                fileBytes(s.programFolder() + htmlTemplateName(documents)));
+    // The documents stay as they were: no blank template in place of the HTML document.
+    EXPECT_EQ(fileBytes(s.editor().xmlKeyMapPath()), "<earlier XML document/>");
+    EXPECT_EQ(fileBytes(htmlDocumentPath(documents)), "<html>earlier document</html>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, RefusedSave, ::testing::ValuesIn(refusalCases()),
