@@ -27,7 +27,7 @@ fi
 
 # xdg-utils: the desktop's opener, which shows the HTML key map document and the help pages.
 packages=(cmake g++ make qt6-base-dev libgl-dev
-          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core xdg-utils)
+          binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core xdg-utils zlib1g-dev)
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update

@@ -8,6 +8,7 @@
 #   cmake g++ make qt6-base-dev libgl-dev googletest libbenchmark-dev fonts-dejavu-core
 #   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64     the language libraries the tests read
 #   nlohmann-json3-dev libcli11-dev                     the command line program (header-only)
+#   zlib1g-dev                                          the script checksum's CRC-32
 # and for the parts it can skip:
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
@@ -43,6 +44,7 @@ check() {
   have x86_64-w64-mingw32-gcc || lack "x86_64-w64-mingw32-gcc" gcc-mingw-w64-x86-64
   found "/usr/include/nlohmann/json.hpp" || lack "nlohmann/json" nlohmann-json3-dev
   found "/usr/include/CLI/CLI.hpp" || lack "CLI11" libcli11-dev
+  found "/usr/include/zlib.h" || lack "zlib" zlib1g-dev
   # The widget tests measure their captions, which needs a font.
   found "/usr/share/fonts/*/*/*.[to]tf" || lack "a font" fonts-dejavu-core
   if [ "${TESSARY_CHECK_FORMAT:-1}" = 1 ]; then

@@ -2,6 +2,10 @@
 
 #include <array>
 
+#ifdef TESSARY_HAVE_ZLIB
+#include <zlib.h>
+#endif
+
 #include "platform/files.h"
 #include "platform/text_case.h"
 
@@ -9,6 +13,7 @@ namespace tessary {
 
 namespace {
 
+#ifndef TESSARY_HAVE_ZLIB
 std::array<std::uint32_t, 256> makeCrcTable() {
     std::array<std::uint32_t, 256> t{};
     for (std::uint32_t i = 0; i < 256; ++i) {
@@ -19,6 +24,30 @@ std::array<std::uint32_t, 256> makeCrcTable() {
         t[i] = c;
     }
     return t;
+}
+#endif
+
+// The CRC-32 of zlib (reflected polynomial 0xEDB88320, all ones in and out), continued over one
+// more piece: crc32Update(crc32Update(0, a), b) is the CRC of a followed by b.
+std::uint32_t crc32Update(std::uint32_t crc, const char* data, std::size_t size) {
+#ifdef TESSARY_HAVE_ZLIB
+    constexpr std::size_t kPiece = std::size_t{1} << 30;  // what one call of zlib takes
+    for (; size > 0;) {
+        const std::size_t n = size < kPiece ? size : kPiece;
+        crc = static_cast<std::uint32_t>(
+            ::crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n)));
+        data += n;
+        size -= n;
+    }
+    return crc;
+#else
+    static const auto table = makeCrcTable();
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
+    }
+    return ~crc;
+#endif
 }
 
 bool isChecksumLine(std::string_view line) {
@@ -33,33 +62,31 @@ bool isChecksumLine(std::string_view line) {
 // stamped value still verifies the file after its "#CRC" line was rewritten and whatever line ends
 // it carries. The seed only guards the call; it does not change the value.
 std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::string& bytes) {
-    static const auto table = makeCrcTable();
-    std::uint32_t crc = 0xFFFFFFFFu;
+    // The lines as the checksum sees them, each ended by LF, gathered first: one CRC over the
+    // whole runs much faster than one per (short) line.
+    std::string lines;
+    lines.reserve(bytes.size() + 1);
+    const char* const text = bytes.data();
+    const std::size_t size = bytes.size();
     std::size_t start = 0;
-    while (start < bytes.size()) {
-        // A plain scan: find_first_of with a set looks each byte up in the set, which is slow on
-        // large scripts.
+    while (start < size) {
         std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+        while (end < size && text[end] != '\r' && text[end] != '\n') {
             ++end;
         }
-        std::string_view line(bytes.data() + start, end - start);
-        if (!isChecksumLine(line)) {
-            for (char ch : line) {
-                crc = table[(crc ^ static_cast<unsigned char>(ch)) & 0xFF] ^ (crc >> 8);
-            }
-            crc = table[(crc ^ '\n') & 0xFF] ^ (crc >> 8);
+        if (!isChecksumLine(std::string_view(text + start, end - start))) {
+            lines.append(text + start, end - start);
+            lines += '\n';
         }
         start = end;
-        if (start < bytes.size() && bytes[start] == '\r') {
+        if (start < size && text[start] == '\r') {
             ++start;
         }
-        if (start < bytes.size() && bytes[start] == '\n') {
+        if (start < size && text[start] == '\n') {
             ++start;
         }
     }
-    crc ^= 0xFFFFFFFFu;
-    auto value = static_cast<std::int32_t>(crc);
+    auto value = static_cast<std::int32_t>(crc32Update(0, lines.data(), lines.size()));
     return value == 0 ? 1 : value;
 }
 
