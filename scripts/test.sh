@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Builds everything (program, tests, benchmarks, fuzz targets) and runs the tests; then the Windows
+# Builds everything (program, tests, benchmarks, fuzz targets) and runs the tests; as root, tries
+# the Debian package (scripts/test-package.sh, TESSARY_TEST_PACKAGE=0 skips it); then the Windows
 # build of the core and its tests under Wine (scripts/test-windows.sh).
 #
 # Run as root on a fresh Debian 12 machine, it first installs what it needs with apt-get; as
 # another user it names what is missing (and skips the fuzz and Windows parts when their tools are
 # missing). What it needs, by Debian 12 package:
 #   cmake g++ make qt6-base-dev libgl-dev googletest libbenchmark-dev fonts-dejavu-core
+#   qt6-translations-l10n                               Qt's own texts in German and French
 #   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64     the language libraries the tests read
 #   nlohmann-json3-dev libcli11-dev                     the command line program (header-only)
 #   zlib1g-dev                                          the script checksum's CRC-32
@@ -37,6 +39,7 @@ check() {
   found "/usr/lib/*/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" ||
     found "/usr/lib/cmake/Qt6Widgets/Qt6WidgetsConfig.cmake" || lack "Qt 6 Widgets" qt6-base-dev
   found "/usr/include/GL/gl.h" || lack "the OpenGL headers Qt 6 needs" libgl-dev
+  found "/usr/share/qt6/translations/qtbase_de.qm" || lack "Qt's own translations" qt6-translations-l10n
   found "/usr/src/googletest/CMakeLists.txt" || found "/usr/lib/*/cmake/GTest/GTestConfig.cmake" ||
     lack "GoogleTest" googletest
   found "/usr/lib/*/cmake/benchmark/benchmarkConfig.cmake" || lack "Google Benchmark" libbenchmark-dev
@@ -89,6 +92,12 @@ jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DTESSARY_BUILD_BENCH=ON
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
+# The Debian package: built, installed, its program run and removed, where this may be done.
+if [ "$(id -u)" = 0 ] && have dpkg && [ "${TESSARY_TEST_PACKAGE:-1}" = 1 ]; then
+  bash scripts/test-package.sh build
+else
+  echo "test: not root or no dpkg, the Debian package is not tried"
+fi
 # The fuzz targets are only built here; they are run by hand (see fuzz/README.md).
 if have clang++; then
   cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \

@@ -23,7 +23,7 @@ void DocumentContext::reportFailure(long number, const std::string& description,
 
 void DocumentContext::inform(const std::string& message) const {
     if (dialogs) {
-        dialogs->inform(message);
+        dialogs->fail(message);
     }
 }
 

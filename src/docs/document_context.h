@@ -32,6 +32,7 @@ struct DocumentContext {
     // "Error <n> (<description>) in procedure <procedure> of Form frmMain", shown with OK.
     void reportFailure(long number, const std::string& description,
                        const std::string& procedure) const;
+    // A failure of the documents: shown as an error with OK.
     void inform(const std::string& message) const;
 };
 

@@ -108,7 +108,7 @@ bool HostEnvironment::bIsVersionGreaterThanOrEqualTo(int major, int minor, int r
 
 std::string HostEnvironment::strGetInstallPath() const {
     if (m_version.Major == 0) {
-        m_dialogs->inform(kVersionNotLoadedMessage);
+        m_dialogs->fail(kVersionNotLoadedMessage);
         return {};
     }
     const auto report =
@@ -130,7 +130,7 @@ std::string HostEnvironment::strGetInstallPath() const {
 
 std::string HostEnvironment::strGetScriptPath() const {
     if (m_version.Major == 0) {
-        m_dialogs->inform(kVersionNotLoadedMessage);
+        m_dialogs->fail(kVersionNotLoadedMessage);
         return {};
     }
     const auto report =

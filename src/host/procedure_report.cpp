@@ -29,7 +29,7 @@ std::string ProcedureReport::text(const Failure& failure) const {
 }
 
 void ProcedureReport::show(const Failure& failure) const {
-    m_dialogs->inform(text(failure));
+    m_dialogs->fail(text(failure));
 }
 
 }  // namespace tessary

@@ -126,7 +126,7 @@ void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs) {
     ignoringFailures([&] { file = getHelpFileName(); });
     const std::string problem = showCHMHelp(help, file);
     if (!problem.empty()) {
-        dialogs.inform(mymyLoadString(kCannotShowHelp) + file + "\r\n" + problem);
+        dialogs.warn(mymyLoadString(kCannotShowHelp) + file + "\r\n" + problem);
     }
 }
 

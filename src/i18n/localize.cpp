@@ -45,7 +45,7 @@ struct LookupReport {
     const char* prefix;
     void operator()(const Failure& failure) const {
         if (Dialogs* dialogs = state.dialogs) {
-            dialogs->inform(prefix + failure.description());
+            dialogs->fail(prefix + failure.description());
         }
     }
 };

@@ -258,7 +258,7 @@ void showRefusal(const MenuRefusal& refusal, KeyMapEditor& editor, Dialogs& dial
     if (refusal.tab != kKeepCurrentTab) {
         editor.setCurrentTab(refusal.tab);
     }
-    dialogs.inform(refusal.message);
+    dialogs.warn(refusal.message);
 }
 
 }  // namespace tessary

@@ -36,7 +36,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
         return;
     }
     if (!scriptExists(path, reads)) {
-        ctx.dialogs.inform("Error - could not find menu definition file=" + path);
+        ctx.dialogs.fail("Error - could not find menu definition file=" + path);
         grid.setRedraw(true);
         return;
     }

@@ -22,7 +22,7 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
         return false;
     }
     if (!scriptExists(path, reads)) {
-        ctx.dialogs.inform(missingMessage + path);
+        ctx.dialogs.fail(missingMessage + path);
         return false;
     }
     return report.run([&] { script = readScript(path, reads); });

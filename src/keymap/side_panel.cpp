@@ -47,7 +47,7 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "txtKeyAssignment_Validate");
     std::string keys;
     if (!isAcceptableKeyText(panels.panel(tab).keyText, &keys)) {
-        ctx.dialogs.inform(mymyLoadString(kRefusedKeys));
+        ctx.dialogs.warn(mymyLoadString(kRefusedKeys));
         if (refusalKeepsFocus) {
             report.run([&] { panels.bringForwardKeepingKey(tab); });
             panels.requestKeyBoxFocus(tab);

@@ -55,7 +55,7 @@ std::string usableSetupScript(KeymapContext& ctx) {
         return {};
     }
     if (!fileExists(path)) {
-        ctx.dialogs.inform("Error - could not find stup menu definition file=" + path);
+        ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
         return {};
     }
     return path;

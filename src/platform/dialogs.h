@@ -7,6 +7,9 @@ namespace tessary {
 
 inline constexpr const char* kApplicationTitle = "Tessary";
 
+// What a message is about; a window shows the icon of its kind.
+enum class MessageKind { Information, Warning, Error };
+
 class Dialogs {
 public:
     virtual ~Dialogs() = default;
@@ -14,6 +17,13 @@ public:
     virtual void inform(const std::string& text, const std::string& title = kApplicationTitle) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& title = kApplicationTitle) = 0;
+    // A message with an OK button, of a kind; where the kind shows nothing it is inform.
+    virtual void showMessage(MessageKind kind, const std::string& text) {
+        (void)kind;
+        inform(text);
+    }
+    void warn(const std::string& text) { showMessage(MessageKind::Warning, text); }
+    void fail(const std::string& text) { showMessage(MessageKind::Error, text); }
 };
 
 }  // namespace tessary

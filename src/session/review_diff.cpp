@@ -31,6 +31,12 @@ public:
             m_shown.inform(text, title);
         }
     }
+    void showMessage(MessageKind kind, const std::string& text) override {
+        m_kept += (m_kept.empty() ? "" : "\r\n") + text;
+        if (m_show) {
+            m_shown.showMessage(kind, text);
+        }
+    }
     bool ask(const std::string& text, const std::string& title) override {
         return m_shown.ask(text, title);
     }
@@ -109,7 +115,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     SaveOutput out{edits, nullptr};
     writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
     if (const auto& problem = edits.problem()) {
-        ctx.dialogs.inform(scriptWriteFailureText(problem->path, problem->reason));
+        ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason));
         return SaveOutcome::WriteFailed;
     }
 
@@ -130,7 +136,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         const bool exists = fileExists(path);
         if (exists) {
             if (const WriteResult r = readBytes(path, script.before); !r) {
-                ctx.dialogs.inform(scriptWriteFailureText(path, r.error));
+                ctx.dialogs.fail(scriptWriteFailureText(path, r.error));
                 review.scripts.clear();
                 return SaveOutcome::WriteFailed;
             }

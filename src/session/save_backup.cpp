@@ -28,11 +28,11 @@ constexpr int kConversations = 3;
 bool scriptPathsKnown(FormContext& ctx) {
     const ScriptSet& scripts = ctx.editor.scriptSet();
     if (scripts.menuScript.empty()) {
-        ctx.dialogs.inform(mymyLoadString(kNoMenuScriptPath));
+        ctx.dialogs.fail(mymyLoadString(kNoMenuScriptPath));
         return false;
     }
     if (scripts.messageScript.empty()) {
-        ctx.dialogs.inform(mymyLoadString(kNoMessageScriptPath));
+        ctx.dialogs.fail(mymyLoadString(kNoMessageScriptPath));
         return false;
     }
     return true;
@@ -112,7 +112,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "RestoreScriptfiles");
     const std::string folder = backupFolder(ctx);
     if (!folderExists(folder)) {
-        ctx.dialogs.inform(mymyLoadString(kNoBackupFolder));
+        ctx.dialogs.fail(mymyLoadString(kNoBackupFolder));
         return false;
     }
     std::string scriptFolder;

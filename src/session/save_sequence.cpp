@@ -76,8 +76,8 @@ std::string withoutTrailingSeparator(std::string folder) {
 // first, so that it does not read as a failed save.
 void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, const std::string& html,
                          const StartRequest& request, const std::string& error) {
-    ctx.dialogs.inform(mymyLoadString(kSaved) + "\r\n" + mymyLoadString(kCannotOpenHtml) + html +
-                       "\r\n" + startFailureReason(launcher, request.argv.front(), error));
+    ctx.dialogs.warn(mymyLoadString(kSaved) + "\r\n" + mymyLoadString(kCannotOpenHtml) + html +
+                     "\r\n" + startFailureReason(launcher, request.argv.front(), error));
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -232,7 +232,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         if (!problem->notRestored.empty()) {
             message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);
         }
-        ctx.dialogs.inform(message);
+        ctx.dialogs.fail(message);
         ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
@@ -261,12 +261,12 @@ std::string saveJournalPath(const FormContext& ctx) {
 bool completeInterruptedSave(FormContext& ctx) {
     const JournalRepair repair = completeInterruptedReplacement(saveJournalPath(ctx));
     if (!repair.failedPath.empty()) {
-        ctx.dialogs.inform(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
-                           repair.failure.error);
+        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
+                         repair.failure.error);
         return false;
     }
     if (repair.found && !repair.replaced.empty()) {
-        ctx.dialogs.inform(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
+        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
     }
     return true;
 }

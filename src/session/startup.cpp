@@ -63,7 +63,7 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     std::optional<RegistryBackend::Unreadable> unreadable;
     report.run([&] { unreadable = host.registry().unreadable(); });
     if (unreadable) {
-        ctx.dialogs.inform(unreadableRegistryText(*unreadable));
+        ctx.dialogs.fail(unreadableRegistryText(*unreadable));
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -77,7 +77,7 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
             host.hostVersion().IsSarvik || host.bIsVersionGreaterThanOrEqualTo(4, 0, 4, 101);
     });
     if (!supported) {
-        ctx.dialogs.inform(builtinText(kUnsupportedHost));
+        ctx.dialogs.fail(builtinText(kUnsupportedHost));
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -135,7 +135,7 @@ bool LoadScriptPaths(FormContext& ctx) {
     std::string install;
     report.run([&] { install = ctx.host.strGetInstallPath(); });
     if (install.empty()) {
-        ctx.dialogs.inform(mymyLoadString(kNoInstallPath));
+        ctx.dialogs.fail(mymyLoadString(kNoInstallPath));
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -150,8 +150,8 @@ bool LoadScriptPaths(FormContext& ctx) {
     auto locate = [&](const char* name, std::string ScriptSet::*member) {
         const std::string path = folder + name;
         if (!fileExists(path)) {
-            ctx.dialogs.inform(mymyLoadString(kCannotFind) + path + "\r\n" +
-                               mymyLoadString(kFileIsNecessary));
+            ctx.dialogs.fail(mymyLoadString(kCannotFind) + path + "\r\n" +
+                             mymyLoadString(kFileIsNecessary));
             if (ExitApplication(ctx)) {
                 return false;
             }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QFont>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMetaObject>
@@ -106,6 +107,8 @@ frmAbout::frmAbout(LanguageState& languages, Dialogs& dialogs, QWidget* parent)
     underlined.setUnderline(true);
     lblChangeLanguage->setFont(underlined);
     lblChangeLanguage->setCursor(Qt::PointingHandCursor);
+    // A link: reached by Tab and followed with Enter or Space.
+    lblChangeLanguage->setFocusPolicy(Qt::StrongFocus);
     lblChangeLanguage->installEventFilter(this);
 
     picQuenmarLogo = makeLabel(this, "picQuenmarLogo", twipsRect(150, 2370, 1380, 780));
@@ -147,6 +150,7 @@ void frmAbout::frmAbout_Auto_Init() {
     lblQuenmarAddress3->setText(uiText(kMakerAddress3));
     fitCaption(lblQuenmarAddress3);
     lblChangeLanguage->setText(uiText(kChangeLanguageCaption));
+    lblChangeLanguage->setAccessibleDescription(uiText(kLanguageLinkDescription));
     fitCaption(lblChangeLanguage);
     lblTrademark->setText(uiText(kTrademarkText));
     fitCaption(lblTrademark);
@@ -168,7 +172,7 @@ void frmAbout::showEvent(QShowEvent* event) {
 }
 
 void frmAbout::reportLoadFailure(const std::exception& e) {
-    m_dialogs.inform("Error in FormLoad routine:" + asFailure(e).description());
+    m_dialogs.fail("Error in FormLoad routine:" + asFailure(e).description());
 }
 
 void frmAbout::Form_Load() {
@@ -204,6 +208,27 @@ QAction* frmAbout::addLanguageItem() {
 }
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lblChangeLanguage && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
+                      key->key() == Qt::Key_Space)) {
+            // By keyboard the menu opens below the link, where the focus is.
+            mnuSelectLanguage->popup(
+                lblChangeLanguage->mapToGlobal(lblChangeLanguage->rect().bottomLeft()));
+            mnuSelectLanguage->setActiveAction(mnuLanguageList.value(0));
+            return true;
+        }
+    }
+    if (watched == lblChangeLanguage &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        // The focus shows as the link highlighted; a frame would take room from its text.
+        const bool focused = event->type() == QEvent::FocusIn;
+        lblChangeLanguage->setAutoFillBackground(focused);
+        lblChangeLanguage->setBackgroundRole(focused ? QPalette::Highlight : QPalette::Window);
+        lblChangeLanguage->setForegroundRole(focused ? QPalette::HighlightedText
+                                                     : QPalette::WindowText);
+    }
     if (watched == lblChangeLanguage && event->type() == QEvent::MouseButtonRelease) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton &&

@@ -4,16 +4,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QSettings>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QWindow>
 #include <algorithm>
+#include <functional>
 
 #include "docs/pdf_guide.h"
 #include "platform/failure.h"
@@ -32,6 +40,7 @@
 #include "ui/key_box.h"
 #include "ui/key_box_leaving.h"
 #include "ui/key_map_tab_page.h"
+#include "ui/mnemonics.h"
 #include "ui/setup_tab_page.h"
 #include "ui/tab_row.h"
 #include "ui/ui_strings.h"
@@ -50,18 +59,56 @@ const char* const kDesignTabCaptions[kTabCount] = {
     "After Message Menu", "Globals",        "Setup",
 };
 
-// The reset and user guide items: name and design caption.
+// The reset and user guide items: name, design caption and the caption in the current language
+// (0: set by the host's offer instead).
 struct MenuItem {
     const char* name;
     const char* caption;
+    long captionId;
 };
 constexpr MenuItem kResetItems[] = {
-    {"mnuResetKeysToStandardConversation", "Standard Conversation"},
-    {"mnuResetKeysToOptionalConversation1", "Optional Conversation 1"},
-    {"mnuResetKeysToAlternateKeyMappingN", "Alternate Key Mapping (N)"},
-    {"mnuResetKeysToAlternateKeyMappingS", "Alternate Key Mapping (S)"},
-    {"mnuResetKeysToAlternateKeyMappingX", "Alternate Key Mapping (X)"},
-    {"mnuResetKeysToQuenmarInternal", "Quenmar internal deployment key mappings"},
+    {"mnuResetKeysToStandardConversation", "Standard Conversation", kStandardConversationCaption},
+    {"mnuResetKeysToOptionalConversation1", "Optional Conversation 1",
+     kOptionalConversation1Caption},
+    {"mnuResetKeysToAlternateKeyMappingN", "Alternate Key Mapping (N)",
+     kAlternateKeyMappingNCaption},
+    {"mnuResetKeysToAlternateKeyMappingS", "Alternate Key Mapping (S)",
+     kAlternateKeyMappingSCaption},
+    {"mnuResetKeysToAlternateKeyMappingX", "Alternate Key Mapping (X)",
+     kAlternateKeyMappingXCaption},
+    {"mnuResetKeysToQuenmarInternal", "Quenmar internal deployment key mappings", 0},
+};
+constexpr long kWalletCardCaptionIds[] = {
+    kStandardConversationCaption,    kOptionalConversation1Caption,
+    kAlternateKeypadMappingNCaption, kAlternateKeypadMappingSCaption,
+    kAlternateKeypadMappingXCaption,
+};
+
+// The tab control, the row of check boxes and buttons below it and the buttons in that row.
+// The filter row takes the top of the tab control's design place.
+const QRect kTabControlPlace = twipsRect(60, 120, 11475, 6285).adjusted(0, kFilterRowHeight, 0, 0);
+const int kButtonRowTop = kTabControlPlace.bottom() + 1;
+const QRect kReviewPlace = twipsRect(8190, 6570, 1035, 465).translated(0, -kButtonRowTop);
+const QRect kSavePlace = twipsRect(9330, 6570, 1035, 465).translated(0, -kButtonRowTop);
+const QRect kExitPlace = twipsRect(10470, 6570, 1035, 465).translated(0, -kButtonRowTop);
+// A tab control a third of the design's high, at least, above the buttons' row.
+const int kMinimumClientHeight = kClientHeight / 3 + (kClientHeight - kButtonRowTop);
+
+// The client area: the design's size unless the window is made larger or smaller.
+class ClientArea : public QWidget {
+public:
+    ClientArea(QWidget* parent, std::function<void(QSize)> place)
+        : QWidget(parent), m_place(std::move(place)) {}
+    QSize sizeHint() const override { return {kClientWidth, kClientHeight}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        m_place(size());
+    }
+
+private:
+    std::function<void(QSize)> m_place;
 };
 
 // A telephone keypad, drawn rather than shipped as an image.
@@ -105,6 +152,9 @@ frmMain::frmMain(FormContext& ctx, SidePanels& panels, WindowServices services, 
 
 frmMain::~frmMain() {
     m_ctx.editor.removeListener(m_editorListener);
+    // The children go before the QWidget part does, and a dialog among them that hides on the way
+    // moves the focus: the window's focus watchers must not see controls already gone.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 QFont frmMain::designFont() {
@@ -122,18 +172,24 @@ bool frmMain::loadWindow() {
 void frmMain::buildWindow() {
     setObjectName(QStringLiteral("frmMain"));
     setWindowIcon(keypadIcon());
-    // A fixed frame: no minimise or maximise box.
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Editing - Custom Keypad Mapping"));
 
-    auto* client = new QWidget(this);
+    auto* client = new ClientArea(this, [this](QSize size) { placeInClient(size); });
     client->setObjectName(QStringLiteral("client"));
-    client->setFixedSize(kClientWidth, kClientHeight);
+    // The design's width stays: the buttons' row has no room to give. Below the design's height
+    // the tab control scrolls.
+    client->setMinimumSize(kClientWidth, kMinimumClientHeight);
     setCentralWidget(client);
 
-    SSTab1 = named(new QTabWidget(client), "SSTab1");
-    SSTab1->setGeometry(twipsRect(60, 120, 11475, 6285).adjusted(0, kFilterRowHeight, 0, 0));
+    m_tabArea = named(new QScrollArea(client), "tabArea");
+    m_tabArea->setFrameShape(QFrame::NoFrame);
+    m_tabArea->setFocusPolicy(Qt::NoFocus);
+    m_tabArea->setWidgetResizable(true);
+    m_tabArea->setGeometry(kTabControlPlace);
+    SSTab1 = named(new QTabWidget, "SSTab1");
+    SSTab1->setMinimumSize(kTabControlPlace.size());
+    SSTab1->setAccessibleName(QStringLiteral("Key map tabs"));
+    SSTab1->installEventFilter(this);
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
     SSTab1->tabBar()->setExpanding(true);
@@ -155,32 +211,106 @@ void frmMain::buildWindow() {
     for (int t = 0; t < kTabCount; ++t) {
         SSTab1->setTabText(t, m_tabCaptions[static_cast<std::size_t>(t)]);
     }
+    m_tabArea->setWidget(SSTab1);
     m_keyBoxLeaving = new KeyBoxLeaving(this, m_keyMapPages, m_ctx.editor, m_panels);
 
     buildButtons(client);
     buildFilterRow(client);
     buildMenus();
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void frmMain::placeInClient(QSize size) {
+    // Extra room goes to the tab control (its pages give it to the grid and the description);
+    // the buttons' row stays below it, Review, Save and Exit at the right.
+    const int dx = size.width() - kClientWidth;
+    const int dy = size.height() - kClientHeight;
+    m_tabArea->setGeometry(kTabControlPlace.adjusted(0, 0, dx, dy));
+    m_buttonRow->setGeometry(0, kButtonRowTop + dy, size.width(), kClientHeight - kButtonRowTop);
+    cmdReview->move(kReviewPlace.x() + std::max(0, dx), kReviewPlace.y());
+    cmdSave->move(kSavePlace.x() + std::max(0, dx), kSavePlace.y());
+    cmdExit->move(kExitPlace.x() + std::max(0, dx), kExitPlace.y());
+}
+
+void frmMain::giveExtraRoomToPages() {
+    const QSize extra = (SSTab1->size() - kTabControlPlace.size()).expandedTo(QSize(0, 0));
+    for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
+        keyMapPage->setExtraRoom(extra);
+    }
+}
+
+void frmMain::restoreWindowPlace() {
+    QSettings settings(QString::fromLatin1(kOrganizationName),
+                       QString::fromLatin1(kApplicationTitle));
+    // The window's own rectangle, without the frame the window system draws: the frame is not
+    // known before the window is shown.
+    const QRect place = settings.value(QStringLiteral("window/rect")).toRect();
+    const QScreen* on = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    if (on != nullptr) {
+        setGeometry(QRect(place.topLeft(), place.size().expandedTo(minimumSizeHint())));
+    } else {
+        resize(sizeHint());  // the design's size, where the window system places new windows
+    }
+    if (settings.value(QStringLiteral("window/maximized")).toBool()) {
+        setWindowState(windowState() | Qt::WindowMaximized);
+    }
+    fitIntoScreen();
+}
+
+void frmMain::saveWindowPlace() {
+    QSettings settings(QString::fromLatin1(kOrganizationName),
+                       QString::fromLatin1(kApplicationTitle));
+    const bool maximized = isMaximized();
+    settings.setValue(QStringLiteral("window/rect"), maximized ? normalGeometry() : geometry());
+    settings.setValue(QStringLiteral("window/maximized"), maximized);
+}
+
+void frmMain::fitIntoScreen() {
+    const QScreen* on = screen();
+    if (on == nullptr) {
+        return;
+    }
+    const QRect room = on->availableGeometry();
+    // The frame the window system draws is known once the window is shown.
+    const QMargins frame(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    const QSize inside = room.size().shrunkBy(frame);
+    if (width() > inside.width() || height() > inside.height()) {
+        resize(size().boundedTo(inside).expandedTo(minimumSizeHint()));
+    }
+    QRect outer = frameGeometry();
+    if (!room.contains(outer)) {
+        outer.moveRight(std::min(outer.right(), room.right()));
+        outer.moveBottom(std::min(outer.bottom(), room.bottom()));
+        outer.moveLeft(std::max(outer.left(), room.left()));
+        outer.moveTop(std::max(outer.top(), room.top()));
+        move(outer.topLeft());
+    }
 }
 
 void frmMain::buildButtons(QWidget* client) {
+    // The row below the tab control moves as one with the window's bottom edge.
+    m_buttonRow = named(new QWidget(client), "buttonRow");
+    m_buttonRow->setGeometry(0, kButtonRowTop, kClientWidth, kClientHeight - kButtonRowTop);
+    QWidget* row = m_buttonRow;
+    const QPoint rowTop(0, -kButtonRowTop);
     const int edge = px(8190) - kCaptionMargin;  // the Review button's left
-    chkGenerateHelp = named(new QCheckBox(QStringLiteral("Generate key map HTML document"), client),
+    chkGenerateHelp = named(new QCheckBox(QStringLiteral("Generate key map HTML document"), row),
                             "chkGenerateHelp");
-    placeCaptioned(chkGenerateHelp, twipsRect(3270, 6420, 3615, 225), edge);
-    chkGeneratePDF =
-        named(new QCheckBox(QStringLiteral("Generate PDF user guide document"), client),
-              "chkGeneratePDF");
-    placeCaptioned(chkGeneratePDF, twipsRect(3270, 6750, 5145, 195), edge);
+    placeCaptioned(chkGenerateHelp, twipsRect(3270, 6420, 3615, 225).translated(rowTop), edge);
+    chkGeneratePDF = named(new QCheckBox(QStringLiteral("Generate PDF user guide document"), row),
+                           "chkGeneratePDF");
+    placeCaptioned(chkGeneratePDF, twipsRect(3270, 6750, 5145, 195).translated(rowTop), edge);
     chkGeneratePDF->move(chkGeneratePDF->x(),
                          std::max(chkGeneratePDF->y(), chkGenerateHelp->geometry().bottom() + 1));
-    cmdReview = named(new QPushButton(QStringLiteral("Review..."), client), "cmdReview");
-    cmdReview->setGeometry(twipsRect(8190, 6570, 1035, 465));
-    cmdSave = named(new QPushButton(QStringLiteral("&Save"), client), "cmdSave");
-    cmdSave->setGeometry(twipsRect(9330, 6570, 1035, 465));
+    cmdReview = named(new QPushButton(QStringLiteral("Review..."), row), "cmdReview");
+    cmdReview->setGeometry(kReviewPlace);
+    cmdSave = named(new QPushButton(QStringLiteral("&Save"), row), "cmdSave");
+    cmdSave->setGeometry(kSavePlace);
     cmdSave->setEnabled(false);
-    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), client), "cmdExit");
-    cmdExit->setGeometry(twipsRect(10470, 6570, 1035, 465));
+    cmdExit = named(new QPushButton(QStringLiteral("E&xit"), row), "cmdExit");
+    cmdExit->setGeometry(kExitPlace);
 }
 
 void frmMain::buildMenus() {
@@ -216,16 +346,23 @@ void frmMain::buildMenus() {
             named(mnuResetKeyMaps->addAction(QString::fromLatin1(item.caption)), item.name);
         const QString name = QString::fromLatin1(item.name);
         connect(action, &QAction::triggered, this, [this, name] { mnuResetKeys_Click(name); });
+        if (item.captionId != 0) {
+            m_captionedItems.push_back({action, item.captionId});
+        }
         if (name == QLatin1String("mnuResetKeysToQuenmarInternal")) {
             mnuResetKeysToQuenmarInternal = action;
         }
     }
 
     mnuWalletCard = named(bar->addMenu(QStringLiteral("Generate User Guide PDF")), "mnuWalletCard");
+    const long* captionId = std::begin(kWalletCardCaptionIds);
     for (const StoredKeyMapItem* item = storedKeyMapItemsBegin(); item != storedKeyMapItemsEnd();
          ++item) {
         QAction* action =
             named(mnuWalletCard->addAction(QString::fromLatin1(item->caption)), item->menuItem);
+        if (captionId != std::end(kWalletCardCaptionIds)) {
+            m_captionedItems.push_back({action, *captionId++});
+        }
         const QString name = QString::fromLatin1(item->menuItem);
         connect(action, &QAction::triggered, this, [this, name] { mnuWalletCard_Click(name); });
     }
@@ -238,6 +375,61 @@ void frmMain::buildMenus() {
     // File, Edit, View: the Edit menu goes before the View menu.
     m_editCommands =
         new EditCommands(m_ctx, m_panels, bar, mnuView->menuAction(), SSTab1, m_keyMapPages, this);
+    assignMenuMnemonics();
+
+    bar->installEventFilter(this);
+    connect(qApp, &QApplication::focusChanged, this, [this, bar](QWidget* old, QWidget* now) {
+        if (now == bar && old != nullptr && old != bar && old->window() == this) {
+            m_focusBeforeMenus = old;
+        }
+    });
+    // F10 goes to the menu bar, opening its first menu, as on the common desktops.
+    auto* toMenuBar = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    toMenuBar->setObjectName(QStringLiteral("menuBarShortcut"));
+    connect(toMenuBar, &QShortcut::activated, this, [bar] {
+        for (QAction* item : bar->actions()) {
+            if (item->isVisible() && item->isEnabled()) {
+                bar->setActiveAction(item);
+                return;
+            }
+        }
+    });
+}
+
+bool frmMain::menuBarAndTabsEvent(QObject* watched, QEvent* event) {
+    if (watched == SSTab1 && event->type() == QEvent::Resize) {
+        giveExtraRoomToPages();
+        return false;
+    }
+    if (watched == menuBar() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
+        QApplication::activePopupWidget() == nullptr) {
+        // Escape on the menu bar, after a menu was closed, goes back where the user was: the menu
+        // bar alone does so only when it was entered by the Alt key.
+        QMenuBar* bar = menuBar();
+        QPointer<QWidget> back = m_focusBeforeMenus;
+        bar->setActiveAction(nullptr);
+        if (back && back->isVisible() && back->isEnabled()) {
+            back->setFocus(Qt::MenuBarFocusReason);
+        }
+        return back != nullptr;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::assignMenuMnemonics() {
+    // A menu's letter must not take one of the window's buttons.
+    QString taken;
+    for (QAbstractButton* button :
+         {static_cast<QAbstractButton*>(chkGenerateHelp),
+          static_cast<QAbstractButton*>(chkGeneratePDF), static_cast<QAbstractButton*>(cmdReview),
+          static_cast<QAbstractButton*>(cmdSave), static_cast<QAbstractButton*>(cmdExit)}) {
+        const QChar letter = mnemonicOf(button->text());
+        if (!letter.isNull()) {
+            taken += letter;
+        }
+    }
+    assignMnemonics(menuBar(), taken);
 }
 
 void frmMain::connectControls() {
@@ -257,7 +449,7 @@ void frmMain::connectControls() {
     connect(cmdSave, &QPushButton::clicked, this, [this] { cmdSave_Click(); });
     connect(cmdReview, &QPushButton::clicked, this, [this] { mnuReviewChanges_Click(); });
     connect(mnuReviewChanges, &QAction::triggered, this, [this] { mnuReviewChanges_Click(); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { ExitApplication(m_ctx); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { exitApplication(); });
     // A mnemonic reaches its button without moving the focus; the key box is validated first.
     for (QAbstractButton* button :
          {static_cast<QAbstractButton*>(chkGenerateHelp),
@@ -267,7 +459,7 @@ void frmMain::connectControls() {
     }
 
     connect(mnuRestoreScripts, &QAction::triggered, this, [this] { mnuRestoreScripts_Click(); });
-    connect(mnuExit, &QAction::triggered, this, [this] { ExitApplication(m_ctx); });
+    connect(mnuExit, &QAction::triggered, this, [this] { exitApplication(); });
     for (int n = 0; n < 3; ++n) {
         connect(mnuSelectTessary[static_cast<std::size_t>(n)], &QAction::triggered, this,
                 [this, n] {
@@ -312,6 +504,16 @@ void frmMain::ensurePage(int tab) {
         for (QAbstractButton* button : page(tab)->findChildren<QAbstractButton*>()) {
             m_keyBoxLeaving->watchMnemonic(button);
         }
+        // Controls made later would come last in the Tab order: a page's come after the tab row
+        // and before the check boxes and buttons below the tab control.
+        QWidget* before = SSTab1;
+        for (QWidget* control : page(tab)->findChildren<QWidget*>()) {
+            if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisibleTo(page(tab))) {
+                QWidget::setTabOrder(before, control);
+                before = control;
+            }
+        }
+        QWidget::setTabOrder(before, chkGenerateHelp);
     }
 }
 
@@ -339,6 +541,8 @@ void frmMain::frmMain_Auto_Init() {
     for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
         keyMapPage->applyCaptions();
     }
+    ignoringFailures([&] { SSTab1->setAccessibleName(uiText(kTabControlName)); });
+    ignoringFailures([&] { lstKeyMatches->setAccessibleName(uiText(kFindByKeyCaption)); });
     ignoringFailures([&] { mnuFile->setTitle(uiText(kFileMenuCaption)); });
     ignoringFailures([&] { mnuRestoreScripts->setText(uiText(kRestoreScriptsCaption)); });
     ignoringFailures([&] { mnuReviewChanges->setText(uiText(review_text::kReviewChanges)); });
@@ -352,6 +556,12 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { lblFilter->setText(uiText(kFilterCaption)); });
     ignoringFailures([&] { chkFindByKey->setText(uiText(kFindByKeyCaption)); });
     m_editCommands->applyCaptions();
+    ignoringFailures([&] { mnuSelectKeyMap->setTitle(uiText(kSelectKeyMapMenuCaption)); });
+    ignoringFailures([&] { mnuResetKeyMaps->setTitle(uiText(kResetKeyMapsMenuCaption)); });
+    ignoringFailures([&] { mnuWalletCard->setTitle(uiText(kWalletCardMenuCaption)); });
+    for (const CaptionedItem& item : m_captionedItems) {
+        ignoringFailures([&] { item.action->setText(uiText(item.captionId)); });
+    }
     for (int t = 0; t < kGridCount; ++t) {
         ignoringFailures([&] {
             editor.grid(t).setText(0, Column::Action, mymyLoadString(kActionColumnCaption));
@@ -370,6 +580,7 @@ void frmMain::frmMain_Auto_Init() {
             mnuResetKeysToQuenmarInternal->setText(uiText(kResetToInternalCaption));
         }
     });
+    ignoringFailures([&] { assignMenuMnemonics(); });
 }
 
 void frmMain::fitCaptions() {
@@ -384,6 +595,12 @@ void frmMain::fitCaptions() {
     }
     refreshConflicts();
     fitTabRow(SSTab1);
+}
+
+void frmMain::exitApplication() {
+    if (ExitApplication(m_ctx)) {
+        saveWindowPlace();
+    }
 }
 
 void frmMain::onEditorChange(EditorChange what) {
@@ -488,6 +705,7 @@ void frmMain::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    saveWindowPlace();
     m_ctx.lifetime.endProgram();
 }
 
@@ -500,6 +718,7 @@ void frmMain::showEvent(QShowEvent* event) {
     }
     if (!m_shownOnce) {
         m_shownOnce = true;
+        fitIntoScreen();
         const int tab = m_ctx.editor.currentTab();
         if (tab >= 0 && tab < kGridCount &&
             m_keyMapPages[static_cast<std::size_t>(tab)]->isBuilt()) {

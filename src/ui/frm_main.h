@@ -7,6 +7,7 @@
 
 #include <QFont>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <array>
 #include <vector>
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -53,6 +55,9 @@ struct WindowServices {
     LanguageState& languages;   // the About box chooses the language in it
 };
 
+// Where the window's size and place are remembered (QSettings).
+inline constexpr const char* kOrganizationName = "Quenmar Systems";
+
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
@@ -82,6 +87,10 @@ public:
     QTreeWidget* keyMatchList() const { return lstKeyMatches; }
     EditCommands* editCommands() const { return m_editCommands; }
 
+    // The window's size and place of the last run, else the design's size; within the screen.
+    void restoreWindowPlace();
+    void saveWindowPlace();
+
 public slots:
     // Applies every caption from the string table, decides the version-dependent tab and menu and
     // reloads the key maps (the side panels follow them by themselves). Called by name.
@@ -94,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Escape on the menu bar and the tab control's resizing, for the event filter.
+    bool menuBarAndTabsEvent(QObject* watched, QEvent* event);
     void buildWindow();
     void buildButtons(QWidget* client);
     void buildMenus();
@@ -101,6 +112,12 @@ private:
     void buildFilterRow(QWidget* client);
     // The label, the field and the toggle side by side, each as wide as its text needs.
     void layOutFilterRow();
+    void placeInClient(QSize size);
+    void giveExtraRoomToPages();
+    void fitIntoScreen();
+    void exitApplication();
+    // Every menu title and item gets a letter of its own, in the current language.
+    void assignMenuMnemonics();
     void connectControls();
     // Every caption of the made pages, the document boxes and the tab row given the room their
     // current texts need.
@@ -147,6 +164,8 @@ private:
     bool m_windowFiltered = false;
     bool m_shownOnce = false;
 
+    QScrollArea* m_tabArea = nullptr;
+    QWidget* m_buttonRow = nullptr;
     QTabWidget* SSTab1 = nullptr;
     std::array<KeyMapTabPage*, kGridCount> m_keyMapPages{};
     SetupTabPage* m_setupPage = nullptr;
@@ -184,6 +203,13 @@ private:
 
     frmAbout* m_about = nullptr;
     frmConflicts* m_conflictsBox = nullptr;
+    struct CaptionedItem {
+        QAction* action;
+        long captionId;
+    };
+    std::vector<CaptionedItem> m_captionedItems;  // items captioned from the string table
+
+    QPointer<QWidget> m_focusBeforeMenus;  // where Escape on the menu bar goes back to
 };
 
 }  // namespace tessary

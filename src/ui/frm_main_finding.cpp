@@ -225,7 +225,7 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
     if (event->type() != QEvent::KeyPress || (watched != txtFilter && watched != lstKeyMatches)) {
-        return QMainWindow::eventFilter(watched, event);
+        return menuBarAndTabsEvent(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
     if (watched == txtFilter) {

@@ -99,6 +99,13 @@ void KeyBox::keyPressEvent(QKeyEvent* event) {
         }
         return;
     }
+    // Alt with a letter is a menu's or a button's; one that is nobody's types nothing either.
+    // (Ctrl+Alt is how Windows spells AltGr.)
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if ((modifiers & Qt::AltModifier) != 0 && (modifiers & Qt::ControlModifier) == 0) {
+        event->ignore();
+        return;
+    }
     bool character = false;
     if (event->matches(QKeySequence::Paste)) {
         character = true;

@@ -12,11 +12,13 @@
 #include <QSplitter>
 #include <QStringList>
 #include <QTableView>
+#include <QToolButton>
 #include <algorithm>
 
 #include "keymap/keymap_context.h"
 #include "keymap/menu_rules.h"
 #include "keymap/row_search.h"
+#include "keymap/spoken_menu.h"
 #include "platform/failure.h"
 #include "ui/caption_fitting.h"
 #include "ui/conflict_marks.h"
@@ -41,6 +43,10 @@ constexpr long kTabDescriptionIds[kGridCount] = {
 // Below the key box: three lines naming what the key collides with. The frames under it move
 // down by as much and the description gives up the room.
 constexpr int kConflictLineRoom = 44;
+constexpr long kTabCaptionIds[kGridCount] = {
+    kMainMenuTabCaption, kHeaderTabCaption,       kBodyTabCaption,
+    kFooterTabCaption,   kAfterMessageTabCaption, kGlobalsTabCaption,
+};
 
 // The action names take the room the key column leaves.
 void sizeGridColumns(QTableView* view) {
@@ -59,6 +65,33 @@ bool keyLeavesKeyBox(const QKeyEvent& event) {
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
             return (event.modifiers() & Qt::ControlModifier) != 0;  // the next or previous tab
+        default:
+            return false;
+    }
+}
+
+// Ctrl+Up and Ctrl+Down move the current row in the spoken order: -1 up, 1 down, 0 neither.
+int orderMove(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::ControlModifier) {
+        return 0;
+    }
+    return event.key() == Qt::Key_Up ? -1 : event.key() == Qt::Key_Down ? 1 : 0;
+}
+
+// Keys of the key box that browse the grid's rows. Shift+Home and Shift+End still select the
+// box's text.
+bool browsesRows(const QKeyEvent& event) {
+    if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        return false;
+    }
+    switch (event.key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            return true;
         default:
             return false;
     }
@@ -97,7 +130,35 @@ bool KeyMapTabPage::ensureBuilt() {
         fitCaptionsUnder(this);
     }
     mirror();
+    applyExtraRoom();
     return true;
+}
+
+void KeyMapTabPage::setExtraRoom(QSize extra) {
+    m_extraRoom = extra;
+    if (m_built) {
+        applyExtraRoom();
+    }
+}
+
+void KeyMapTabPage::applyExtraRoom() {
+    // By the difference: the caption fitting may have moved the controls since.
+    const QSize d = m_extraRoom - m_appliedRoom;
+    if (d.isNull()) {
+        return;
+    }
+    const KeyMapTabControls& c = m_controls;
+    // The grid shares its room with the keypad and the spoken menu beside it, in a splitter
+    // whose stretching side is the grid.
+    c.splitKeyMap->resize(c.splitKeyMap->size() + d);
+    for (QWidget* side :
+         {static_cast<QWidget*>(c.labelKeyMap), static_cast<QWidget*>(c.frameMenuOrder)}) {
+        side->move(side->pos() + QPoint(d.width(), 0));
+    }
+    c.frameDescription->setGeometry(
+        c.frameDescription->geometry().translated(d.width(), 0).adjusted(0, 0, 0, d.height()));
+    c.txtDescription->resize(c.txtDescription->size() + QSize(0, d.height()));
+    m_appliedRoom = m_extraRoom;
 }
 
 void KeyMapTabPage::buildControls() {
@@ -189,8 +250,52 @@ void KeyMapTabPage::buildControls() {
     placeCaptioned(c.LabelTabDescription, onPage(180, 840, 9675, 465),
                    kClientWidth - kCaptionMargin);
     anchorCaption(c.LabelTabDescription, std::min(c.splitKeyMap->y(), c.labelKeyMap->y()) - 2);
+    // Assistive tools name the controls whose captions are beside them, not on them.
+    c.gridKeyMap->setAccessibleName(QStringLiteral("Key map"));
+    c.txtKeyAssignment->setAccessibleName(QStringLiteral("Key map"));
+    c.txtDescription->setAccessibleName(QStringLiteral("Action description"));
+    c.txtDescription->setTabChangesFocus(true);
+    // The order of the design: grid, key, spoken order, voicing, description.
+    QWidget::setTabOrder(c.gridKeyMap, c.txtKeyAssignment);
+    QWidget::setTabOrder(c.txtKeyAssignment, c.UpDownMenuOrder);
+    QWidget::setTabOrder(c.UpDownMenuOrder, c.chkDontVoiceAction);
+    QWidget::setTabOrder(c.chkDontVoiceAction, c.txtDescription);
     showChildren(this);
     m_built = true;
+}
+
+void KeyMapTabPage::applyAccessibleTexts() {
+    const KeyMapTabControls& c = m_controls;
+    ignoringFailures([&] {
+        c.gridKeyMap->setAccessibleName(uiText(kTabCaptionIds[m_tab]));
+        c.gridKeyMap->setAccessibleDescription(uiText(kGridDescription));
+        c.txtKeyAssignment->setAccessibleName(uiText(kKeyMapFrameCaption));
+        c.UpDownMenuOrder->setAccessibleName(uiText(kMenuOrderFrameCaption));
+        c.UpDownMenuOrder->setAccessibleDescription(uiText(kSpinnerDescription));
+        c.UpDownMenuOrder->upButton()->setAccessibleName(uiText(kSpinnerUpName));
+        c.UpDownMenuOrder->downButton()->setAccessibleName(uiText(kSpinnerDownName));
+        c.subscriberViews->setAccessibleName(uiText(kSubscriberViewsName));
+        if (QWidget* spoken = c.subscriberViews->spokenMenuPage()) {
+            for (QPlainTextEdit* text : spoken->findChildren<QPlainTextEdit*>()) {
+                text->setAccessibleName(uiText(spoken_text::kSpokenMenu));
+            }
+        }
+        c.txtDescription->setAccessibleName(uiText(kDescriptionBoxName));
+    });
+    describeKeyBox();
+}
+
+void KeyMapTabPage::describeKeyBox() {
+    // The key box says which action it edits.
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    const int r = grid.currentRow();
+    const QString action = r >= 1 && r < grid.rows()
+                               ? QString::fromStdString(grid.text(r, Column::Action))
+                               : QString();
+    ignoringFailures([&] {
+        m_controls.txtKeyAssignment->setAccessibleDescription(
+            uiText(kKeyBoxDescription).replace(QLatin1String("%1"), action));
+    });
 }
 
 void KeyMapTabPage::connectControls() {
@@ -233,6 +338,7 @@ void KeyMapTabPage::connectControls() {
         showKeyConflictLine();
     });
     c.txtKeyAssignment->installEventFilter(this);
+    c.gridKeyMap->installEventFilter(this);
     connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
             [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
     connect(c.UpDownMenuOrder, &UpDownSpinner::upClicked, this,
@@ -258,6 +364,7 @@ void KeyMapTabPage::applyCaptionTexts() {
     ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
     showKeyConflictLine();  // in the words of the language
     ignoringFailures([&] { c.subscriberViews->applyCaptions(); });
+    applyAccessibleTexts();
 }
 
 void KeyMapTabPage::onEditorChange(EditorChange what, int index) {
@@ -426,6 +533,7 @@ void KeyMapTabPage::mirrorCurrentRow() {
     const KeyMapTabControls& c = m_controls;
     const KeyMapGrid& grid = m_editor.grid(m_tab);
     Mirroring mirroring(m_mirroring);
+    describeKeyBox();
     QItemSelectionModel* selection = c.gridKeyMap->selectionModel();
     const int r = grid.currentRow();
     if (r < 1 || r >= grid.rows()) {
@@ -440,11 +548,106 @@ void KeyMapTabPage::mirrorCurrentRow() {
     c.gridKeyMap->scrollTo(index);
 }
 
+int KeyMapTabPage::rowAtStep(int key) const {
+    // Only the rows the filter shows are stepped to.
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    const QTableView* view = m_controls.gridKeyMap;
+    std::vector<int> shown;
+    for (int r = 1; r < grid.rows(); ++r) {
+        if (!view->isRowHidden(KeyMapTableModel::modelRow(r))) {
+            shown.push_back(r);
+        }
+    }
+    if (shown.empty()) {
+        return 0;
+    }
+    const int current = grid.currentRow();
+    // Where the current row stands among the shown ones (a hidden current row stands before the
+    // next shown row).
+    const auto at = std::lower_bound(shown.begin(), shown.end(), current);
+    const int place = static_cast<int>(at - shown.begin());
+    const bool onShownRow = at != shown.end() && *at == current;
+    const int last = static_cast<int>(shown.size()) - 1;
+    const int rowHeight = std::max(1, view->verticalHeader()->defaultSectionSize());
+    const int page = std::max(1, view->viewport()->height() / rowHeight - 1);
+    int target = place;
+    switch (key) {
+        case Qt::Key_Up:
+            target = place - 1;
+            break;
+        case Qt::Key_Down:
+            target = onShownRow ? place + 1 : place;
+            break;
+        case Qt::Key_PageUp:
+            target = place - page;
+            break;
+        case Qt::Key_PageDown:
+            target = place + page;
+            break;
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = last;
+            break;
+        default:
+            break;
+    }
+    return shown[static_cast<std::size_t>(std::clamp(target, 0, last))];
+}
+
+void KeyMapTabPage::browseFromKeyBox(int key) {
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    const int target = rowAtStep(key);
+    if (target < 1 || target == grid.currentRow()) {
+        return;
+    }
+    // The row the user steps to as the grid showed it: the validation may send the row being
+    // left elsewhere (an empty key goes to the unvoiced block).
+    const std::string token = grid.text(target, Column::ActionToken);
+    if (!txtKeyAssignment_Validate(m_panels, m_tab)) {
+        return;  // refused: the row and the focus stay
+    }
+    selectGridRow(m_panels, m_tab, grid.findRow(token, false));
+}
+
+void KeyMapTabPage::moveInOrder(int direction, bool fromKeyBox) {
+    if (fromKeyBox && !txtKeyAssignment_Validate(m_panels, m_tab)) {
+        return;
+    }
+    if (!m_panels.panel(m_tab).spinnerEnabled) {
+        return;  // an unvoiced action has no place in the order
+    }
+    if (direction < 0) {
+        UpDownMenuOrder_UpClick(m_panels, m_tab);
+    } else {
+        UpDownMenuOrder_DownClick(m_panels, m_tab);
+    }
+}
+
 bool KeyMapTabPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_built && watched == m_controls.gridKeyMap && event->type() == QEvent::KeyPress) {
+        if (const int move = orderMove(*static_cast<QKeyEvent*>(event))) {
+            moveInOrder(move, false);
+            return true;
+        }
+        return false;
+    }
     if (m_built && watched == m_controls.txtKeyAssignment) {
         const QEvent::Type type = event->type();
-        if (type == QEvent::KeyPress && keyLeavesKeyBox(*static_cast<QKeyEvent*>(event))) {
-            return !txtKeyAssignment_Validate(m_panels, m_tab);
+        if (type == QEvent::KeyPress) {
+            const auto& key = *static_cast<QKeyEvent*>(event);
+            if (keyLeavesKeyBox(key)) {
+                return !txtKeyAssignment_Validate(m_panels, m_tab);
+            }
+            if (const int move = orderMove(key)) {
+                moveInOrder(move, true);
+                return true;
+            }
+            if (browsesRows(key)) {
+                browseFromKeyBox(key.key());
+                return true;
+            }
         }
         if (type == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();

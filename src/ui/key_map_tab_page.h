@@ -65,6 +65,9 @@ public:
 
     // The captions of the current language, on the controls now or when they are made.
     void applyCaptions();
+    // Room beyond the design's page size: the grid takes it, the side panel moves right and the
+    // description grows downwards.
+    void setExtraRoom(QSize extra);
     // The grid, the row and the side panel as the core has them.
     void mirror();
 
@@ -90,6 +93,9 @@ private:
     void buildControls();
     void connectControls();
     void applyCaptionTexts();
+    void applyAccessibleTexts();
+    void applyExtraRoom();
+    void describeKeyBox();
     void onEditorChange(EditorChange what, int index);
     void onPanelChange(PanelChange what);
     void mirrorGrid();
@@ -99,6 +105,13 @@ private:
     void showKeyConflictLine();
     void mirrorSubscriberViews();
     void mirrorChangedRows(bool announce);
+    // The data row a browsing key of the key box steps to from the current row.
+    int rowAtStep(int key) const;
+    // Up, Down, Page Up, Page Down, Home and End in the key box: the key box is validated as when
+    // it is left, and only an accepted key moves to the other row.
+    void browseFromKeyBox(int key);
+    // Ctrl+Up / Ctrl+Down: the current row one place up (-1) or down (1) in the spoken order.
+    void moveInOrder(int direction, bool fromKeyBox);
 
     const int m_tab;
     KeyMapEditor& m_editor;
@@ -112,6 +125,8 @@ private:
     QString m_filter;
     QString m_keyConflictLine;  // whole, also when cut to the room under the key box
     bool m_keyConflictIsWarning = false;
+    QSize m_extraRoom{0, 0};
+    QSize m_appliedRoom{0, 0};  // what the controls have taken of it
 };
 
 }  // namespace tessary

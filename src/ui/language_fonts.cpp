@@ -8,6 +8,7 @@
 #include "i18n/fonts.h"
 #include "i18n/localize.h"
 #include "platform/failure.h"
+#include "ui/toolkit_texts.h"
 
 namespace tessary {
 
@@ -72,6 +73,7 @@ void installLanguageFontHook(LanguageState& languages) {
         for (QWidget* window : QApplication::topLevelWidgets()) {
             SetFormFont(window, languages.lngLanguageID);
         }
+        applyToolkitTexts(languages.lngLanguageID);
     };
 }
 

@@ -18,7 +18,7 @@ void SetFormFont(QWidget* window, std::uint32_t languageId);
 void SetControlFont(QWidget* control, std::uint32_t languageId);
 
 // Makes InitalizeLanguages of that state give every top-level window the fonts of the language
-// it loads.
+// it loads, and the toolkit its texts in that language.
 void installLanguageFontHook(LanguageState& languages);
 
 }  // namespace tessary

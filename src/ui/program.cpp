@@ -1,6 +1,8 @@
 #include "ui/program.h"
 
 #include <QApplication>
+#include <iostream>
+#include <string_view>
 #include <thread>
 
 #include "host/clock.h"
@@ -15,6 +17,7 @@
 #include "session/window_lifetime.h"
 #include "ui/frm_main.h"
 #include "ui/qt_dialogs.h"
+#include "ui/ui_strings.h"
 
 namespace tessary {
 
@@ -98,6 +101,7 @@ bool TessaryProgram::start() {
     if (!m_parts->window.loadWindow() || m_parts->lifetime.ended()) {
         return false;
     }
+    m_parts->window.restoreWindowPlace();
     m_parts->window.show();
     return true;
 }
@@ -114,9 +118,33 @@ FormContext& TessaryProgram::context() {
     return m_parts->ctx;
 }
 
+std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out) {
+    for (int k = 1; k < argc; ++k) {
+        const std::string_view argument = argv[k];
+        if (argument == "--version") {
+            out << kApplicationTitle << ' ' << TESSARY_VERSION_MAJOR << '.' << TESSARY_VERSION_MINOR
+                << '.' << TESSARY_VERSION_REVISION << '\n';
+            return 0;
+        }
+        if (argument == "--help" || argument == "-h") {
+            out << mymyLoadString(kUsageLine) << "\n\n"
+                << mymyLoadString(kUsagePurpose) << "\n\n  " << mymyLoadString(kUsageHelpOption)
+                << "\n  " << mymyLoadString(kUsageVersionOption) << '\n';
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
 int runTessary(int argc, char** argv) {
+    if (const std::optional<int> answered = answerCommandLine(argc, argv, std::cout)) {
+        return *answered;
+    }
     QApplication app(argc, argv);
+    // The desktop file of the same name gives the window its icon where the platform asks.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tessary"));
     QApplication::setApplicationName(QString::fromLatin1(kApplicationTitle));
+    QApplication::setOrganizationName(QString::fromLatin1(kOrganizationName));
     TessaryProgram program;
     if (!program.start()) {
         return 0;

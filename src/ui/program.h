@@ -4,6 +4,8 @@
 // not use for real (message boxes, waiting).
 
 #include <memory>
+#include <optional>
+#include <ostream>
 #include <string>
 
 #include "i18n/help.h"
@@ -54,7 +56,11 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-// The program: a QApplication, the wiring above, the event loop.
+// --help and --version, answered on `out` before any window is made (so without a display): the
+// exit code. Other arguments are Qt's and the window's: nothing then.
+std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ostream& out);
+
+// The program: the command line above, else a QApplication, the wiring above, the event loop.
 int runTessary(int argc, char** argv);
 
 }  // namespace tessary

@@ -11,11 +11,36 @@ QString messageText(const std::string& text) {
     return t;
 }
 
-void QtDialogs::inform(const std::string& text, const std::string& title) {
-    QMessageBox box(QMessageBox::NoIcon, QString::fromStdString(title), messageText(text),
-                    QMessageBox::Ok, m_parent);
+namespace {
+
+QMessageBox::Icon iconOf(MessageKind kind) {
+    switch (kind) {
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Information:
+            break;
+    }
+    return QMessageBox::Information;
+}
+
+void showBox(QWidget* parent, MessageKind kind, const std::string& text, const std::string& title) {
+    QMessageBox box(iconOf(kind), QString::fromStdString(title), messageText(text), QMessageBox::Ok,
+                    parent);
+    box.setObjectName(QStringLiteral("messageBox"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
+}
+
+}  // namespace
+
+void QtDialogs::inform(const std::string& text, const std::string& title) {
+    showBox(m_parent, MessageKind::Information, text, title);
+}
+
+void QtDialogs::showMessage(MessageKind kind, const std::string& text) {
+    showBox(m_parent, kind, text, kApplicationTitle);
 }
 
 bool QtDialogs::ask(const std::string& text, const std::string& title) {

@@ -9,12 +9,14 @@
 
 namespace tessary {
 
-// Qt message boxes over the main window: OK for messages, Yes and No for questions.
+// Qt message boxes over the main window: OK for messages, Yes and No for questions, each with
+// the icon of its kind.
 class QtDialogs : public Dialogs {
 public:
     void setParentWidget(QWidget* parent) { m_parent = parent; }
     void inform(const std::string& text, const std::string& title = kApplicationTitle) override;
     bool ask(const std::string& text, const std::string& title = kApplicationTitle) override;
+    void showMessage(MessageKind kind, const std::string& text) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -22,6 +22,36 @@ inline constexpr long kResetToInternalCaption = 1214;
 inline constexpr long kActionColumnCaption = 1160;
 inline constexpr long kKeyColumnCaption = 1161;
 
+// Menus the design captions in English only: texts of our own.
+inline constexpr long kSelectKeyMapMenuCaption = 2550;
+inline constexpr long kResetKeyMapsMenuCaption = 2551;
+inline constexpr long kWalletCardMenuCaption = 2552;
+inline constexpr long kStandardConversationCaption = 2553;
+inline constexpr long kOptionalConversation1Caption = 2554;
+inline constexpr long kAlternateKeyMappingNCaption = 2555;
+inline constexpr long kAlternateKeyMappingSCaption = 2556;
+inline constexpr long kAlternateKeyMappingXCaption = 2557;
+inline constexpr long kAlternateKeypadMappingNCaption = 2558;
+inline constexpr long kAlternateKeypadMappingSCaption = 2559;
+inline constexpr long kAlternateKeypadMappingXCaption = 2560;
+
+// What assistive tools say of controls whose captions do not say it.
+inline constexpr long kKeyBoxDescription = 2561;  // "Key of the action: %1"
+inline constexpr long kSpinnerDescription = 2562;
+inline constexpr long kGridDescription = 2563;
+inline constexpr long kLanguageLinkDescription = 2564;
+inline constexpr long kDescriptionBoxName = 1004;
+inline constexpr long kTabControlName = 2566;
+inline constexpr long kSpinnerUpName = 2570;
+inline constexpr long kSpinnerDownName = 2571;
+inline constexpr long kSubscriberViewsName = 2572;
+
+// The command line of the window program.
+inline constexpr long kUsageLine = 2565;
+inline constexpr long kUsagePurpose = 2567;
+inline constexpr long kUsageHelpOption = 2568;
+inline constexpr long kUsageVersionOption = 2569;
+
 // The tab row, tab index order (Setup last).
 inline constexpr long kMainMenuTabCaption = 1080;
 inline constexpr long kHeaderTabCaption = 1086;

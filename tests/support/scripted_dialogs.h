@@ -16,10 +16,14 @@ public:
         enum Kind { Inform, Ask } kind;
         std::string text;
         std::string title;
+        MessageKind messageKind = MessageKind::Information;
     };
 
     void inform(const std::string& text, const std::string& title = kApplicationTitle) override {
         shown.push_back({Shown::Inform, text, title});
+    }
+    void showMessage(MessageKind kind, const std::string& text) override {
+        shown.push_back({Shown::Inform, text, kApplicationTitle, kind});
     }
     bool ask(const std::string& text, const std::string& title = kApplicationTitle) override {
         shown.push_back({Shown::Ask, text, title});

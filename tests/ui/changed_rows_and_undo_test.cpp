@@ -83,7 +83,7 @@ TEST_F(ChangedRowsAndUndo, TheEditMenuOffersNothingAtStartAndSitsAfterTheFileMen
     const QList<QAction*> menus = window().menuBar()->actions();
     ASSERT_GE(menus.size(), 2);
     EXPECT_EQ(menus[1], edit->menuAction());
-    EXPECT_EQ(edit->title(), QStringLiteral("Edit"));
+    EXPECT_EQ(edit->menuAction()->iconText(), QStringLiteral("Edit"));  // its letter aside
     EXPECT_FALSE(action("mnuUndo")->isEnabled());
     EXPECT_FALSE(action("mnuRedo")->isEnabled());
     EXPECT_EQ(undoText(), QStringLiteral("Undo"));

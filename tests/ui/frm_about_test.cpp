@@ -280,6 +280,36 @@ TEST_F(AboutBox, TheLinkPopsTheMenuUpAndAMissingItemChangesNothing) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// By keyboard the link is a control of its own: Enter, the keypad's Enter and Space follow it, a
+// key with a modifier or any other key does not.
+TEST_F(AboutBox, TheLinkIsFollowedByEnterAndSpace) {
+    putBothLibraries();
+    open();
+    QLabel* link = label("lblChangeLanguage");
+    EXPECT_TRUE(link->focusPolicy() & Qt::TabFocus);
+    struct KeyCase {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool opens;
+    };
+    const KeyCase cases[] = {
+        {Qt::Key_Return, Qt::NoModifier, true}, {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Space, Qt::NoModifier, true},  {Qt::Key_Space, Qt::ControlModifier, false},
+        {Qt::Key_A, Qt::NoModifier, false},
+    };
+    for (const KeyCase& c : cases) {
+        link->setFocus();
+        QTest::keyClick(link, c.key, c.modifiers);
+        EXPECT_EQ(about->languageMenu()->isVisible(), c.opens) << c.key;
+        if (c.opens) {
+            // Below the link, with its first language ready for Enter.
+            EXPECT_GE(about->languageMenu()->y(), link->mapToGlobal(QPoint(0, 0)).y());
+            EXPECT_EQ(about->languageMenu()->activeAction(), about->languageItems().value(0));
+        }
+        about->languageMenu()->hide();
+    }
+}
+
 // The east Asian faces go onto every control of a window and come off again for a language
 // without a face of its own, also on controls that only inherited their container's font.
 TEST_F(AboutBox, LanguageFacesOnEveryControlAndBackToTheDesignFaces) {

@@ -4,24 +4,35 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 
 #include "i18n/localize.h"
 #include "ui/key_map_model.h"
+#include "ui/toolkit_texts.h"
 
 namespace tessary::test {
 
 MainWindowTest::~MainWindowTest() {
-    program.reset();  // before the installation it works on goes
+    program.reset();          // before the installation it works on goes
+    applyToolkitTexts(1033);  // a language chosen in the test ends with it
 }
 
 void MainWindowTest::prepare(HostSpec host) {
+    // Every test starts with the window at the design's size and place.
+    QSettings(QString::fromLatin1(kOrganizationName), QString::fromLatin1(kApplicationTitle))
+        .clear();
     server = ServerInstallation::withSampleScripts(std::move(host));
 }
 
 void MainWindowTest::launch() {
+    // A program that ended in an earlier test asked the application to leave its event loops,
+    // which keeps every modal dialog from opening until the main loop has run once.
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QCoreApplication::exec();
     ProgramServices services;
     services.registry = server->registry();
     services.programFolder = server->programFolder();

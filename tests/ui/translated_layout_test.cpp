@@ -1,6 +1,6 @@
 // Every text of the main window and the About box is shown whole in each language the program
 // ships: nothing is cut at the edge of its control or of the control's container, no control runs
-// into its neighbour, and the seven tabs stand in one row within the window, whose size is fixed.
+// into its neighbour, and the seven tabs stand in one row within the window at the design's size.
 
 #include "ui/main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
@@ -332,7 +332,6 @@ TEST_P(TranslatedLayout, EveryTextFitsWithPagesMadeAfterTheSwitch) {
     report.placement(window().aboutBox());
     EXPECT_TRUE(report.empty()) << GetParam().name << ":\n" << report.text();
     EXPECT_EQ(window().centralWidget()->size(), QSize(774, 476));
-    EXPECT_EQ(window().minimumSize(), window().maximumSize());
 }
 
 // Pages made in English take the new texts later: they must make room for them then.
@@ -456,7 +455,7 @@ TEST_F(LanguageLayout, TheEditMenuNamesItsStepInTheChosenLanguage) {
 
     auto* edit = window().findChild<QMenu*>(QStringLiteral("mnuEdit"));
     ASSERT_NE(edit, nullptr);
-    EXPECT_EQ(edit->title(), QStringLiteral("Bearbeiten"));
+    EXPECT_EQ(shownText(edit->title()), QStringLiteral("Bearbeiten"));
     const std::string name =
         grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::Action);
     EXPECT_EQ(action("mnuUndo")->text().toStdString(),
