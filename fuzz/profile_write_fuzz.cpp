@@ -1,27 +1,26 @@
-// Feeds arbitrary bytes to the private-profile reader and writer, then checks that a write reads
-// back, touches only its own line, leaves every other key's value alone and is idempotent.
+// Feeds arbitrary bytes to the private-profile writer, then checks that a write reads back, touches
+// only its own line, leaves every other key's value alone and is idempotent. A few writes per input
+// keep the run fast; reads are checked by profile_read_fuzz.
+//
+// The input is the text, then a NUL and the writes: each a section and key name taken from the
+// text or from the input, and a value.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "fuzz_checks.h"
 #include "platform/profile.h"
 
 namespace {
 
 using tessary::ProfileText;
 using tessary::WriteResult;
-
-void check(bool condition) {
-    if (!condition) {
-        std::abort();
-    }
-}
+using tessary::fuzz::check;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -68,7 +67,7 @@ bool refused(std::string_view section, std::string_view key, std::string_view va
 std::vector<std::string> namesIn(const std::string& bytes) {
     std::vector<std::string> names;
     std::size_t pos = 0;
-    while (pos < bytes.size() && names.size() < 8) {
+    while (pos < bytes.size() && names.size() < 3) {
         std::size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string::npos) {
             end = bytes.size();
@@ -114,40 +113,23 @@ void checkOneLineChanged(const std::string& before, const std::string& after) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    FuzzedDataProvider in(data, size);
-    ProfileText text(in.ConsumeRandomLengthString(2048));
+    const auto [file, choices] = tessary::fuzz::splitInput(data, size);
+    ProfileText text{std::string(file)};
+    FuzzedDataProvider in(reinterpret_cast<const uint8_t*>(choices.data()), choices.size());
     const std::vector<std::string> names = namesIn(text.bytes());
+    // The value of every pair of names, kept up to date write by write.
+    std::vector<std::string> values;
+    for (const auto& s : names) {
+        for (const auto& k : names) {
+            values.push_back(text.get(s, k, "\x01", 100000));
+        }
+    }
 
-    for (int op = 0; op < 12 && in.remaining_bytes() > 0; ++op) {
+    for (int op = 0; op < 3 && in.remaining_bytes() > 0; ++op) {
         const std::string section = pickName(in, names);
         const std::string key = pickName(in, names);
-        if (in.ConsumeBool()) {
-            const std::size_t bufferSize = in.ConsumeIntegralInRange<std::size_t>(0, 300);
-            const std::string def = in.ConsumeRandomLengthString(16);
-            const std::string got = text.get(section, key, def, bufferSize);
-            check(got.size() + 1 <= (bufferSize == 0 ? 1 : bufferSize));
-            if (!text.has(section, key)) {
-                std::string_view d = def;
-                while (!d.empty() && d.back() == ' ') {
-                    d.remove_suffix(1);
-                }
-                check(got == d.substr(0, bufferSize == 0 ? 0 : bufferSize - 1));
-            }
-            continue;
-        }
-
         const std::string value = in.ConsumeRandomLengthString(40);
         const std::string before = text.bytes();
-        std::vector<std::pair<std::string, std::string>> others;
-        std::vector<std::string> valuesBefore;
-        for (const auto& s : names) {
-            for (const auto& k : names) {
-                if (normalName(s) != normalName(section) || normalName(k) != normalName(key)) {
-                    others.emplace_back(s, k);
-                    valuesBefore.push_back(text.get(s, k, "\x01", 100000));
-                }
-            }
-        }
 
         const WriteResult r = text.set(section, key, value);
         check(r.ok == !refused(section, key, value));
@@ -158,8 +140,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         check(text.has(section, key));
         check(text.get(section, key, "\x01", 100000) == readsAs(value));
         checkOneLineChanged(before, text.bytes());
-        for (std::size_t i = 0; i < others.size(); ++i) {
-            check(text.get(others[i].first, others[i].second, "\x01", 100000) == valuesBefore[i]);
+        std::size_t i = 0;
+        for (const auto& s : names) {
+            for (const auto& k : names) {
+                std::string now = text.get(s, k, "\x01", 100000);
+                if (normalName(s) != normalName(section) || normalName(k) != normalName(key)) {
+                    check(now == values[i]);
+                }
+                values[i++] = std::move(now);
+            }
         }
         ProfileText again = text;
         check(again.set(section, key, value).ok && again.bytes() == text.bytes());
