@@ -97,9 +97,11 @@ std::optional<PeResources> PeResources::parse(std::string bytes) {
 
     if (resourceRva != 0 && resourceSize != 0) {
         // The whole directory lies in one section, so reads inside it need no further mapping.
-        if (!image.sectionOf(resourceRva, resourceSize)) {
+        const Section* section = image.sectionOf(resourceRva, resourceSize);
+        if (!section) {
             return std::nullopt;
         }
+        image.m_resourceSection = static_cast<std::size_t>(section - image.m_sections.data());
         image.m_resourceRva = resourceRva;
         image.m_resourceSize = resourceSize;
     }
@@ -117,16 +119,12 @@ const PeResources::Section* PeResources::sectionOf(std::uint64_t rva, std::uint6
     return nullptr;
 }
 
-std::optional<std::uint16_t> PeResources::u16AtRva(std::uint64_t rva) const {
-    const Section* s = sectionOf(rva, 2);
-    if (!s) {
-        return std::nullopt;
-    }
+std::uint16_t PeResources::u16In(const Section& section, std::uint64_t offset) const {
     // Memory past the section's file data is zero-filled.
-    auto byteAt = [&](std::uint64_t offset) -> std::uint16_t {
-        return offset < s->rawSize ? static_cast<unsigned char>(m_bytes[s->rawOffset + offset]) : 0;
+    auto byteAt = [&](std::uint64_t at) -> std::uint16_t {
+        return at < section.rawSize ? static_cast<unsigned char>(m_bytes[section.rawOffset + at])
+                                    : 0;
     };
-    const std::uint64_t offset = rva - s->virtualAddress;
     return static_cast<std::uint16_t>(byteAt(offset) | byteAt(offset + 1) << 8);
 }
 
@@ -134,7 +132,8 @@ std::optional<std::uint16_t> PeResources::u16InDirectory(std::uint64_t offset) c
     if (offset > m_resourceSize || m_resourceSize - offset < 2) {
         return std::nullopt;
     }
-    return u16AtRva(m_resourceRva + offset);
+    const Section& s = m_sections[m_resourceSection];
+    return u16In(s, m_resourceRva - s.virtualAddress + offset);
 }
 
 std::optional<std::uint32_t> PeResources::u32InDirectory(std::uint64_t offset) const {
@@ -146,7 +145,7 @@ std::optional<std::uint32_t> PeResources::u32InDirectory(std::uint64_t offset) c
     return *low | static_cast<std::uint32_t>(*high) << 16;
 }
 
-std::optional<std::vector<std::uint32_t>> PeResources::entryOffsets(std::uint32_t directory) const {
+std::optional<PeResources::Entries> PeResources::entriesOf(std::uint32_t directory) const {
     auto named = u16InDirectory(directory + 12ull);
     auto ids = u16InDirectory(directory + 14ull);
     if (!named || !ids) {
@@ -157,38 +156,52 @@ std::optional<std::vector<std::uint32_t>> PeResources::entryOffsets(std::uint32_
     if (first + kDirectoryEntrySize * count > m_resourceSize) {
         return std::nullopt;
     }
-    std::vector<std::uint32_t> offsets;
-    offsets.reserve(count);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        offsets.push_back(static_cast<std::uint32_t>(first + kDirectoryEntrySize * i));
+    return Entries{first, count};
+}
+
+// A small file may declare a large section and list thousands of entries in its zero-filled part;
+// those all read as the same entry, so the scans below take it once instead of one by one.
+std::uint64_t PeResources::zeroEntries(const Entries& entries) const {
+    const Section& s = m_sections[m_resourceSection];
+    const std::uint64_t start = m_resourceRva - s.virtualAddress + entries.first;
+    if (start + kDirectoryEntrySize * entries.count <= s.rawSize) {
+        return 0;
     }
-    return offsets;
+    const std::uint64_t backed =
+        start >= s.rawSize ? 0
+                           : (s.rawSize - start + kDirectoryEntrySize - 1) / kDirectoryEntrySize;
+    return entries.count - std::min(backed, entries.count);
 }
 
 std::optional<PeResources::Entry> PeResources::findEntry(std::uint32_t directory,
                                                          std::uint16_t id) const {
-    auto offsets = entryOffsets(directory);
-    if (!offsets) {
+    auto entries = entriesOf(directory);
+    if (!entries) {
         return std::nullopt;
     }
     // Named entries have the high bit set in their name, so they never equal a numeric id; the
     // scan does not rely on the named/id counts or on the ids being sorted.
-    for (std::uint32_t at : *offsets) {
+    const std::uint64_t zero = zeroEntries(*entries);
+    for (std::uint64_t i = 0; i < entries->count - zero; ++i) {
+        const std::uint64_t at = entries->first + kDirectoryEntrySize * i;
         auto name = u32InDirectory(at);
         auto target = u32InDirectory(at + 4ull);
         if (name && target && *name == id) {
             return Entry{*target & ~kHighBit, (*target & kHighBit) != 0};
         }
     }
+    if (zero > 0 && id == 0) {
+        return Entry{0, false};
+    }
     return std::nullopt;
 }
 
 std::optional<PeResources::Entry> PeResources::firstEntry(std::uint32_t directory) const {
-    auto offsets = entryOffsets(directory);
-    if (!offsets || offsets->empty()) {
+    auto entries = entriesOf(directory);
+    if (!entries || entries->count == 0) {
         return std::nullopt;
     }
-    auto target = u32InDirectory(offsets->front() + 4ull);
+    auto target = u32InDirectory(entries->first + 4ull);
     if (!target) {
         return std::nullopt;
     }
@@ -220,16 +233,18 @@ std::vector<std::uint16_t> PeResources::languages(std::uint16_t type, std::uint1
     if (!directory) {
         return result;
     }
-    auto offsets = entryOffsets(*directory);
-    if (!offsets) {
+    auto entries = entriesOf(*directory);
+    if (!entries) {
         return result;
     }
-    for (std::uint32_t at : *offsets) {
-        auto id = u32InDirectory(at);
+    const std::uint64_t zero = zeroEntries(*entries);
+    for (std::uint64_t i = 0; i < entries->count - zero; ++i) {
+        auto id = u32InDirectory(entries->first + kDirectoryEntrySize * i);
         if (id && (*id & kHighBit) == 0) {
             result.push_back(static_cast<std::uint16_t>(*id));
         }
     }
+    result.insert(result.end(), zero, 0);
     return result;
 }
 
@@ -248,32 +263,31 @@ std::optional<std::u16string> PeResources::stringEntry(
     }
     auto dataRva = u32InDirectory(leaf->target);
     auto dataSize = u32InDirectory(leaf->target + 4ull);
-    if (!dataRva || !dataSize || !sectionOf(*dataRva, *dataSize)) {
+    const Section* section = dataRva && dataSize ? sectionOf(*dataRva, *dataSize) : nullptr;
+    if (!section) {
         return std::nullopt;
     }
-    // The block is 16 entries, each a UTF-16 length followed by that many UTF-16 units.
+    // The block is 16 entries, each a UTF-16 length followed by that many UTF-16 units, all in
+    // that one section.
+    const std::uint64_t data = *dataRva - section->virtualAddress;
     std::uint64_t position = 0;
     for (unsigned i = 0;; ++i) {
         if (position + 2 > *dataSize) {
             return std::nullopt;
         }
-        auto length = u16AtRva(*dataRva + position);
-        if (!length || position + 2 + 2ull * *length > *dataSize) {
+        const std::uint16_t length = u16In(*section, data + position);
+        if (position + 2 + 2ull * length > *dataSize) {
             return std::nullopt;
         }
         if (i == index) {
             std::u16string text;
-            text.reserve(*length);
-            for (std::uint64_t k = 0; k < *length; ++k) {
-                auto unit = u16AtRva(*dataRva + position + 2 + 2 * k);
-                if (!unit) {
-                    return std::nullopt;
-                }
-                text.push_back(static_cast<char16_t>(*unit));
+            text.reserve(length);
+            for (std::uint64_t k = 0; k < length; ++k) {
+                text.push_back(static_cast<char16_t>(u16In(*section, data + position + 2 + 2 * k)));
             }
             return text;
         }
-        position += 2 + 2ull * *length;
+        position += 2 + 2ull * length;
     }
 }
 

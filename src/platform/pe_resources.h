@@ -47,19 +47,28 @@ private:
     PeResources() = default;
 
     const Section* sectionOf(std::uint64_t rva, std::uint64_t size) const;
-    std::optional<std::uint16_t> u16AtRva(std::uint64_t rva) const;
+    // `offset` in the section: 0 past its file data.
+    std::uint16_t u16In(const Section& section, std::uint64_t offset) const;
     std::optional<std::uint32_t> u32InDirectory(std::uint64_t offset) const;
     std::optional<std::uint16_t> u16InDirectory(std::uint64_t offset) const;
     // Directories are given by their offset in the resource directory.
     std::optional<Entry> findEntry(std::uint32_t directory, std::uint16_t id) const;
     std::optional<Entry> firstEntry(std::uint32_t directory) const;
-    std::optional<std::vector<std::uint32_t>> entryOffsets(std::uint32_t directory) const;
+    // The first entry's offset and the number of entries; entries lie 8 bytes apart.
+    struct Entries {
+        std::uint64_t first;
+        std::uint64_t count;
+    };
+    std::optional<Entries> entriesOf(std::uint32_t directory) const;
+    // How many of the entries lie wholly past the file data of the section: they read as zero.
+    std::uint64_t zeroEntries(const Entries& entries) const;
     std::optional<std::uint32_t> nameDirectory(std::uint16_t type, std::uint16_t name) const;
 
     std::string m_bytes;
     std::vector<Section> m_sections;
     std::uint32_t m_resourceRva = 0;
-    std::uint32_t m_resourceSize = 0;  // 0: no resources
+    std::uint32_t m_resourceSize = 0;   // 0: no resources
+    std::size_t m_resourceSection = 0;  // the section the resource directory lies in
     bool m_pe32Plus = false;
 };
 

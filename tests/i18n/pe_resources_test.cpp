@@ -87,6 +87,30 @@ TEST(PeResources, MemoryPastTheFileDataOfASectionReadsAsZero) {
     EXPECT_EQ(image->stringEntry(65, 15), u"");
 }
 
+TEST(PeResources, EntriesListedPastTheFileDataReadAsZeroEntries) {
+    // Block 65 claims 60000 languages, its section and the resource directory grow in memory
+    // only: all but the first entries lie in the zero-filled part.
+    PeImage built = buildPeImage(
+        {block(65, kGerman, {{0, u"Bearbeiten"}}), block(65, kFrench, {{0, u"Modifier"}})});
+    constexpr std::uint32_t kCount = 60000;
+    constexpr std::uint32_t kGrown = 0x100000;
+    put16(built.bytes, built.nameDirectories[0] + 14, kCount);
+    put32(built.bytes, built.sectionHeader + 8, kGrown);
+    put32(built.bytes, built.optionalHeader + 112 + 20, kGrown);
+    auto image = PeResources::parse(built.bytes);
+    ASSERT_TRUE(image);
+    const auto languages = image->languages(kResourceTypeString, 65);
+    ASSERT_EQ(languages.size(), kCount);
+    EXPECT_EQ(languages[0], kGerman);
+    EXPECT_EQ(languages[1], kFrench);
+    EXPECT_EQ(languages.back(), 0);
+    EXPECT_EQ(image->stringEntry(65, 0), u"Bearbeiten");
+    EXPECT_EQ(image->stringEntry(65, 0, kFrench), u"Modifier");
+    EXPECT_EQ(image->stringEntry(65, 0, std::uint16_t{0x0409}), std::nullopt);
+    // A zero entry names language 0 and points at the root directory, which holds no text.
+    EXPECT_EQ(image->stringEntry(65, 0, std::uint16_t{0}), std::nullopt);
+}
+
 // Damage done to a good image; each must leave the texts unreachable without reading outside the
 // bytes or looping.
 struct Damage {
