@@ -67,7 +67,7 @@ bool refused(std::string_view section, std::string_view key, std::string_view va
 std::vector<std::string> namesIn(const std::string& bytes) {
     std::vector<std::string> names;
     std::size_t pos = 0;
-    while (pos < bytes.size() && names.size() < 3) {
+    while (pos < bytes.size() && names.size() < 2) {
         std::size_t end = bytes.find_first_of("\r\n", pos);
         if (end == std::string::npos) {
             end = bytes.size();

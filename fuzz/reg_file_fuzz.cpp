@@ -34,7 +34,7 @@ struct Named {
 Named namedIn(std::string_view bytes) {
     Named named;
     std::size_t begin = 0;
-    while (begin < bytes.size() && (named.keys.size() < 3 || named.values.size() < 3)) {
+    while (begin < bytes.size() && (named.keys.size() < 2 || named.values.size() < 2)) {
         std::size_t end = bytes.find('\n', begin);
         end = end == bytes.npos ? bytes.size() : end;
         const std::string_view line = bytes.substr(begin, end - begin);
@@ -42,12 +42,12 @@ Named namedIn(std::string_view bytes) {
         const std::size_t slash = line.find('\\');
         const std::size_t close = line.rfind(']');
         if (!line.empty() && line.front() == '[' && slash != line.npos && close != line.npos &&
-            slash < close && named.keys.size() < 3) {
+            slash < close && named.keys.size() < 2) {
             named.keys.emplace_back(line.substr(slash + 1, close - slash - 1));
         }
         const std::size_t equals = line.find("\"=");
         if (!line.empty() && line.front() == '"' && equals != line.npos && equals > 0 &&
-            named.values.size() < 3) {
+            named.values.size() < 2) {
             named.values.emplace_back(line.substr(1, equals - 1));
         }
     }

@@ -44,6 +44,9 @@ public:
         const auto it = m_scripts.find(path);
         return it != m_scripts.end() && it->second != nullptr;
     }
+    // The text read() hands out for `path` from now on, instead of the disk's: for the fuzz
+    // targets, which load many texts a second.
+    void provide(const std::string& path, std::shared_ptr<const ProfileText> text);
 
 private:
     std::map<std::string, std::shared_ptr<const ProfileText>> m_scripts;

@@ -43,6 +43,10 @@ bool scriptExists(const std::string& path, const ScriptReads* reads) {
     return (reads && reads->holds(path)) || fileExists(path);
 }
 
+void ScriptReads::provide(const std::string& path, std::shared_ptr<const ProfileText> text) {
+    m_scripts[path] = std::move(text);
+}
+
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {
     return reads ? reads->read(path) : readFromDisk(path);
 }
