@@ -98,11 +98,10 @@ if [ "$(id -u)" = 0 ] && have dpkg && [ "${TESSARY_TEST_PACKAGE:-1}" = 1 ]; then
 else
   echo "test: not root or no dpkg, the Debian package is not tried"
 fi
-# The fuzz targets are only built here; they are run by hand (see fuzz/README.md).
+# The fuzz targets are built and each runs its seeds once, so that a target the core no longer
+# fits fails here; campaigns are run by hand (see fuzz/README.md).
 if have clang++; then
-  cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DTESSARY_BUILD_FUZZ=ON -DTESSARY_BUILD_UI=OFF -DTESSARY_BUILD_TESTS=OFF
-  cmake --build build-fuzz -j"$jobs"
+  TESSARY_FUZZ_BUILD_JOBS="$jobs" bash scripts/fuzz.sh 0
 fi
 # The Windows build needs the mingw-w64 compilers and Wine; CI sets TESSARY_REQUIRE_WINDOWS=1 so
 # that a machine without them fails instead of skipping.
