@@ -1,6 +1,6 @@
 // The loaders fill the grids and the setup options from the conversation scripts, which come from
-// outside: any script text must load without a fault, whatever keys and orders it stores, on
-// every host version the program tells apart.
+// outside: any script text must load without a fault, whatever keys and orders it stores, on six
+// host versions whose offered rows differ.
 //
 // The input is the script text, then a NUL and the choices: the loader to run and the host
 // version (without choices: the main menu's loader on the sample's host). One loader per input

@@ -76,8 +76,13 @@ run() {
   else
     options+=(-max_total_time="$seconds")
   fi
+  local priority=()
+  if [ "$parallel" = 1 ]; then
+    priority=(nice -n 10)
+  fi
   local status=0
-  "$binary" "${options[@]}" "$found" "$seeds" >"build-fuzz/$target.log" 2>&1 || status=$?
+  "${priority[@]}" "$binary" "${options[@]}" "$found" "$seeds" >"build-fuzz/$target.log" 2>&1 ||
+    status=$?
   if [ "$status" != 0 ]; then
     tail -n 40 "build-fuzz/$target.log" >&2
     echo "fuzz: $target failed (exit $status; its input is in build-fuzz/artifacts/)" >&2
@@ -99,7 +104,6 @@ if [ "$parallel" = 1 ]; then
   for target in "${targets[@]}"; do
     run "$target" &
     pids+=($!)
-    renice -n 10 -p "$!" >/dev/null 2>&1 || true
   done
   for pid in "${pids[@]}"; do
     wait "$pid" || failed=1
