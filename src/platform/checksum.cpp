@@ -7,6 +7,7 @@
 #endif
 
 #include "platform/files.h"
+#include "platform/line_scan.h"
 #include "platform/text_case.h"
 
 namespace tessary {
@@ -70,10 +71,7 @@ std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::strin
     const std::size_t size = bytes.size();
     std::size_t start = 0;
     while (start < size) {
-        std::size_t end = start;
-        while (end < size && text[end] != '\r' && text[end] != '\n') {
-            ++end;
-        }
+        const std::size_t end = lineEndAt(bytes, start);
         if (!isChecksumLine(std::string_view(text + start, end - start))) {
             lines.append(text + start, end - start);
             lines += '\n';

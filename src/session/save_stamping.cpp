@@ -5,6 +5,7 @@
 #include "platform/checksum.h"
 #include "platform/failure.h"
 #include "platform/files.h"
+#include "platform/line_scan.h"
 #include "platform/text_case.h"
 
 namespace tessary {
@@ -22,12 +23,7 @@ bool isChecksumLine(std::string_view line) {
 
 // The end of the line that starts at `from`: the first CR or LF, or the end of the text.
 std::size_t lineEnd(const std::string& bytes, std::size_t from) {
-    const char* p = bytes.data() + from;
-    const char* end = bytes.data() + bytes.size();
-    while (p != end && *p != '\r' && *p != '\n') {
-        ++p;
-    }
-    return static_cast<std::size_t>(p - bytes.data());
+    return lineEndAt(bytes, from);
 }
 
 }  // namespace
