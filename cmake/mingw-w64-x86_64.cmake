@@ -1,16 +1,5 @@
 # Cross build of the core and its tests for 64-bit Windows with Debian's mingw-w64 compilers.
 #   cmake -S . -B build-win -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSARY_BUILD_UI=OFF
-set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(TESSARY_MINGW_PREFIX x86_64-w64-mingw32)
-# The posix thread model gives the standard library its threads and mutexes.
-find_program(CMAKE_C_COMPILER NAMES ${TESSARY_MINGW_PREFIX}-gcc-posix ${TESSARY_MINGW_PREFIX}-gcc REQUIRED)
-find_program(CMAKE_CXX_COMPILER NAMES ${TESSARY_MINGW_PREFIX}-g++-posix ${TESSARY_MINGW_PREFIX}-g++ REQUIRED)
-find_program(CMAKE_RC_COMPILER NAMES ${TESSARY_MINGW_PREFIX}-windres)
-set(CMAKE_FIND_ROOT_PATH /usr/${TESSARY_MINGW_PREFIX})
-set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
-set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
-set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Self-contained executables: no mingw runtime DLLs to carry into the Wine prefix.
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
-set(CMAKE_CROSSCOMPILING_EMULATOR wine)
+include(${CMAKE_CURRENT_LIST_DIR}/mingw-w64-common.cmake)

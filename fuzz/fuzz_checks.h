@@ -1,6 +1,6 @@
 #pragma once
 // What the fuzz targets share: a check that stops the run, the split of an input into a file and
-// the choices made on it, and the shape of well-formed UTF-8.
+// the choices made on it, trimming by the profile rules, and the shape of well-formed UTF-8.
 
 #include <cstdint>
 #include <cstdlib>
@@ -30,6 +30,19 @@ inline FileAndChoices splitInput(const std::uint8_t* data, std::size_t size) {
     }
     const auto at = static_cast<std::size_t>(static_cast<const char*>(nul) - bytes);
     return {std::string_view(bytes, at), std::string_view(bytes + at + 1, size - at - 1)};
+}
+
+// Blanks and tabs off both ends, as the profile rules say, written here apart from the reader so
+// that the profile targets check it against a reading of their own.
+inline std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!s.empty() && blank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && blank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
 }
 
 // Shortest form, no surrogates, nothing above U+10FFFF.

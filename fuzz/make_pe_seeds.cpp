@@ -11,17 +11,9 @@
 
 namespace {
 
+using tessary::test::block;
 using tessary::test::buildPeImage;
 using tessary::test::StringBlock;
-
-StringBlock block(std::uint16_t id, std::uint16_t language,
-                  std::initializer_list<std::pair<unsigned, std::u16string>> strings) {
-    StringBlock b{id, language, {}};
-    for (const auto& [index, text] : strings) {
-        b.strings[index] = text;
-    }
-    return b;
-}
 
 bool write(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

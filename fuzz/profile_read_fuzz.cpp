@@ -20,20 +20,7 @@
 namespace {
 
 using tessary::fuzz::check;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using tessary::fuzz::trimmed;
 
 bool sameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {

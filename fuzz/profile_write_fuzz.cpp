@@ -21,20 +21,7 @@ namespace {
 using tessary::ProfileText;
 using tessary::WriteResult;
 using tessary::fuzz::check;
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && isBlank(s.back())) {
-        s.remove_suffix(1);
-    }
-    return s;
-}
+using tessary::fuzz::trimmed;
 
 std::string normalName(std::string_view s) {
     std::string n(trimmed(s));

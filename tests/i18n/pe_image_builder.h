@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tessary::test {
@@ -15,6 +17,16 @@ struct StringBlock {
     std::uint16_t language;
     std::array<std::u16string, 16> strings;
 };
+
+// A block with the texts given at their places (0 to 15) in it.
+inline StringBlock block(std::uint16_t id, std::uint16_t language,
+                         std::initializer_list<std::pair<unsigned, std::u16string>> strings) {
+    StringBlock b{id, language, {}};
+    for (const auto& [index, text] : strings) {
+        b.strings[index] = text;
+    }
+    return b;
+}
 
 struct PeImage {
     std::string bytes;

@@ -9,6 +9,7 @@
 namespace tessary {
 namespace {
 
+using test::block;
 using test::buildPeImage;
 using test::get32;
 using test::PeImage;
@@ -19,15 +20,6 @@ using test::StringBlock;
 constexpr std::uint16_t kGerman = 0x0407;
 constexpr std::uint16_t kFrench = 0x040C;
 constexpr std::uint32_t kHighBit = 0x80000000u;
-
-StringBlock block(std::uint16_t id, std::uint16_t language,
-                  std::initializer_list<std::pair<unsigned, std::u16string>> strings) {
-    StringBlock b{id, language, {}};
-    for (const auto& [index, text] : strings) {
-        b.strings[index] = text;
-    }
-    return b;
-}
 
 // Ids 1024..1039 are block 65, ids 1008..1023 block 64.
 std::vector<StringBlock> twoLanguages() {
