@@ -14,22 +14,23 @@
 #include <string>
 #include <vector>
 
-#include "session/form_context.h"
-#include "host/host_environment.h"
-#include "host/program_lifetime.h"
-#include "session/save_sequence.h"
+#include "docs/key_documents.h"
 #include "host/busy_indicator.h"
 #include "host/clock.h"
+#include "host/host_environment.h"
+#include "host/program_lifetime.h"
 #include "host/script_set.h"
-#include "session/startup.h"
-#include "docs/key_documents.h"
 #include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
+#include "padded_scripts.h"
 #include "platform/checksum.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/registry.h"
+#include "session/form_context.h"
+#include "session/save_sequence.h"
+#include "session/startup.h"
 #include "support/recording_process_launcher.h"
 #include "support/recording_program_lifetime.h"
 
@@ -46,31 +47,6 @@ std::string readAll(const fs::path& path) {
 void writeAll(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// Sections of the kind a real script has besides its key map, until the script is `factor` times
-// its size: half before [MACROS], so the writer has to look past them, half at the end.
-std::string padded(const std::string& script, int factor) {
-    if (factor <= 1) {
-        return script;
-    }
-    const std::size_t target = script.size() * static_cast<std::size_t>(factor);
-    std::string before, after;
-    for (int section = 0; script.size() + before.size() + after.size() < target; ++section) {
-        std::string text = "[STATE_" + std::to_string(section) + "]\r\n; generated state\r\n";
-        for (int key = 0; key < 20; ++key) {
-            text += "Step" + std::to_string(key) + "=Prompt_" + std::to_string(section) + "_" +
-                    std::to_string(key) + ".wav\r\n";
-        }
-        text += "\r\n";
-        (section % 2 == 0 ? before : after) += text;
-    }
-    const std::size_t macros = script.find("\n[MACROS]") + 1;
-    std::string out = script.substr(0, macros) + before + script.substr(macros);
-    if (!out.empty() && out.back() != '\n') {
-        out += "\r\n";
-    }
-    return out + after;
 }
 
 class QuietDialogs : public Dialogs {
@@ -95,7 +71,7 @@ public:
             const ConversationScriptNames& names = conversationScriptNames(conversation);
             for (const char* name : {names.menu, names.message, names.setup}) {
                 writeAll(scriptFolder() / name,
-                         padded(readAll(samples / "Localize" / "Scripts" / name), factor));
+                         bench::padded(readAll(samples / "Localize" / "Scripts" / name), factor));
             }
         }
         for (const char* name : {"Blank_Map_Template_50.htm", "Blank_Map_Template.htm",
