@@ -127,6 +127,13 @@ void resetLanguageState() {
 }
 
 std::string mymyLoadString(long id) {
+    std::string result;
+    mymyLoadString(id, result);
+    return result;
+}
+
+void mymyLoadString(long id, std::string& out) {
+    out.clear();
     LanguageState& state = languageState();
     const LookupReport report{state, "error in mymyLoadString: "};
     std::u16string text;
@@ -136,9 +143,13 @@ std::string mymyLoadString(long id) {
                                                      kStringBufferChars);
         }
     });
-    std::string result;
-    runStatement(report, [&] { result = text.empty() ? builtinText(id) : utf16ToUtf8(text); });
-    return result;
+    runStatement(report, [&] {
+        if (text.empty()) {
+            out.assign(builtinView(id));
+        } else {
+            out = utf16ToUtf8(text);
+        }
+    });
 }
 
 void InitalizeLanguages() {

@@ -15,6 +15,8 @@ class LanguageLibrary;
 // The text of a string id in the current language: the loaded language library's text when it has
 // one (at most 1199 characters), else the built-in English text, else "".
 std::string mymyLoadString(long id);
+// The same into `out`, whose storage a caller looking up many texts can reuse.
+void mymyLoadString(long id, std::string& out);
 
 std::string LanguageCodeFromLCID(std::uint32_t lcid);
 std::string LanguageNameFromLCID(std::uint32_t lcid);

@@ -4,9 +4,10 @@
 
 #include "i18n/string_table.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
+#include <string_view>
 
 namespace tessary {
 
@@ -392,22 +393,49 @@ constexpr bool idsAscending() {
 }
 static_assert(idsAscending(), "string table rows must be ascending by id");
 
+// Every text's row by id and its length, worked out at compile time: a lookup per row of every
+// load indexes an array instead of searching, and no text is measured again.
+constexpr long kFirstId = kStrings[0].id;
+constexpr long kLastId = kStrings[std::size(kStrings) - 1].id;
+constexpr std::size_t kIdSpan = static_cast<std::size_t>(kLastId - kFirstId + 1);
+static_assert(std::size(kStrings) < 0xFFFF, "row numbers must fit the index");
+
+struct Lookup {
+    std::array<std::uint16_t, kIdSpan> rowOf{};  // row + 1; 0: no such id
+    std::array<std::size_t, std::size(kStrings)> length{};
+};
+
+constexpr Lookup makeLookup() {
+    Lookup lookup;
+    for (std::size_t row = 0; row < std::size(kStrings); ++row) {
+        lookup.rowOf[static_cast<std::size_t>(kStrings[row].id - kFirstId)] =
+            static_cast<std::uint16_t>(row + 1);
+        lookup.length[row] = std::char_traits<char>::length(kStrings[row].text);
+    }
+    return lookup;
+}
+constexpr Lookup kLookup = makeLookup();
+
 }  // namespace
 
-const char* builtinString(long id) {
-    const auto* const end = std::end(kStrings);
-    const auto* const it = std::lower_bound(
-        std::begin(kStrings), end, id,
-        [](const BuiltinStringEntry& entry, long wanted) { return entry.id < wanted; });
-    if (it == end || it->id != id) {
-        return nullptr;
+std::string_view builtinView(long id) {
+    if (id < kFirstId || id > kLastId) {
+        return {};
     }
-    return it->text;
+    const std::uint16_t row = kLookup.rowOf[static_cast<std::size_t>(id - kFirstId)];
+    if (row == 0) {
+        return {};
+    }
+    return {kStrings[row - 1].text, kLookup.length[row - 1]};
+}
+
+const char* builtinString(long id) {
+    const std::string_view text = builtinView(id);
+    return text.data();
 }
 
 std::string builtinText(long id) {
-    const char* text = builtinString(id);
-    return text ? std::string(text) : std::string();
+    return std::string(builtinView(id));
 }
 
 const BuiltinStringEntry* builtinStringTable(std::size_t* count) {

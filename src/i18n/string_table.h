@@ -3,11 +3,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace tessary {
 
 // The English text of a string id; nullptr when the table has no such id.
 const char* builtinString(long id);
+// The same as a view of the table's own text; empty when missing.
+std::string_view builtinView(long id);
 // builtinString as text, "" when missing.
 std::string builtinText(long id);
 

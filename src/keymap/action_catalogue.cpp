@@ -1,5 +1,6 @@
 #include "keymap/action_catalogue.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -149,6 +150,48 @@ long actionTextId(const CatalogueEntry& entry, const HostEnvironment& host) {
         return entry.actionText;
     }
     return newerTexts(host) ? entry.actionText : entry.actionTextBefore;
+}
+
+bool OfferedActions::atLeast(const Since& since) {
+    const auto same = [&](const Answer& a) {
+        return a.since.major == since.major && a.since.minor == since.minor &&
+               a.since.release == since.release && a.since.build == since.build;
+    };
+    const auto known = m_answers.begin() + static_cast<std::ptrdiff_t>(m_answerCount);
+    const auto it = std::find_if(m_answers.begin(), known, same);
+    if (it != known) {
+        return it->atLeast;
+    }
+    const bool answer = tessary::atLeast(m_host, since);
+    if (m_answerCount < m_answers.size()) {
+        m_answers[m_answerCount++] = Answer{since, answer};
+    }
+    return answer;
+}
+
+bool OfferedActions::offered(const CatalogueEntry& entry) {
+    // The same steps as isOffered, in its order.
+    if (entry.actionText == 0) {
+        return false;
+    }
+    const Since& s = entry.offeredFrom;
+    if ((s.major | s.minor | s.release | s.build) != 0 && !atLeast(s)) {
+        return false;
+    }
+    if (!entry.notWithDomino) {
+        return true;
+    }
+    if (m_otherStore < 0) {
+        m_otherStore = m_host.iGetMessageStoreType() == kMessageStoreOther ? 1 : 0;
+    }
+    return m_otherStore == 1;
+}
+
+long OfferedActions::actionTextId(const CatalogueEntry& entry) {
+    if (entry.actionText == entry.actionTextBefore) {
+        return entry.actionText;
+    }
+    return atLeast(kNewerTextsFrom) ? entry.actionText : entry.actionTextBefore;
 }
 
 const CatalogueEntry* findCatalogueEntry(const std::string& token) {

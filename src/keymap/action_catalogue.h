@@ -2,6 +2,8 @@
 // Every telephone action the program knows: its script token, the string ids of its short name
 // and of its long description, and on which hosts a loader offers it.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,6 +57,27 @@ inline constexpr Since kNewerTextsFrom{4, 2, 0, 37};
 bool isOffered(const CatalogueEntry& entry, const HostEnvironment& host);
 // The string id of the row's Action text on this host.
 long actionTextId(const CatalogueEntry& entry, const HostEnvironment& host);
+
+// isOffered and actionTextId for the many actions of one load, each thing asked of the host once:
+// neither its version nor its message store changes while a load runs.
+class OfferedActions {
+public:
+    explicit OfferedActions(const HostEnvironment& host) : m_host(host) {}
+    bool offered(const CatalogueEntry& entry);
+    long actionTextId(const CatalogueEntry& entry);
+
+private:
+    bool atLeast(const Since& since);
+
+    const HostEnvironment& m_host;
+    struct Answer {
+        Since since;
+        bool atLeast;
+    };
+    std::array<Answer, 8> m_answers{};  // the catalogue names a handful of versions
+    std::size_t m_answerCount = 0;
+    int m_otherStore = -1;  // not asked yet
+};
 
 // The catalogue entry of a grid token (case counts; playback names with any of their prefixes);
 // nullptr when unknown.

@@ -2,6 +2,7 @@
 // The operations every loader, reset and edit goes through to fill and order a grid.
 
 #include <string>
+#include <string_view>
 
 #include "platform/text_case.h"  // trimBlanks, used with the grid cells
 
@@ -13,8 +14,8 @@ class KeyMapGrid;
 
 // Appends a row (keys and order without blanks at their ends) to grid 0 to 5. An order that is
 // neither empty nor a number, or another grid index, silently adds nothing.
-void AddKeyToGrid(KeymapContext& ctx, int gridIndex, const std::string& keys,
-                  const std::string& order, std::string action, std::string token);
+void AddKeyToGrid(KeymapContext& ctx, int gridIndex, std::string_view keys, std::string_view order,
+                  std::string_view action, std::string_view token);
 
 // Grids 0, 4 and 5 only: numbers the rows that are not "99999" 10, 20, 30 ... in their present
 // order, sorts by Order (so the "99999" rows end up last) and selects again the row of the token

@@ -293,7 +293,16 @@ EditorSnapshot KeyMapEditor::snapshot() const {
 }
 
 void KeyMapEditor::keepAsStored() {
-    m_stored = snapshot();
+    // Copied over the stored rows rather than into new ones, so that their strings keep their
+    // storage: each load and save keeps its rows this way.
+    for (int g = 0; g < kGridCount; ++g) {
+        const KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
+        GridState& stored = m_stored.grids[static_cast<std::size_t>(g)];
+        const auto rows = grid.dataRowsView();
+        stored.rows.assign(rows.begin(), rows.end());
+        stored.currentRow = grid.currentRow();
+    }
+    m_stored.setupTicked = m_setupTicked;
     m_storedDocumentFlags = m_documentFlags;
     m_saveOwed = false;
     notify(EditorChange::StoredState, -1);

@@ -16,7 +16,7 @@ bool isBlank(char c) {
 }
 
 // Optional sign, digits with at most one decimal point, optional exponent; blanks around allowed.
-bool parseNumber(const std::string& text, double& value) {
+bool parseNumber(std::string_view text, double& value) {
     // Orders are nearly always plain digits: read those without the general path, which sorting
     // would otherwise run for every comparison.
     if (!text.empty() && text.size() <= 15 &&
@@ -36,7 +36,7 @@ bool parseNumber(const std::string& text, double& value) {
     while (end > i && isBlank(text[end - 1])) {
         --end;
     }
-    const std::string body = text.substr(i, end - i);
+    const std::string_view body = text.substr(i, end - i);
     std::size_t p = 0;
     if (p < body.size() && (body[p] == '+' || body[p] == '-')) {
         ++p;
@@ -73,13 +73,13 @@ bool parseNumber(const std::string& text, double& value) {
     if (p != body.size()) {
         return false;
     }
-    value = std::strtod(body.c_str(), nullptr);
+    value = std::strtod(std::string(body).c_str(), nullptr);
     return true;
 }
 
 }  // namespace
 
-bool isNumericText(const std::string& text) {
+bool isNumericText(std::string_view text) {
     double ignored = 0;
     return parseNumber(text, ignored);
 }
@@ -111,7 +111,11 @@ void KeyMapGrid::setRows(int count) {
     if (count < 1) {
         count = 1;
     }
-    m_rows.resize(static_cast<std::size_t>(count));
+    const auto keep = static_cast<std::size_t>(count);
+    for (std::size_t r = m_rows.size(); r > keep; --r) {
+        m_spare.push_back(std::move(m_rows[r - 1]));
+    }
+    m_rows.resize(keep);
     if (m_current >= count) {
         m_current = count - 1;
         changed(Change::CurrentRow);
@@ -131,6 +135,22 @@ void KeyMapGrid::setText(int r, Column column, std::string value) {
 }
 
 void KeyMapGrid::appendRow(KeyMapRow row) {
+    m_rows.push_back(std::move(row));
+    changed(Change::Content);
+}
+
+void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::string_view token,
+                           std::string_view order) {
+    KeyMapRow row;
+    if (!m_spare.empty()) {
+        row = std::move(m_spare.back());
+        m_spare.pop_back();
+    }
+    // Filled before it joins the rows, so texts that are cells of this grid are still in place.
+    row.Action.assign(action);
+    row.KeyAssignment.assign(keys);
+    row.ActionToken.assign(token);
+    row.Order.assign(order);
     m_rows.push_back(std::move(row));
     changed(Change::Content);
 }

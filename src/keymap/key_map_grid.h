@@ -3,7 +3,9 @@
 // column key; a current row; a drawing switch; sort, row move and find by token.
 
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "keymap/key_map_row.h"
@@ -11,7 +13,7 @@
 namespace tessary {
 
 // An Order cell that reads as a number ("10", " 20 ", "-3", "2.5"); empty text is not one.
-bool isNumericText(const std::string& text);
+bool isNumericText(std::string_view text);
 // The grid's sort order of two Order cells: numbers compare as numbers, anything else as text.
 bool orderLess(const std::string& a, const std::string& b);
 
@@ -32,8 +34,16 @@ public:
     const std::string& text(int r, Column column) const { return row(r).cell(column); }
     void setText(int r, Column column, std::string value);
     void appendRow(KeyMapRow row);
+    // The same from the cells' texts, into the storage of a row setRows took off where there is
+    // one: a grid loaded again does not allocate its cells anew.
+    void appendRow(std::string_view action, std::string_view keys, std::string_view token,
+                   std::string_view order);
     // Rows 1 .. rows() - 1.
     std::vector<KeyMapRow> dataRows() const;
+    // The same without a copy; valid until the grid's rows change.
+    std::span<const KeyMapRow> dataRowsView() const {
+        return std::span<const KeyMapRow>(m_rows).subspan(1);
+    }
 
     int currentRow() const { return m_current; }
     void setCurrentRow(int r);
@@ -57,6 +67,7 @@ private:
     void changed(Change change);
 
     std::vector<KeyMapRow> m_rows;
+    std::vector<KeyMapRow> m_spare;  // rows setRows took off, their strings' storage kept
     int m_current = 0;
     bool m_redraw = true;
     bool m_contentPending = false;

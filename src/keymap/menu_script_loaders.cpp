@@ -12,17 +12,21 @@ namespace tessary {
 
 namespace {
 
-std::string storedOrder(const CatalogueEntry& entry, const ProfileText& script) {
+// The Order cell of an entry, read into `order`; `key` is room for the script key's name.
+void storedOrder(const CatalogueEntry& entry, const ProfileText& script, std::string& key,
+                 std::string& order) {
     switch (entry.order) {
         case OrderSource::Stored:
-            return strReadIniValue(kMacrosSection, std::string(kOrdinalPrefix) + entry.token,
-                                   script);
+            key.assign(kOrdinalPrefix).append(entry.token);
+            order = strReadIniValue(macrosSection(), key, script);
+            return;
         case OrderSource::NeverVoiced:
-            return kOrderNotVoiced;
+            order.assign(kOrderNotVoiced);
+            return;
         case OrderSource::None:
             break;
     }
-    return {};
+    order.clear();
 }
 
 void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex, KeyMenu menu,
@@ -46,18 +50,25 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
         return;
     }
     const ProfileText& script = *scriptFile;
+    OfferedActions offer(ctx.host);
+    // Reused from row to row.
+    std::string key;
+    std::string keys;
+    std::string order;
+    std::string action;
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != menu) {
             continue;
         }
         report.run([&] {
-            if (!isOffered(entry, ctx.host)) {
+            if (!offer.offered(entry)) {
                 return;
             }
-            const std::string keys = strReadIniValue(kMacrosSection, entry.token, script);
-            const std::string order = storedOrder(entry, script);
-            AddKeyToGrid(ctx, gridIndex, keys, order, mymyLoadString(actionTextId(entry, ctx.host)),
-                         entry.token);
+            key.assign(entry.token);
+            keys = strReadIniValue(macrosSection(), key, script);
+            storedOrder(entry, script, key, order);
+            mymyLoadString(offer.actionTextId(entry), action);
+            AddKeyToGrid(ctx, gridIndex, keys, order, action, entry.token);
         });
     }
     report.run([&] { finishLoadedGrid(ctx, gridIndex); });

@@ -38,22 +38,27 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
         return;  // the three grids keep their rows
     }
     const ProfileText& script = *scriptFile;
+    OfferedActions offer(ctx.host);
+    // Reused from row to row.
+    std::string token;
+    std::string keys;
+    std::string action;
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
-        const std::string prefix = playbackPrefix(gridIndex);
+        const char* prefix = playbackPrefix(gridIndex);
         report.run([&] { beginGridLoad(grid); });
         for (const CatalogueEntry& entry : actionCatalogue()) {
             if (entry.menu != KeyMenu::Playback) {
                 continue;
             }
             report.run([&] {
-                if (!isOffered(entry, ctx.host)) {
+                if (!offer.offered(entry)) {
                     return;
                 }
-                std::string token = prefix + entry.token;
-                const std::string keys = strReadIniValue(kMacrosSection, token, script);
-                AddKeyToGrid(ctx, gridIndex, keys, "",
-                             mymyLoadString(actionTextId(entry, ctx.host)), std::move(token));
+                token.assign(prefix).append(entry.token);
+                keys = strReadIniValue(macrosSection(), token, script);
+                mymyLoadString(offer.actionTextId(entry), action);
+                AddKeyToGrid(ctx, gridIndex, keys, "", action, token);
             });
         }
         report.run([&] { finishLoadedGrid(ctx, gridIndex); });
@@ -71,23 +76,31 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     const ProfileText& script = *scriptFile;
     KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     report.run([&] { beginGridLoad(grid); });
+    OfferedActions offer(ctx.host);
+    // Reused from row to row.
+    std::string key;
+    std::string keys;
+    std::string order;
+    std::string action;
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != KeyMenu::AfterMessage) {
             continue;
         }
         report.run([&] {
-            if (!isOffered(entry, ctx.host)) {
+            if (!offer.offered(entry)) {
                 return;
             }
-            const std::string keys = strReadIniValue(kMacrosSection, entry.token, script);
+            key.assign(entry.token);
+            keys = strReadIniValue(macrosSection(), key, script);
             // The goto actions are never spoken in this menu, whatever the script stores.
-            const std::string order =
-                entry.order == OrderSource::NeverVoiced
-                    ? std::string(kOrderNotVoiced)
-                    : strReadIniValue(kMacrosSection, std::string(kOrdinalPrefix) + entry.token,
-                                      script);
-            AddKeyToGrid(ctx, kAfterMessageTab, keys, order,
-                         mymyLoadString(actionTextId(entry, ctx.host)), entry.token);
+            if (entry.order == OrderSource::NeverVoiced) {
+                order.assign(kOrderNotVoiced);
+            } else {
+                key.assign(kOrdinalPrefix).append(entry.token);
+                order = strReadIniValue(macrosSection(), key, script);
+            }
+            mymyLoadString(offer.actionTextId(entry), action);
+            AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, entry.token);
         });
     }
     report.run([&] { finishLoadedGrid(ctx, kAfterMessageTab); });

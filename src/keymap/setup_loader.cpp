@@ -29,7 +29,7 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
         report.run([&] {
             // Any non-blank value offers the item, "0" too.
             const std::string value =
-                trimBlanks(strReadIniValue(kMacrosSection, info.scriptKey, script));
+                trimBlanks(strReadIniValue(macrosSection(), info.scriptKey, script));
             if (!value.empty()) {
                 ctx.editor.setSetupTicked(info.option, true);
             }
