@@ -65,5 +65,10 @@ std::string scriptEncodingReason();
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path,
                                               ScriptReads* reads = nullptr);
+// scriptExists and readScript at once: null when the script is not there, a Failure as readScript
+// gives it when it is there but cannot be read. The file is read first and looked for only when
+// that fails, so a load does not look each script up twice.
+std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path,
+                                                     ScriptReads* reads = nullptr);
 
 }  // namespace tessary

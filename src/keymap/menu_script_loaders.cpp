@@ -39,13 +39,13 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
         grid.setRedraw(true);  // shown empty
         return;
     }
-    if (!scriptExists(path, reads)) {
-        ctx.dialogs.fail("Error - could not find menu definition file=" + path);
+    std::shared_ptr<const ProfileText> scriptFile;
+    if (!report.run([&] { scriptFile = readScriptIfThere(path, reads); })) {
         grid.setRedraw(true);
         return;
     }
-    std::shared_ptr<const ProfileText> scriptFile;
-    if (!report.run([&] { scriptFile = readScript(path, reads); })) {
+    if (!scriptFile) {
+        ctx.dialogs.fail("Error - could not find menu definition file=" + path);
         grid.setRedraw(true);
         return;
     }

@@ -21,11 +21,14 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
     if (path.empty()) {
         return false;
     }
-    if (!scriptExists(path, reads)) {
+    if (!report.run([&] { script = readScriptIfThere(path, reads); })) {
+        return false;
+    }
+    if (!script) {
         ctx.dialogs.fail(missingMessage + path);
         return false;
     }
-    return report.run([&] { script = readScript(path, reads); });
+    return true;
 }
 
 }  // namespace

@@ -10,19 +10,32 @@ namespace {
 
 constexpr long kUtf16Script = 2600;
 
-std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
+Failure unreadable(const std::string& path, const WriteResult& result) {
+    return Failure(failures::PathFileAccessError,
+                   path + ": " + (result.error.empty() ? "Path/File access error" : result.error));
+}
+
+// Null when the read failed: `result` says why.
+std::shared_ptr<const ProfileText> tryRead(const std::string& path, WriteResult& result) {
     // readBytes finds the file without regard to letter case, as the host does.
     std::string bytes;
-    const WriteResult result = readBytes(path, bytes);
+    result = readBytes(path, bytes);
     if (!result.ok) {
-        throw Failure(
-            failures::PathFileAccessError,
-            path + ": " + (result.error.empty() ? "Path/File access error" : result.error));
+        return nullptr;
     }
     if (looksLikeUtf16(bytes)) {
         throw Failure(failures::PathFileAccessError, path + ": " + scriptEncodingReason());
     }
     return std::make_shared<const ProfileText>(std::move(bytes));
+}
+
+std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
+    WriteResult result;
+    auto text = tryRead(path, result);
+    if (!text) {
+        throw unreadable(path, result);
+    }
+    return text;
 }
 
 }  // namespace
@@ -50,6 +63,24 @@ bool scriptExists(const std::string& path, const ScriptReads* reads) {
 
 void ScriptReads::provide(const std::string& path, std::shared_ptr<const ProfileText> text) {
     m_scripts[path] = std::move(text);
+}
+
+std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path, ScriptReads* reads) {
+    if (reads && reads->holds(path)) {
+        return reads->read(path);
+    }
+    WriteResult result;
+    auto text = tryRead(path, result);
+    if (!text) {
+        if (!fileExists(path)) {
+            return nullptr;
+        }
+        throw unreadable(path, result);
+    }
+    if (reads) {
+        reads->provide(path, text);
+    }
+    return text;
 }
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {

@@ -11,13 +11,18 @@ namespace tessary {
 void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
     const auto report = ProcedureReport::withFixedPrefix(ctx.dialogs, "Error ", "LoadSetupInfo",
                                                          Owner::form("frmMain"));
-    const std::string path = usableSetupScript(ctx);
-    if (path.empty()) {
+    // usableSetupScript's test and message, with the script read before it is looked for.
+    const std::string path = ctx.editor.scriptSet().setupScript;
+    if (!ctx.editor.tabOffered(kSetupTab) || path.empty()) {
         return;
     }
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!report.run([&] { scriptFile = readScript(path, reads); })) {
+    if (!report.run([&] { scriptFile = readScriptIfThere(path, reads); })) {
         return;  // the boxes keep their state
+    }
+    if (!scriptFile) {
+        ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
+        return;
     }
     const ProfileText& script = *scriptFile;
     // Through the state change, so each box that changes marks a change and "[2] Message
