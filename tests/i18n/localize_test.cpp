@@ -129,6 +129,21 @@ TEST_F(Languages, GermanTextsWithTheEnglishOnesForIdsTheLibraryLacks) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Languages, ATextLookedUpIntoAReusedBufferIsTheTextReturned) {
+    // The loaders look every row's text up into one buffer: nothing of the text before may stay,
+    // from the library or built in, and a missing id leaves it empty.
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    std::string buffer(2000, '#');
+    for (std::uint32_t language : {1033u, 1031u}) {
+        initialize(language);
+        for (long id : {1020L, 1035L, 1005L, 1009L, 1218L, 1080L, 999L, 1038L}) {
+            mymyLoadString(id, buffer);
+            EXPECT_EQ(buffer, mymyLoadString(id)) << language << " " << id;
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     initialize(1031);

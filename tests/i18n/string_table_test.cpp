@@ -8,6 +8,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace tessary {
 namespace {
@@ -69,6 +70,26 @@ TEST(BuiltinStringTable, LookupFindsEveryRowAndNothingElse) {
         SCOPED_TRACE(missing);
         EXPECT_EQ(builtinString(missing), nullptr);
         EXPECT_EQ(builtinText(missing), "");
+    }
+}
+
+TEST(BuiltinStringTable, EveryIdAroundAndBetweenTheRowsFindsWhatASearchOfTheRowsFinds) {
+    // The lookup is an index made at compile time: each id it spans, the gaps between the rows
+    // and the ids just outside, against a plain search of the rows.
+    std::size_t count = 0;
+    const BuiltinStringEntry* table = builtinStringTable(&count);
+    ASSERT_GT(count, 0u);
+    for (long id = table[0].id - 3; id <= table[count - 1].id + 3; ++id) {
+        const char* searched = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (table[i].id == id) {
+                searched = table[i].text;
+            }
+        }
+        SCOPED_TRACE(id);
+        EXPECT_EQ(builtinString(id), searched);
+        EXPECT_EQ(builtinView(id), searched ? std::string_view(searched) : std::string_view());
+        EXPECT_EQ(builtinView(id).data(), searched);
     }
 }
 

@@ -4,8 +4,10 @@
 
 #include <set>
 
+#include "host/host_environment.h"
 #include "i18n/string_table.h"
 #include "keymap/action_catalogue.h"
+#include "platform/text_case.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -49,6 +51,35 @@ TEST(ActionCatalogue, PlaybackTokensMatchWithTheirThreePrefixesOnly) {
     }
     for (const char* token : {"PAUSE", "MSGMENU_PAUSE", "body_PAUSE", "BODY_", "BODY_MENU_NEW"}) {
         EXPECT_EQ(findCatalogueEntry(token), nullptr) << token;
+    }
+}
+
+TEST(OfferedActions, AnswerAsIsOfferedAndActionTextIdOnEveryHostAndMessageStore) {
+    // A load asks OfferedActions, which asks the host each thing once: around every version the
+    // catalogue names, with and without the Domino store, the answers must not change.
+    const int versions[][4] = {{4, 2, 0, 36}, {4, 2, 0, 37}, {4, 2, 0, 38}, {4, 3, 0, 12},
+                               {4, 3, 0, 13}, {5, 0, 0, 1},  {5, 0, 0, 29}, {5, 0, 0, 30},
+                               {7, 0, 0, 0},  {7, 0, 0, 1},  {8, 1, 0, 0}};
+    const std::string domino = kDominoConnector;
+    for (const std::string& progId : {std::string(), domino, toUpperAscii(domino)}) {
+        SCOPED_TRACE("store " + progId);
+        TestForm form(RegFileRegistry::fromBytes(
+            "REGEDIT4\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Meridane\\SystemParameters\\1.0]\r\n"
+            "\"IDCProgID\"=\"" +
+            progId + "\"\r\n"));
+        ASSERT_EQ(form.host.iGetMessageStoreType(),
+                  progId.empty() ? kMessageStoreOther : kMessageStoreDomino);
+        for (const auto& v : versions) {
+            SCOPED_TRACE(::testing::Message() << v[0] << "." << v[1] << "." << v[2] << "." << v[3]);
+            form.setVersion(v[0], v[1], v[2], v[3]);
+            OfferedActions offer(form.host);
+            for (int pass = 0; pass < 2; ++pass) {  // the second from what it kept
+                for (const CatalogueEntry& e : actionCatalogue()) {
+                    EXPECT_EQ(offer.offered(e), isOffered(e, form.host)) << e.token;
+                    EXPECT_EQ(offer.actionTextId(e), actionTextId(e, form.host)) << e.token;
+                }
+            }
+        }
     }
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "keymap/key_map_grid.h"
 #include "platform/failure.h"
 #include "support/server_installation.h"
@@ -107,6 +112,51 @@ TEST(Grid, ShrinkingKeepsTheCurrentRowInside) {
     grid.setRows(0);  // never below the header row
     EXPECT_EQ(grid.rows(), 1);
     EXPECT_EQ(grid.currentRow(), 0);
+}
+
+TEST(Grid, RowsAppendedFromTextsAreTheRowsAppendedWholeWhateverTheGridHeldBefore) {
+    // Rows appended from their texts take the storage of rows setRows took off: after any mix of
+    // shrinking, growing and appending, such a grid holds what a grid given whole rows holds.
+    // Short and long texts, so that both kinds of string storage are reused.
+    std::mt19937 random(20270101);
+    const std::vector<std::string> texts{"",
+                                         "1",
+                                         "99999",
+                                         "HEADER_SKIP_TO_START_OF_MESSAGE",
+                                         "Exit message playback",
+                                         std::string(300, 'x'),
+                                         " 20 "};
+    auto text = [&] { return texts[random() % texts.size()]; };
+    KeyMapGrid fromTexts;
+    KeyMapGrid whole;
+    for (int step = 0; step < 2000; ++step) {
+        const auto choice = random() % 10;
+        if (choice == 0) {
+            const int count = static_cast<int>(random() % 6);
+            fromTexts.setRows(count);
+            whole.setRows(count);
+        } else if (choice == 1 && fromTexts.rows() > 1) {
+            // Texts that are cells of the same grid, while its rows may have to move.
+            const int r =
+                1 + static_cast<int>(random() % static_cast<unsigned>(fromTexts.rows() - 1));
+            const KeyMapRow copy = fromTexts.row(r);
+            fromTexts.appendRow(fromTexts.text(r, Column::ActionToken),
+                                fromTexts.text(r, Column::Order), fromTexts.text(r, Column::Action),
+                                fromTexts.text(r, Column::KeyAssignment));
+            whole.appendRow({copy.ActionToken, copy.Order, copy.Action, copy.KeyAssignment});
+        } else {
+            KeyMapRow row{text(), text(), text(), text()};
+            fromTexts.appendRow(row.Action, row.KeyAssignment, row.ActionToken, row.Order);
+            whole.appendRow(std::move(row));
+        }
+        ASSERT_EQ(fromTexts.rows(), whole.rows()) << "step " << step;
+        for (int r = 0; r < whole.rows(); ++r) {
+            ASSERT_EQ(fromTexts.row(r), whole.row(r)) << "step " << step << ", row " << r;
+        }
+        const std::vector<KeyMapRow> wholeRows = whole.dataRows();
+        const auto view = fromTexts.dataRowsView();
+        ASSERT_TRUE(std::equal(view.begin(), view.end(), wholeRows.begin(), wholeRows.end()));
+    }
 }
 
 TEST(Grid, WhileDrawingIsOffChangesAreAnnouncedOnceWhenItComesBack) {

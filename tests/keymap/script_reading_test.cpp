@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "keymap/loaders.h"
 #include "platform/failure.h"
 #include "support/server_installation.h"
+#include "support/test_file_system.h"
 
 namespace tessary {
 namespace {
@@ -30,6 +33,87 @@ TEST(ScriptReading, AnUnreadableScriptIsAFailureNotAnEmptyScript) {
     test::TempFolder folder;
     ScriptReads load;
     EXPECT_THROW(readScript(folder.path() + "/missing.cde", &load), Failure);
+}
+
+TEST(ScriptReading, AScriptReadAtOnceIsLookedForOnlyWhenTheReadFails) {
+    // readScriptIfThere stands for scriptExists followed by readScript: null exactly when
+    // scriptExists says no, else readScript's text or its Failure.
+    struct Case {
+        const char* name;
+        const char* asked;                   // the name the loader asks for
+        std::string bytes;                   // what is on disk as Macros.cdh
+        bool folder;                         // a folder of that name instead
+        std::optional<FileError> readFails;  // every read fails so, the file still there
+        enum { Text, Missing, Failing } outcome;
+    };
+    const Case cases[] = {
+        {"the script", "Macros.cdh", "[MACROS]\r\nMENU_NEW=1\r\n", false, {}, Case::Text},
+        {"spelled in another case",
+         "MACROS.CDH",
+         "[MACROS]\r\nMENU_NEW=1\r\n",
+         false,
+         {},
+         Case::Text},
+        {"another script", "Other.cdh", "[MACROS]\r\n", false, {}, Case::Missing},
+        {"a folder of its name", "Macros.cdh", "", true, {}, Case::Missing},
+        {"in UTF-16", "Macros.cdh", std::string("\xFF\xFE[\0M\0", 6), false, {}, Case::Failing},
+        {"refused", "Macros.cdh", "[MACROS]\r\n", false, FileError::Denied, Case::Failing},
+        {"there but not read", "Macros.cdh", "[MACROS]\r\n", false, FileError::NotFound,
+         Case::Failing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder folder;
+        const std::string onDisk = folder.path() + "/Macros.cdh";
+        if (c.folder) {
+            std::filesystem::create_directory(onDisk);
+        } else {
+            std::ofstream(onDisk, std::ios::binary) << c.bytes;
+        }
+        const std::string path = folder.path() + "/" + c.asked;
+        test::TestFileSystem files(folder.path());
+        if (c.readFails) {
+            files.failWhere(
+                [](const test::TestFileSystem::Call& call) { return call.operation == "read"; },
+                WriteResult::failure(*c.readFails, "no access"));
+        }
+        const bool exists = scriptExists(path, nullptr);
+        EXPECT_EQ(exists, c.outcome != Case::Missing);
+        ScriptReads load;
+        switch (c.outcome) {
+            case Case::Text: {
+                const auto text = readScriptIfThere(path, &load);
+                ASSERT_NE(text, nullptr);
+                EXPECT_EQ(strReadIniValue(kMacrosSection, "MENU_NEW", *text), "1");
+                // Kept for the loaders that follow, and no longer looked for.
+                std::filesystem::remove(onDisk);
+                EXPECT_EQ(readScriptIfThere(path, &load).get(), text.get());
+                EXPECT_EQ(readScript(path, &load).get(), text.get());
+                break;
+            }
+            case Case::Missing:
+                EXPECT_EQ(readScriptIfThere(path, &load), nullptr);
+                EXPECT_FALSE(load.holds(path));
+                break;
+            case Case::Failing: {
+                std::string expected;
+                try {
+                    readScript(path);
+                } catch (const Failure& f) {
+                    expected = f.description();
+                }
+                EXPECT_FALSE(expected.empty());
+                try {
+                    readScriptIfThere(path, &load);
+                    ADD_FAILURE() << "no failure";
+                } catch (const Failure& f) {
+                    EXPECT_EQ(f.description(), expected);
+                }
+                EXPECT_FALSE(load.holds(path));
+                break;
+            }
+        }
+    }
 }
 
 }  // namespace
