@@ -141,17 +141,23 @@ void KeyMapGrid::appendRow(KeyMapRow row) {
 
 void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::string_view token,
                            std::string_view order) {
-    KeyMapRow row;
-    if (!m_spare.empty()) {
-        row = std::move(m_spare.back());
+    KeyMapRow* row = nullptr;
+    KeyMapRow made;
+    if (!m_spare.empty() && m_rows.size() < m_rows.capacity()) {
+        // The rows do not move, so texts that are cells of this grid stay in place.
+        row = &m_rows.emplace_back(std::move(m_spare.back()));
         m_spare.pop_back();
+    } else {
+        // Filled before it joins the rows, which may move.
+        row = &made;
     }
-    // Filled before it joins the rows, so texts that are cells of this grid are still in place.
-    row.Action.assign(action);
-    row.KeyAssignment.assign(keys);
-    row.ActionToken.assign(token);
-    row.Order.assign(order);
-    m_rows.push_back(std::move(row));
+    row->Action.assign(action);
+    row->KeyAssignment.assign(keys);
+    row->ActionToken.assign(token);
+    row->Order.assign(order);
+    if (row == &made) {
+        m_rows.push_back(std::move(made));
+    }
     changed(Change::Content);
 }
 

@@ -13,11 +13,11 @@ namespace tessary {
 namespace {
 
 // The Order cell of an entry, read into `order`; `key` is room for the script key's name.
-void storedOrder(const CatalogueEntry& entry, const ProfileText& script, std::string& key,
-                 std::string& order) {
+void storedOrder(const CatalogueEntry& entry, std::string_view token, const ProfileText& script,
+                 std::string& key, std::string& order) {
     switch (entry.order) {
         case OrderSource::Stored:
-            key.assign(kOrdinalPrefix).append(entry.token);
+            key.assign(kOrdinalPrefix).append(token);
             order = strReadIniValue(macrosSection(), key, script);
             return;
         case OrderSource::NeverVoiced:
@@ -64,11 +64,12 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
             if (!offer.offered(entry)) {
                 return;
             }
-            key.assign(entry.token);
+            const std::string_view token(entry.token);
+            key.assign(token);
             keys = strReadIniValue(macrosSection(), key, script);
-            storedOrder(entry, script, key, order);
+            storedOrder(entry, token, script, key, order);
             mymyLoadString(offer.actionTextId(entry), action);
-            AddKeyToGrid(ctx, gridIndex, keys, order, action, entry.token);
+            AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
         });
     }
     report.run([&] { finishLoadedGrid(ctx, gridIndex); });

@@ -48,7 +48,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     std::string action;
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
-        const char* prefix = playbackPrefix(gridIndex);
+        const std::string_view prefix = playbackPrefix(gridIndex);
         report.run([&] { beginGridLoad(grid); });
         for (const CatalogueEntry& entry : actionCatalogue()) {
             if (entry.menu != KeyMenu::Playback) {
@@ -93,17 +93,18 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
             if (!offer.offered(entry)) {
                 return;
             }
-            key.assign(entry.token);
+            const std::string_view token(entry.token);
+            key.assign(token);
             keys = strReadIniValue(macrosSection(), key, script);
             // The goto actions are never spoken in this menu, whatever the script stores.
             if (entry.order == OrderSource::NeverVoiced) {
                 order.assign(kOrderNotVoiced);
             } else {
-                key.assign(kOrdinalPrefix).append(entry.token);
+                key.assign(kOrdinalPrefix).append(token);
                 order = strReadIniValue(macrosSection(), key, script);
             }
             mymyLoadString(offer.actionTextId(entry), action);
-            AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, entry.token);
+            AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);
         });
     }
     report.run([&] { finishLoadedGrid(ctx, kAfterMessageTab); });
