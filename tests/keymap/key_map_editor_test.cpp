@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "keymap/key_map_editor.h"
 #include "platform/failure.h"
 
@@ -121,6 +123,28 @@ TEST_F(Editor, GridChangesReachTheListenersWithTheGridIndex) {
     seen.clear();
     grid.setCurrentRow(2);
     EXPECT_EQ(seen, (std::vector<Seen>{{EditorChange::CurrentRow, kAfterMessageTab}}));
+}
+
+TEST_F(Editor, EachLoadKeepsExactlyItsOwnRowsAsStored) {
+    // The stored rows are copied over the ones the load before kept: a load of fewer rows leaves
+    // none of the earlier ones behind, one of more keeps them all, and either way nothing counts
+    // as changed.
+    const char* const tokens[] = {"MSGMENU_REPLAY", "MSGMENU_SAVE", "MSGMENU_DELETE",
+                                  "MSGMENU_FORWARD_MSG_NO_INTROS", "MSGMENU_EXIT"};
+    int load = 0;
+    for (std::size_t count : {3u, 1u, 5u, 0u, 2u, 5u}) {
+        SCOPED_TRACE(count);
+        KeyMapGrid& grid = editor.grid(kAfterMessageTab);
+        grid.setRows(1);
+        for (std::size_t r = 0; r < count; ++r) {
+            const std::string n = std::to_string(++load);
+            grid.appendRow("Action of load " + n, n, tokens[r], std::to_string(10 * (r + 1)));
+        }
+        editor.keepLoadedAsStored();
+        EXPECT_EQ(editor.storedGrid(kAfterMessageTab).rows, grid.dataRows());
+        EXPECT_FALSE(editor.gridChanged(kAfterMessageTab));
+        EXPECT_FALSE(editor.tabChanged(kAfterMessageTab));
+    }
 }
 
 TEST_F(Editor, AListenerRemovedIsNotCalledAgain) {
