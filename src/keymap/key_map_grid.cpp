@@ -196,18 +196,15 @@ void KeyMapGrid::sortByOrder() {
     // An insertion sort: stable, and safe whatever the cells hold (mixed number and text cells
     // need not be consistently ordered, which a library sort may not survive). Grids are short.
     // Each Order is read as a number once, and the rows move once, to their places at the end.
-    struct Key {
-        std::size_t row;
-        bool numeric;
-        double value;
-    };
+    using Key = SortKey;
     const auto less = [this](const Key& a, const Key& b) {
         if (a.numeric && b.numeric) {
             return a.value < b.value;
         }
         return m_rows[a.row].Order < m_rows[b.row].Order;
     };
-    std::vector<Key> keys;
+    std::vector<Key>& keys = m_sortKeys;
+    keys.clear();
     keys.reserve(m_rows.size());
     for (std::size_t r = 1; r < m_rows.size(); ++r) {
         Key key{r, false, 0};
@@ -226,13 +223,14 @@ void KeyMapGrid::sortByOrder() {
         moved = moved || j != i;
     }
     if (moved) {
-        std::vector<KeyMapRow> sorted;
-        sorted.reserve(m_rows.size());
-        sorted.push_back(std::move(m_rows[0]));
+        m_sorted.clear();
+        m_sorted.reserve(m_rows.size());
+        m_sorted.push_back(std::move(m_rows[0]));
         for (const Key& key : keys) {
-            sorted.push_back(std::move(m_rows[key.row]));
+            m_sorted.push_back(std::move(m_rows[key.row]));
         }
-        m_rows = std::move(sorted);
+        m_rows.swap(m_sorted);
+        m_sorted.clear();
     }
     changed(Change::Content);
 }

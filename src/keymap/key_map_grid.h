@@ -68,6 +68,14 @@ private:
 
     std::vector<KeyMapRow> m_rows;
     std::vector<KeyMapRow> m_spare;  // rows setRows took off, their strings' storage kept
+    // What sortByOrder works in, kept from sort to sort so that a sort allocates nothing.
+    struct SortKey {
+        std::size_t row;
+        bool numeric;
+        double value;
+    };
+    std::vector<SortKey> m_sortKeys;
+    std::vector<KeyMapRow> m_sorted;
     int m_current = 0;
     bool m_redraw = true;
     bool m_contentPending = false;
