@@ -128,14 +128,22 @@ public:
 
     WriteResult read(const std::string& path, std::string& bytes) override {
         bytes.clear();
-        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        // Without waiting: a pipe under a script's name would otherwise hold the program until
+        // something writes to it.
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd < 0) {
             return failed("cannot open");
         }
-        // Room for the whole file at once, so a large script is not copied as it grows.
         struct stat st {};
-        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-            bytes.reserve(static_cast<std::size_t>(st.st_size));
+        if (::fstat(fd, &st) == 0) {
+            if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) {
+                ::close(fd);
+                return WriteResult::failure(FileError::NotAFile, "not a regular file");
+            }
+            // Room for the whole file at once, so a large script is not copied as it grows.
+            if (st.st_size > 0) {
+                bytes.reserve(static_cast<std::size_t>(st.st_size));
+            }
         }
         char buf[65536];
         for (;;) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,31 +46,44 @@ TEST(ScriptReading, AScriptReadAtOnceIsLookedForOnlyWhenTheReadFails) {
         const char* name;
         const char* asked;                   // the name the loader asks for
         std::string bytes;                   // what is on disk as Macros.cdh
-        bool folder;                         // a folder of that name instead
+        enum { File, Folder, Pipe } kind;    // what stands on disk under that name
         std::optional<FileError> readFails;  // every read fails so, the file still there
         enum { Text, Missing, Failing } outcome;
     };
     const Case cases[] = {
-        {"the script", "Macros.cdh", "[MACROS]\r\nMENU_NEW=1\r\n", false, {}, Case::Text},
+        {"the script", "Macros.cdh", "[MACROS]\r\nMENU_NEW=1\r\n", Case::File, {}, Case::Text},
         {"spelled in another case",
          "MACROS.CDH",
          "[MACROS]\r\nMENU_NEW=1\r\n",
-         false,
+         Case::File,
          {},
          Case::Text},
-        {"another script", "Other.cdh", "[MACROS]\r\n", false, {}, Case::Missing},
-        {"a folder of its name", "Macros.cdh", "", true, {}, Case::Missing},
-        {"in UTF-16", "Macros.cdh", std::string("\xFF\xFE[\0M\0", 6), false, {}, Case::Failing},
-        {"refused", "Macros.cdh", "[MACROS]\r\n", false, FileError::Denied, Case::Failing},
-        {"there but not read", "Macros.cdh", "[MACROS]\r\n", false, FileError::NotFound,
+        {"another script", "Other.cdh", "[MACROS]\r\n", Case::File, {}, Case::Missing},
+        {"a folder of its name", "Macros.cdh", "", Case::Folder, {}, Case::Missing},
+#ifndef _WIN32
+        // Opened without waiting for a writer that never comes.
+        {"a pipe of its name", "Macros.cdh", "", Case::Pipe, {}, Case::Missing},
+#endif
+        {"in UTF-16",
+         "Macros.cdh",
+         std::string("\xFF\xFE[\0M\0", 6),
+         Case::File,
+         {},
+         Case::Failing},
+        {"refused", "Macros.cdh", "[MACROS]\r\n", Case::File, FileError::Denied, Case::Failing},
+        {"there but not read", "Macros.cdh", "[MACROS]\r\n", Case::File, FileError::NotFound,
          Case::Failing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::TempFolder folder;
         const std::string onDisk = folder.path() + "/Macros.cdh";
-        if (c.folder) {
+        if (c.kind == Case::Folder) {
             std::filesystem::create_directory(onDisk);
+        } else if (c.kind == Case::Pipe) {
+#ifndef _WIN32
+            ASSERT_EQ(mkfifo(onDisk.c_str(), 0600), 0);
+#endif
         } else {
             std::ofstream(onDisk, std::ios::binary) << c.bytes;
         }
