@@ -166,7 +166,24 @@ QFont frmMain::designFont() {
 }
 
 bool frmMain::loadWindow() {
+    // The start-up sequence changes every grid in turn and some more than once: the conflicts
+    // and the subscriber's views are brought up to date once, with every grid loaded.
+    struct Deferral {
+        explicit Deferral(frmMain& window) : window(window) { window.deferRefreshes(true); }
+        ~Deferral() { window.deferRefreshes(false); }
+        frmMain& window;
+    } deferral(*this);
     return Form_Load(m_ctx, [this] { frmMain_Auto_Init(); });
+}
+
+void frmMain::deferRefreshes(bool defer) {
+    m_refreshesDeferred = defer;
+    for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
+        keyMapPage->deferSubscriberViews(defer);
+    }
+    if (!defer && m_conflictsStale) {
+        refreshConflicts();
+    }
 }
 
 void frmMain::buildWindow() {

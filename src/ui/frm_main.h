@@ -132,6 +132,9 @@ private:
 
     // Conflicts: found again on every change, shown on the rows, the tabs and in their list.
     void refreshConflicts();
+    // While deferred, the conflicts and the subscriber's views are only noted as out of date;
+    // they are brought up to date when the deferral ends.
+    void deferRefreshes(bool defer);
     void mirrorTabConflicts();
     void fillConflictsBox();
     // The filter field: the rows of the tabs by name, or the key matches of every tab.
@@ -163,6 +166,8 @@ private:
     MirrorDepth m_mirroring;
     bool m_windowFiltered = false;
     bool m_shownOnce = false;
+    bool m_refreshesDeferred = false;
+    bool m_conflictsStale = false;
 
     QScrollArea* m_tabArea = nullptr;
     QWidget* m_buttonRow = nullptr;

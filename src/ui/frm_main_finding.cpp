@@ -262,6 +262,11 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmMain::refreshConflicts() {
+    if (m_refreshesDeferred) {
+        m_conflictsStale = true;
+        return;
+    }
+    m_conflictsStale = false;
     m_conflicts = offeredTabConflicts(m_ctx.editor, m_ctx.host);
     for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
         keyMapPage->showConflicts(m_conflicts);

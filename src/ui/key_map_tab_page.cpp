@@ -363,7 +363,10 @@ void KeyMapTabPage::applyCaptionTexts() {
     ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
     ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
     showKeyConflictLine();  // in the words of the language
-    ignoringFailures([&] { c.subscriberViews->applyCaptions(); });
+    ignoringFailures([&] {
+        c.subscriberViews->applyTabCaptions();
+        mirrorSubscriberViews();
+    });
     applyAccessibleTexts();
 }
 
@@ -449,8 +452,21 @@ void KeyMapTabPage::mirrorGrid() {
 }
 
 void KeyMapTabPage::mirrorSubscriberViews() {
-    if (m_built) {
-        m_controls.subscriberViews->refresh();
+    if (!m_built) {
+        return;
+    }
+    if (m_viewsDeferred) {
+        m_viewsStale = true;
+        return;
+    }
+    m_viewsStale = false;
+    m_controls.subscriberViews->refresh();
+}
+
+void KeyMapTabPage::deferSubscriberViews(bool defer) {
+    m_viewsDeferred = defer;
+    if (!defer && m_viewsStale) {
+        mirrorSubscriberViews();
     }
 }
 

@@ -70,6 +70,9 @@ public:
     void setExtraRoom(QSize extra);
     // The grid, the row and the side panel as the core has them.
     void mirror();
+    // While deferred, the keypad and the spoken menu are only noted as out of date; they follow
+    // the grid when the deferral ends.
+    void deferSubscriberViews(bool defer);
 
     // The conflicts of the conversation: the rows of this tab they name are marked.
     void showConflicts(const std::vector<Conflict>& conflicts);
@@ -121,6 +124,8 @@ private:
     int m_panelListener = 0;
     bool m_built = false;
     bool m_captioned = false;
+    bool m_viewsDeferred = false;
+    bool m_viewsStale = false;
     KeyMapTabControls m_controls;
     QString m_filter;
     QString m_keyConflictLine;  // whole, also when cut to the room under the key box

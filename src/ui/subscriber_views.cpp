@@ -82,13 +82,17 @@ void SubscriberViews::refresh() {
 }
 
 void SubscriberViews::applyCaptions() {
+    applyTabCaptions();
+    refresh();
+}
+
+void SubscriberViews::applyTabCaptions() {
     setTabText(indexOf(m_keypad), uiText(keypad_text::kKeypad));
     if (m_spoken != nullptr) {
         setTabText(indexOf(m_spoken), uiText(spoken_text::kSpokenMenu));
         m_spoken->findChild<QPushButton*>(QStringLiteral("cmdCopySpokenMenu"))
             ->setText(uiText(spoken_text::kCopy));
     }
-    refresh();
 }
 
 }  // namespace tessary

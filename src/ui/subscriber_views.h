@@ -21,8 +21,11 @@ public:
     void refresh();
     // Places the pages that are not in front, so that they are in place before they are shown.
     void layOutPages();
-    // The texts of the current language.
+    // The texts of the current language, the views' own with them.
     void applyCaptions();
+    // The tabs' and the Copy button's texts of the current language; the views keep theirs
+    // until they are refreshed.
+    void applyTabCaptions();
 
     KeypadView* keypad() const { return m_keypad; }
     QWidget* spokenMenuPage() const { return m_spoken; }
