@@ -210,6 +210,9 @@ void frmMain::buildWindow() {
     SSTab1->setUsesScrollButtons(false);
     SSTab1->tabBar()->setElideMode(Qt::ElideNone);
     SSTab1->tabBar()->setExpanding(true);
+    // In its place before it has tabs: the scroll area measures what it is given, and the tab
+    // row is measured again anyway once its captions are set.
+    m_tabArea->setWidget(SSTab1);
     // Tabs added with their captions would each measure every caption again; captions set while
     // the tab row is not shown are measured once, when it is.
     for (int t = 0; t < kTabCount; ++t) {
@@ -228,7 +231,6 @@ void frmMain::buildWindow() {
     for (int t = 0; t < kTabCount; ++t) {
         SSTab1->setTabText(t, m_tabCaptions[static_cast<std::size_t>(t)]);
     }
-    m_tabArea->setWidget(SSTab1);
     m_keyBoxLeaving = new KeyBoxLeaving(this, m_keyMapPages, m_ctx.editor, m_panels);
 
     buildButtons(client);
