@@ -17,6 +17,8 @@
 #include "keymap/conflicts.h"
 #include "ui/frm_conflicts.h"
 #include "ui/key_map_model.h"
+#include "ui/keypad_view.h"
+#include "ui/subscriber_views.h"
 
 namespace tessary::test {
 namespace {
@@ -125,6 +127,30 @@ TEST_F(Finding, ALongLineIsCutToTheRoomUnderTheKeyBoxAndShownWholeInItsTooltip) 
     const QRect needed = label->fontMetrics().boundingRect(
         QRect(0, 0, label->contentsRect().width(), 100000), Qt::TextWordWrap, label->text());
     EXPECT_LE(needed.height(), label->contentsRect().height());
+}
+
+// The start-up loads every grid before the conflicts are found: what the scripts hold already
+// is on the rows, the tab and the keypad when the window comes up, without any edit.
+TEST_F(Finding, ADuplicateInTheScriptsIsMarkedOnItsRowsItsTabAndTheKeypadAtStart) {
+    prepare();
+    const std::string menu = "Macros_MenuAlternate_Custom.cdh";
+    std::string script = server->readScript(menu);
+    const std::string help = "MENU_HELP= \"0\"";
+    ASSERT_NE(script.find(help), std::string::npos);
+    script.replace(script.find(help), help.size(), "MENU_HELP= \"3\"");  // MENU_SAVED's key
+    server->writeScript(menu, script);
+    launch();
+
+    for (const char* token : {"MENU_HELP", "MENU_SAVED"}) {
+        EXPECT_TRUE(marked(kMainMenuTab, token)) << token;
+    }
+    EXPECT_FALSE(marked(kMainMenuTab, "MENU_NEW"));
+    const int index = tabIndex(kMainMenuTab);
+    EXPECT_FALSE(window().tabControl()->tabIcon(index).isNull());
+    EXPECT_EQ(window().tabControl()->tabToolTip(index).toStdString(), "Conflicts: 1, warnings: 0");
+    const KeypadView* pad = tabControls(kMainMenuTab).subscriberViews->keypad();
+    EXPECT_EQ(pad->keyButton('3')->key().state, KeypadState::Conflict);
+    EXPECT_EQ(pad->keyButton('0')->key().state, KeypadState::Free);
 }
 
 TEST_F(Finding, AStoredDuplicateMarksBothRowsAndCountsOnTheTabUntilItIsFixed) {
