@@ -146,8 +146,10 @@ frmMain::frmMain(FormContext& ctx, SidePanels& panels, WindowServices services, 
     m_editorListener =
         m_ctx.editor.addListener([this](EditorChange what, int) { onEditorChange(what); });
     connectControls();
+    deferRefreshes(true);
     ensurePage(m_ctx.editor.currentTab());
     mirrorAll();
+    deferRefreshes(false);
 }
 
 frmMain::~frmMain() {

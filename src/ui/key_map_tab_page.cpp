@@ -123,6 +123,9 @@ bool KeyMapTabPage::ensureBuilt() {
     if (m_built) {
         return false;
     }
+    // The captions and the mirroring each ask the views to follow the grid: they do so once.
+    const bool deferred = m_viewsDeferred;
+    m_viewsDeferred = true;
     buildControls();
     connectControls();
     if (m_captioned) {
@@ -131,6 +134,7 @@ bool KeyMapTabPage::ensureBuilt() {
     }
     mirror();
     applyExtraRoom();
+    deferSubscriberViews(deferred);
     return true;
 }
 

@@ -48,7 +48,7 @@ SubscriberViews::SubscriberViews(int tab, const KeyMapEditor& editor, const Host
                 [text] { QApplication::clipboard()->setText(text->toPlainText()); });
         addTab(m_spoken, QString());
     }
-    applyCaptions();
+    applyTabCaptions();
 }
 
 void SubscriberViews::resizeEvent(QResizeEvent* event) {

@@ -14,6 +14,7 @@ class KeypadView;
 class SubscriberViews : public QTabWidget {
     Q_OBJECT
 public:
+    // The spoken menu is filled, and the keypad brought up to date, by refresh().
     SubscriberViews(int tab, const KeyMapEditor& editor, const HostEnvironment& host,
                     QWidget* parent = nullptr);
 
