@@ -11,6 +11,10 @@
 #include <QToolButton>
 #include <functional>
 
+#include "keymap/conflicts.h"
+#include "keymap/keypad_picture.h"
+#include "keymap/menu_rules.h"
+#include "keymap/spoken_menu.h"
 #include "main_window_fixture.h"
 #include "ui/dlg_review_changes.h"
 #include "ui/keypad_view.h"
@@ -75,6 +79,29 @@ TEST_F(SubscriberViewsTest, EveryKeyMapTabHasAKeypadAndTheAnnouncedMenusASpokenM
         views(tab);
         EXPECT_NE(keypad(tab), nullptr);
         EXPECT_EQ(spokenMenu(tab) != nullptr, tab == kMainMenuTab || tab == kAfterMessageTab);
+    }
+}
+
+// A page made at start follows the grids as the start-up sequence loads them; a page made when
+// it is first shown starts from the grid as it is then. Either way the views show the grid.
+TEST_F(SubscriberViewsTest, EveryPageShowsItsLoadedGridWhetherMadeAtStartOrLater) {
+    start();
+    const bool rule = playbackConflictRuleApplies(ctx().host);
+    for (int tab = 0; tab < kGridCount; ++tab) {
+        SCOPED_TRACE(tab);
+        views(tab);
+        const KeypadLevel expected =
+            keypadLevel(grid(tab), tab, findConflicts(editor(), rule), rule, "");
+        const KeypadLevel& shown = keypad(tab)->level();
+        EXPECT_EQ(shown.title, expected.title);
+        for (std::size_t k = 0; k < expected.keys.size(); ++k) {
+            EXPECT_EQ(shown.keys[k].state, expected.keys[k].state) << expected.keys[k].key;
+            EXPECT_EQ(shown.keys[k].label, expected.keys[k].label) << expected.keys[k].key;
+        }
+        if (QPlainTextEdit* spoken = spokenMenu(tab)) {
+            EXPECT_FALSE(spoken->toPlainText().isEmpty());
+            EXPECT_EQ(spoken->toPlainText().toStdString(), spokenMenuText(grid(tab)));
+        }
     }
 }
 
