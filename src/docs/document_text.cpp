@@ -1,5 +1,7 @@
 #include "docs/document_text.h"
 
+#include <algorithm>
+
 #include "platform/text_case.h"
 
 namespace tessary {
@@ -174,6 +176,222 @@ bool FoldedText::replaceIgnoreCase(std::string_view upperPattern, std::string_vi
     m_text = std::move(text);
     m_upper = std::move(upper);
     return true;
+}
+
+}  // namespace tessary
+
+namespace tessary {
+
+namespace {
+
+bool isNameCharacter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool isName(std::string_view s) {
+    if (s.empty()) {
+        return false;
+    }
+    for (char c : s) {
+        if (!isNameCharacter(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// "%NAME%": the only patterns the pieces answer for.
+bool isPlaceholderPattern(std::string_view pattern) {
+    return pattern.size() >= 3 && pattern.front() == '%' && pattern.back() == '%' &&
+           isName(pattern.substr(1, pattern.size() - 2));
+}
+
+}  // namespace
+
+std::vector<std::string> placeholdersIn(std::string_view text,
+                                        const std::function<bool(std::string_view)>& accepted) {
+    std::vector<std::string> found;
+    std::size_t at = text.find('%');
+    while (at != std::string_view::npos) {
+        std::size_t end = at + 1;
+        while (end < text.size() && isNameCharacter(text[end])) {
+            ++end;
+        }
+        if (end == text.size()) {
+            break;
+        }
+        const std::string_view token = text.substr(at + 1, end - at - 1);
+        if (text[end] == '%' && !token.empty() && accepted(token)) {
+            const std::string placeholder = toUpperAscii("%" + std::string(token) + "%");
+            if (std::find(found.begin(), found.end(), placeholder) == found.end()) {
+                found.push_back(placeholder);
+            }
+            ++end;  // a closing sign opens no other placeholder
+        }
+        at = text.find('%', end);
+    }
+    return found;
+}
+
+PlaceholderText::PlaceholderText(std::string text) : m_base(std::move(text)) {
+    std::size_t previousEnd = kUnfilled;
+    for (std::size_t at = m_base.find('%'); at != std::string::npos;
+         at = m_base.find('%', previousEnd)) {
+        std::size_t end = at + 1;
+        while (end < m_base.size() && isNameCharacter(m_base[end])) {
+            ++end;
+        }
+        const bool slot = end < m_base.size() && m_base[end] == '%' && end > at + 1;
+        bool apart = previousEnd == kUnfilled;
+        for (std::size_t i = apart ? at : previousEnd; i < at && !apart; ++i) {
+            apart = !isNameCharacter(m_base[i]);
+        }
+        if (!slot || !apart) {
+            m_slots.clear();
+            m_byUpperName.clear();
+            becomeWhole();
+            return;
+        }
+        m_slots.push_back({at, end + 1, kUnfilled});
+        m_byUpperName[toUpperAscii(std::string(name(m_slots.back())))].push_back(m_slots.size() -
+                                                                                 1);
+        previousEnd = end + 1;
+    }
+}
+
+void PlaceholderText::becomeWhole() {
+    if (!m_whole) {
+        m_folded = FoldedText(text());
+        m_whole = true;
+        m_base.clear();
+        m_slots.clear();
+        m_byUpperName.clear();
+        m_values.clear();
+    }
+}
+
+std::string PlaceholderText::text() const {
+    if (m_whole) {
+        return m_folded.text();
+    }
+    std::size_t size = m_base.size();
+    for (const Slot& slot : m_slots) {
+        if (slot.value != kUnfilled) {
+            size = size - (slot.end - slot.begin) + m_values[slot.value].size();
+        }
+    }
+    std::string out;
+    out.reserve(size);
+    std::size_t from = 0;
+    for (const Slot& slot : m_slots) {
+        if (slot.value != kUnfilled) {
+            out.append(m_base, from, slot.begin - from);
+            out += m_values[slot.value];
+            from = slot.end;
+        }
+    }
+    out.append(m_base, from);
+    return out;
+}
+
+template <class Visit>
+bool PlaceholderText::forEachUnfilled(std::string_view pattern, bool exact, Visit visit) const {
+    if (!isPlaceholderPattern(pattern)) {
+        return false;
+    }
+    const std::string_view wanted = pattern.substr(1, pattern.size() - 2);
+    // Without regard to case the pattern is in capitals already; a small letter in it finds
+    // nothing, as in the upper-case copy of the text.
+    const auto named =
+        m_byUpperName.find(exact ? toUpperAscii(std::string(wanted)) : std::string(wanted));
+    if (named == m_byUpperName.end()) {
+        return true;
+    }
+    for (std::size_t index : named->second) {
+        const Slot& slot = m_slots[index];
+        if (slot.value == kUnfilled && (!exact || name(slot) == wanted)) {
+            if (!visit(index)) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+bool PlaceholderText::containsExact(std::string_view pattern) const {
+    if (m_whole) {
+        return !pattern.empty() && m_folded.text().find(pattern) != std::string::npos;
+    }
+    bool found = false;
+    if (!forEachUnfilled(pattern, true, [&](std::size_t) { return !(found = true); })) {
+        return !pattern.empty() && text().find(pattern) != std::string::npos;
+    }
+    return found;
+}
+
+bool PlaceholderText::contains(std::string_view upperPattern) const {
+    if (m_whole) {
+        return m_folded.contains(upperPattern);
+    }
+    bool found = false;
+    if (!forEachUnfilled(upperPattern, false, [&](std::size_t) { return !(found = true); })) {
+        return !upperPattern.empty() &&
+               toUpperAscii(text()).find(upperPattern) != std::string::npos;
+    }
+    return found;
+}
+
+bool PlaceholderText::fill(std::string_view pattern, bool exact, std::string_view replacement) {
+    if (!m_whole && replacement.find('%') == std::string_view::npos) {
+        std::vector<std::size_t> filled;
+        if (forEachUnfilled(pattern, exact, [&](std::size_t index) {
+                filled.push_back(index);
+                return true;
+            })) {
+            if (!filled.empty()) {
+                m_values.emplace_back(replacement);
+                for (std::size_t index : filled) {
+                    m_slots[index].value = m_values.size() - 1;
+                }
+            }
+            return !filled.empty();
+        }
+    }
+    becomeWhole();
+    if (exact) {
+        if (pattern.empty() || m_folded.text().find(pattern) == std::string::npos) {
+            return false;
+        }
+        m_folded = FoldedText(replaceAll(m_folded.text(), pattern, replacement));
+        return true;
+    }
+    return m_folded.replaceIgnoreCase(pattern, replacement);
+}
+
+void PlaceholderText::replaceExact(std::string_view pattern, std::string_view replacement) {
+    fill(pattern, true, replacement);
+}
+
+bool PlaceholderText::replaceIgnoreCase(std::string_view upperPattern,
+                                        std::string_view replacement) {
+    return fill(upperPattern, false, replacement);
+}
+
+std::vector<std::string> PlaceholderText::placeholders(
+    const std::function<bool(std::string_view)>& accepted) const {
+    if (m_whole) {
+        return placeholdersIn(m_folded.text(), accepted);
+    }
+    std::vector<std::string> found;
+    for (const Slot& slot : m_slots) {
+        if (slot.value == kUnfilled && accepted(name(slot))) {
+            const std::string placeholder = "%" + toUpperAscii(std::string(name(slot))) + "%";
+            if (std::find(found.begin(), found.end(), placeholder) == found.end()) {
+                found.push_back(placeholder);
+            }
+        }
+    }
+    return found;
 }
 
 }  // namespace tessary

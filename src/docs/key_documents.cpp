@@ -45,35 +45,6 @@ std::string fileFailure(const std::string& path, const std::string& reason) {
     return path + ": " + reason;
 }
 
-bool isTokenCharacter(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// The "%TOKEN%" placeholders of actions in the text, in capitals, each once.
-std::vector<std::string> actionPlaceholders(const std::string& text) {
-    std::vector<std::string> found;
-    std::size_t at = text.find('%');
-    while (at != std::string::npos) {
-        std::size_t end = at + 1;
-        while (end < text.size() && isTokenCharacter(text[end])) {
-            ++end;
-        }
-        if (end == text.size()) {
-            break;
-        }
-        const std::string token = text.substr(at + 1, end - at - 1);
-        if (text[end] == '%' && !token.empty() && isActionToken(token)) {
-            const std::string placeholder = toUpperAscii("%" + token + "%");
-            if (std::find(found.begin(), found.end(), placeholder) == found.end()) {
-                found.push_back(placeholder);
-            }
-            ++end;  // a closing sign opens no other placeholder
-        }
-        at = text.find('%', end);
-    }
-    return found;
-}
-
 }  // namespace
 
 std::string strHelpFileName() {
@@ -196,7 +167,7 @@ bool KeyDocumentWriter::loadHtmlText() {
                                 "ConstructKeyDocument");
         return false;
     }
-    m_html.text = FoldedText(decodeHtml(bytes));
+    m_html.text = PlaceholderText(decodeHtml(bytes));
     m_html.textLoaded = true;
     return true;
 }
@@ -230,19 +201,17 @@ void KeyDocumentWriter::ConstructKeyDocument(const std::string& token, const std
     }
     // The conversation name (only "%CONV_NAME%" in capitals) is filled in together with the
     // first placeholder found; a call that finds none leaves the document as it is.
-    FoldedText updated;
-    const FoldedText* current = &m_html.text;
-    if (m_html.text.text().find(kConversationNamePlaceholder) != std::string::npos) {
-        updated = FoldedText(replaceAll(m_html.text.text(), kConversationNamePlaceholder,
-                                        conversationDisplayName(m_context.conversation)));
-        current = &updated;
-    }
     const std::string placeholder = toUpperAscii("%" + trimBlanks(token) + "%");
-    if (!current->contains(placeholder)) {
-        return;
-    }
-    if (current == &updated) {
+    if (m_html.text.containsExact(kConversationNamePlaceholder)) {
+        PlaceholderText updated = m_html.text;
+        updated.replaceExact(kConversationNamePlaceholder,
+                             conversationDisplayName(m_context.conversation));
+        if (!updated.contains(placeholder)) {
+            return;
+        }
         m_html.text = std::move(updated);
+    } else if (!m_html.text.contains(placeholder)) {
+        return;
     }
     m_html.text.replaceIgnoreCase(placeholder, htmlText(cleaned));
     m_html.isText = true;
@@ -274,15 +243,14 @@ void KeyDocumentWriter::FinishHTMLDocument() {
     if (!htmlExists() || !m_context.generateHelp || !loadHtmlText()) {
         return;
     }
-    const std::vector<std::string> unfilled = actionPlaceholders(m_html.text.text());
+    const std::vector<std::string> unfilled =
+        m_html.text.placeholders([](std::string_view token) { return isActionToken(token); });
     if (unfilled.empty()) {
         return;
     }
     // As a call that finds its placeholder, the conversation name is filled in with it.
-    if (m_html.text.text().find(kConversationNamePlaceholder) != std::string::npos) {
-        m_html.text = FoldedText(replaceAll(m_html.text.text(), kConversationNamePlaceholder,
-                                            conversationDisplayName(m_context.conversation)));
-    }
+    m_html.text.replaceExact(kConversationNamePlaceholder,
+                             conversationDisplayName(m_context.conversation));
     for (const std::string& placeholder : unfilled) {
         m_html.text.replaceIgnoreCase(placeholder, "");
     }

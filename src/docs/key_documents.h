@@ -96,7 +96,7 @@ private:
         bool isText = false;
         std::string raw;
         bool textLoaded = false;  // `text` holds the document's content, decoded
-        FoldedText text;
+        PlaceholderText text;
         bool dirty = false;
         bool removeOld = false;
         const char* changedBy = "";

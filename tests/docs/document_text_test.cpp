@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 #include "platform/files.h"
+#include "platform/text_case.h"
 
 namespace tessary {
 namespace {
@@ -67,6 +72,82 @@ TEST(DocumentText, Replacing) {
     EXPECT_TRUE(t.contains("1A</B>"));
     EXPECT_FALSE(t.replaceIgnoreCase("%MENU_NEW%", "2"));
     EXPECT_EQ(t.text(), "<b>1a</b> 1a 1aA%MENU_NEW\xC3\xA9%");
+}
+
+// The whole text rebuilt for every step, as the HTML document was filled in before.
+struct WholeText {
+    FoldedText folded;
+    bool containsExact(const std::string& p) const {
+        return !p.empty() && folded.text().find(p) != std::string::npos;
+    }
+    void replaceExact(const std::string& p, const std::string& r) {
+        if (containsExact(p)) {
+            folded = FoldedText(replaceAll(folded.text(), p, r));
+        }
+    }
+};
+
+TEST(DocumentText, PlaceholderTextFillsAsTheWholeTextDoes) {
+    const std::vector<std::string> fixed = {
+        "<b>%A%</b> %a% %CONV_NAME% %conv_name%",
+        "%A%%B%",           // touching: filling one joins the other's signs
+        "%A%B%C%",          // one sign shared
+        "%A%_%B%",          // apart only by a name character
+        "100% %A% %",       // a lone sign
+        "%A\xC3\xA9% %A%",  // not a name
+        "%A% x %B% y %A%",
+        "",
+    };
+    const std::vector<std::string> patterns = {"%A%",   "%B%", "%C%",   "%CONV_NAME%", "%a%",
+                                               "%A B%", "%%",  "%A%B%", "A",           "% %"};
+    const std::vector<std::string> replacements = {"", "1", "A", "x y", "%", "%B%", "B%", "_"};
+    const auto accepted = [](std::string_view name) { return name != "B"; };
+    const std::string alphabet = "%%%AABab_ <";
+
+    std::mt19937 random(20270101);
+    auto pick = [&random](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int round = 0; round < 3000; ++round) {
+        std::string start;
+        if (round < static_cast<int>(fixed.size())) {
+            start = fixed[static_cast<std::size_t>(round)];
+        } else {
+            for (std::size_t n = pick(24); n > 0; --n) {
+                start += alphabet[pick(alphabet.size())];
+            }
+        }
+        PlaceholderText pieces(start);
+        WholeText whole{FoldedText(start)};
+        for (int step = 0; step < 8; ++step) {
+            const std::string& p = patterns[pick(patterns.size())];
+            const std::string upper = toUpperAscii(p);
+            const std::string& r = replacements[pick(replacements.size())];
+            switch (pick(5)) {
+                case 0:
+                    ASSERT_EQ(pieces.containsExact(p), whole.containsExact(p)) << start << " " << p;
+                    break;
+                case 1:
+                    pieces.replaceExact(p, r);
+                    whole.replaceExact(p, r);
+                    break;
+                case 2:
+                    ASSERT_EQ(pieces.contains(upper), whole.folded.contains(upper))
+                        << start << " " << upper;
+                    break;
+                case 3:
+                    ASSERT_EQ(pieces.replaceIgnoreCase(upper, r),
+                              whole.folded.replaceIgnoreCase(upper, r))
+                        << start << " " << upper << " " << r;
+                    break;
+                default:
+                    ASSERT_EQ(pieces.placeholders(accepted),
+                              placeholdersIn(whole.folded.text(), accepted))
+                        << start;
+            }
+            ASSERT_EQ(pieces.text(), whole.folded.text()) << start << " after step " << step;
+        }
+    }
 }
 
 }  // namespace
