@@ -68,6 +68,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journ
         return m_problem;
     }
     std::vector<FileReplacement> files;
+    std::vector<const ProfileEditSession*> sources;
     for (const auto& s : m_sessions) {
         const bool included =
             std::find(m_included.begin(), m_included.end(), s->path()) != m_included.end();
@@ -76,21 +77,24 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journ
         }
         FileReplacement file;
         file.path = s->path();
-        file.bytes = s->bytes();
         file.existed = s->existed();
-        file.before = s->original();
+        // The sessions keep what the files held as long as a rollback may need it.
+        file.before = &s->original();
         // A file that would be refused is named before anything, even a file for the stamp,
         // is written.
         if (const WriteResult r = checkReplaceable(file.path); !r) {
             return Problem{file.path, r.error, r.code, {}};
         }
         files.push_back(std::move(file));
+        sources.push_back(s.get());
     }
-    for (FileReplacement& file : files) {
-        if (stamp) {
-            if (const WriteResult r = stamp(file.path, file.bytes); !r) {
-                return Problem{file.path, r.error, r.code, {}};
-            }
+    // Each script's new bytes are copied once, into what is written: stamped on the way.
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!stamp) {
+            files[i].bytes = sources[i]->bytes();
+        } else if (const WriteResult r = stamp(files[i].path, sources[i]->bytes(), files[i].bytes);
+                   !r) {
+            return Problem{files[i].path, r.error, r.code, {}};
         }
     }
     if (files.empty()) {

@@ -31,8 +31,9 @@ public:
         // Scripts left with their new content that could not be put back, by path.
         std::vector<std::string> notRestored;
     };
-    // Turns a script's new bytes into the bytes to write (its checksum line filled in).
-    using Stamp = std::function<WriteResult(const std::string& path, std::string& bytes)>;
+    // Makes the bytes to write from a script's new bytes (its checksum line filled in).
+    using Stamp = std::function<WriteResult(const std::string& path, const std::string& bytes,
+                                            std::string& stamped)>;
 
     // A script path that is empty (no such script on this server) takes no keys.
     void write(const std::string& path, const std::string& key, const std::string& value);

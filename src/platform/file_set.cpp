@@ -107,8 +107,10 @@ std::vector<std::string> rollBack(std::vector<Planned>& planned, std::size_t fai
         const Planned& p = planned[j];
         WriteResult r;
         if (p.file->existed) {
+            static const std::string kNothing;
             std::string tmp;
-            r = writeTemporaryFile(p.target, p.status, p.file->before, true, tmp);
+            r = writeTemporaryFile(p.target, p.status, p.file->before ? *p.file->before : kNothing,
+                                   true, tmp);
             if (r) {
                 r = fs.rename(tmp, p.target);
                 if (!r) {

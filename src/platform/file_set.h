@@ -19,9 +19,10 @@ namespace tessary {
 struct FileReplacement {
     std::string path;
     std::string bytes;
-    // What the file held, to put it back when a later file of the set cannot be renamed.
+    // What the file held, to put it back when a later file of the set cannot be renamed; held
+    // by the caller until the replacement returns.
     bool existed = false;
-    std::string before;
+    const std::string* before = nullptr;
 };
 
 struct FileSetResult {

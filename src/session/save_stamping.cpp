@@ -55,12 +55,29 @@ std::int32_t lGetScriptChecksum(const std::string& path, ScriptChecksum& checksu
 
 std::string stampChecksumLines(const std::string& bytes, const std::string& checksumText) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 16 + 2);
+    stampChecksumLines(bytes, checksumText, out);
+    return out;
+}
+
+void stampChecksumLines(const std::string& bytes, const std::string& checksumText,
+                        std::string& out) {
+    out.clear();
+    out.reserve(bytes.size() + 2 + checksumText.size());
+    // Lines that stay as they are, CR LF included, are copied a run at a time: in a script
+    // written by the server's tools that is all but the checksum lines.
+    std::size_t run = 0;
     std::size_t start = 0;
     while (start < bytes.size()) {
         const std::size_t end = lineEnd(bytes, start);
         const std::string_view line(bytes.data() + start, end - start);
-        if (isChecksumLine(line)) {
+        const bool crLf = end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n';
+        const bool checksumLine = isChecksumLine(line);
+        if (crLf && !checksumLine) {
+            start = end + 2;
+            continue;
+        }
+        out.append(bytes, run, start - run);
+        if (checksumLine) {
             out += kChecksumMark;
             out += ' ';
             out += checksumText;
@@ -69,18 +86,20 @@ std::string stampChecksumLines(const std::string& bytes, const std::string& chec
         }
         out += "\r\n";
         if (end == bytes.size()) {
+            run = start = end;
             break;
         }
         start = end + 1;
         if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') {
             ++start;
         }
+        run = start;
     }
-    return out;
+    out.append(bytes, run, start - run);
 }
 
-WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
-                           const Clock& clock) {
+WriteResult stampNewScript(const std::string& path, const std::string& bytes, std::string& stamped,
+                           ScriptChecksum& checksum, const Clock& clock) {
     std::int32_t value = 0;
     if (!checksum.checksumOfBytes(checksumSeed(clock.now()), bytes, value)) {
         const std::string resolved = resolvePath(path);
@@ -97,7 +116,7 @@ WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptCh
         value = lGetScriptChecksum(tmp, checksum, clock);
         fileSystem().remove(tmp);
     }
-    bytes = stampChecksumLines(bytes, std::to_string(value));
+    stampChecksumLines(bytes, std::to_string(value), stamped);
     return {};
 }
 

@@ -29,14 +29,18 @@ std::int32_t lGetScriptChecksum(const std::string& path, ScriptChecksum& checksu
 // letter case) replaced by "#CRC " + checksumText, and every line ended by CR LF (a missing final
 // line end is added). Lines end at CR LF, LF or a lone CR.
 std::string stampChecksumLines(const std::string& bytes, const std::string& checksumText);
+// The same into `out`, which must not be `bytes`.
+void stampChecksumLines(const std::string& bytes, const std::string& checksumText,
+                        std::string& out);
 
-// The new content of the script at `path` with its checksum lines stamped, before anything is
-// written to the script itself: the component is given the bytes, or, when it needs a file, a
-// temporary file beside the script that is removed again (the checksum leaves the "#CRC" lines
-// out, so the value holds for the stamped bytes). Asked as lGetScriptChecksum asks; 0 after six
-// failures. Fails only when the temporary file cannot be written.
-WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
-                           const Clock& clock);
+// The new content of the script at `path` (`bytes`) with its checksum lines stamped, into
+// `stamped`, before anything is written to the script itself: the component is given the bytes,
+// or, when it needs a file, a temporary file beside the script that is removed again (the
+// checksum leaves the "#CRC" lines out, so the value holds for the stamped bytes). Asked as
+// lGetScriptChecksum asks; 0 after six failures. Fails only when the temporary file cannot be
+// written.
+WriteResult stampNewScript(const std::string& path, const std::string& bytes, std::string& stamped,
+                           ScriptChecksum& checksum, const Clock& clock);
 
 // Rewrites the file's checksum lines, crash-safely. Nothing when the text or the path is empty or
 // the file does not exist. A file that cannot be read or written is reported ("(error):" ... in

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+#include <string>
+#include <vector>
+
 #include "i18n/localize.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -48,6 +53,50 @@ INSTANTIATE_TEST_SUITE_P(
         StampCase{"BlankLinesKept", "\r\n\r\n#CRC 5   \r\n", "\r\n\r\n#CRC -7\r\n"},
         StampCase{"EmptyFile", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Line by line, each line and its CR LF appended on its own.
+std::string stampedLineByLine(const std::string& bytes, const std::string& checksumText) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+            ++end;
+        }
+        const std::string line = bytes.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(' ');
+        std::string mark = first == std::string::npos ? "" : line.substr(first, 4);
+        for (char& c : mark) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        out += mark == "#CRC" ? "#CRC " + checksumText : line;
+        out += "\r\n";
+        if (end == bytes.size()) {
+            break;
+        }
+        start = end + 1;
+        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') {
+            ++start;
+        }
+    }
+    return out;
+}
+
+TEST(StampChecksumLinesInRuns, EqualsLineByLineOnMixedLineEnds) {
+    const std::vector<std::string> pieces = {"\r\n",    "\r\n",  "\n",  "\r",       "\r\r\n", "A=1",
+                                             "#CRC 12", " #cRc", "#CR", "[MACROS]", " "};
+    std::mt19937 random(7);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes;
+        for (int n = round % 13; n > 0; --n) {
+            bytes += pieces[pick(random)];
+        }
+        std::string out = "left from before";
+        stampChecksumLines(bytes, "-7", out);
+        ASSERT_EQ(out, stampedLineByLine(bytes, "-7")) << ::testing::PrintToString(bytes);
+    }
+}
 
 class UpdateChecksum : public ::testing::Test {
 protected:
