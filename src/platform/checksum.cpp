@@ -1,6 +1,7 @@
 #include "platform/checksum.h"
 
 #include <array>
+#include <cstring>
 
 #ifdef TESSARY_HAVE_ZLIB
 #include <zlib.h>
@@ -63,18 +64,31 @@ bool isChecksumLine(std::string_view line) {
 // stamped value still verifies the file after its "#CRC" line was rewritten and whatever line ends
 // it carries. The seed only guards the call; it does not change the value.
 std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::string& bytes) {
-    // The lines as the checksum sees them, each ended by LF, gathered first: one CRC over the
-    // whole runs much faster than one per (short) line.
-    std::string lines;
-    lines.reserve(bytes.size() + 1);
+    // The lines as the checksum sees them, each ended by LF, gathered a piece at a time: one CRC
+    // over many lines runs much faster than one per (short) line, and a small piece stays in the
+    // cache where a copy of the whole script would not.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::array<char, kPiece> piece;
+    std::size_t used = 0;
+    std::uint32_t crc = 0;
     const char* const text = bytes.data();
     const std::size_t size = bytes.size();
     std::size_t start = 0;
     while (start < size) {
         const std::size_t end = lineEndAt(bytes, start);
-        if (!isChecksumLine(std::string_view(text + start, end - start))) {
-            lines.append(text + start, end - start);
-            lines += '\n';
+        const std::size_t length = end - start;
+        if (!isChecksumLine(std::string_view(text + start, length))) {
+            if (used + length + 1 > kPiece) {
+                crc = crc32Update(crc, piece.data(), used);
+                used = 0;
+            }
+            if (length + 1 > kPiece) {
+                crc = crc32Update(crc, text + start, length);
+            } else {
+                std::memcpy(piece.data() + used, text + start, length);
+                used += length;
+            }
+            piece[used++] = '\n';
         }
         start = end;
         if (start < size && text[start] == '\r') {
@@ -84,7 +98,7 @@ std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::strin
             ++start;
         }
     }
-    auto value = static_cast<std::int32_t>(crc32Update(0, lines.data(), lines.size()));
+    auto value = static_cast<std::int32_t>(crc32Update(crc, piece.data(), used));
     return value == 0 ? 1 : value;
 }
 
