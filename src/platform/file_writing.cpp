@@ -148,7 +148,11 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
     return r;
 }
 
-WriteResult replaceFile(const std::string& path, const std::string& bytes) {
+namespace {
+
+// replaceFile up to the flush of the folder, which is named in `folder`.
+WriteResult replaceUnflushed(const std::string& path, const std::string& bytes,
+                             std::string& folder) {
     if (path.empty()) {
         return WriteResult::failure(FileError::BadName, "no file name");
     }
@@ -171,8 +175,45 @@ WriteResult replaceFile(const std::string& path, const std::string& bytes) {
         fs.remove(tmp);
         return r;
     }
-    const std::string folder = folderPart(target);
-    return fs.syncFolder(folder.empty() ? "." : folder);
+    folder = folderPart(target);
+    if (folder.empty()) {
+        folder = ".";
+    }
+    return {};
+}
+
+}  // namespace
+
+WriteResult replaceFile(const std::string& path, const std::string& bytes) {
+    std::string folder;
+    if (WriteResult r = replaceUnflushed(path, bytes, folder); !r) {
+        return r;
+    }
+    return fileSystem().syncFolder(folder);
+}
+
+std::vector<WriteResult> replaceEachFile(const std::vector<FileWrite>& files) {
+    std::vector<WriteResult> results(files.size());
+    std::vector<std::string> folders(files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        static const std::string kNothing;
+        results[i] = replaceUnflushed(files[i].path, files[i].bytes ? *files[i].bytes : kNothing,
+                                      folders[i]);
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (!results[i] || folders[i].empty()) {
+            continue;
+        }
+        const std::string folder = folders[i];
+        const WriteResult synced = fileSystem().syncFolder(folder);
+        for (std::size_t j = i; j < files.size(); ++j) {
+            if (results[j] && folders[j] == folder) {
+                results[j] = synced;
+                folders[j].clear();
+            }
+        }
+    }
+    return results;
 }
 
 WriteResult copyFile(const std::string& from, const std::string& to) {

@@ -40,6 +40,14 @@ WriteResult readBytes(const std::string& path, std::string& bytes);
 // it was; a folder that cannot be flushed after the rename is a failure too (the new content may
 // not survive a power loss).
 WriteResult replaceFile(const std::string& path, const std::string& bytes);
+// Each file replaced as replaceFile replaces it, one after the other, but each folder flushed once
+// after the last rename into it: files that are replaced at the same time need no flush each.
+// One result per file, in order; a folder that cannot be flushed fails every file renamed into it.
+struct FileWrite {
+    std::string path;
+    const std::string* bytes = nullptr;
+};
+std::vector<WriteResult> replaceEachFile(const std::vector<FileWrite>& files);
 
 // What the system tells of a path, links followed.
 struct FileStatus {

@@ -1,5 +1,6 @@
 #include "session/save_backup.h"
 
+#include <optional>
 #include <vector>
 
 #include "host/procedure_report.h"
@@ -77,30 +78,42 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         removeStaleTemporaryFiles(folder);
     }
     const ScriptSet& scripts = ctx.editor.scriptSet();
-    bool ok = true;
-    auto backup = [&](const std::string& script) {
-        const std::string target = folder + fileNamePart(script);
-        // The bytes just written need no second read of the script.
-        const std::string* bytes = written ? written->written(script) : nullptr;
-        std::string read;
-        if (bytes == nullptr) {
-            if (WriteResult r = readBytes(script, read); !r) {
-                report.show(fileFailure(script, r));
-                ok = false;
-                return;
-            }
-            bytes = &read;
-        }
-        if (WriteResult r = replaceFile(target, *bytes); !r) {
-            report.show(fileFailure(target, r));
-            ok = false;
-        }
-    };
-    backup(scripts.menuScript);
-    backup(scripts.messageScript);
+    std::vector<std::string> backedUp = {scripts.menuScript, scripts.messageScript};
     // Servers without the Setup tab have no setup script.
     if (!scripts.setupScript.empty() && fileExists(scripts.setupScript)) {
-        backup(scripts.setupScript);
+        backedUp.push_back(scripts.setupScript);
+    }
+    // The copies go into one folder together: it is flushed once after all of them.
+    std::vector<std::string> read(backedUp.size());
+    std::vector<std::optional<Failure>> failures(backedUp.size());
+    std::vector<FileWrite> copies;
+    std::vector<std::size_t> copied;
+    for (std::size_t i = 0; i < backedUp.size(); ++i) {
+        const std::string& script = backedUp[i];
+        // The bytes just written need no second read of the script.
+        const std::string* bytes = written ? written->written(script) : nullptr;
+        if (bytes == nullptr) {
+            if (WriteResult r = readBytes(script, read[i]); !r) {
+                failures[i] = fileFailure(script, r);
+                continue;
+            }
+            bytes = &read[i];
+        }
+        copies.push_back({folder + fileNamePart(script), bytes});
+        copied.push_back(i);
+    }
+    const std::vector<WriteResult> results = replaceEachFile(copies);
+    for (std::size_t k = 0; k < copies.size(); ++k) {
+        if (!results[k]) {
+            failures[copied[k]] = fileFailure(copies[k].path, results[k]);
+        }
+    }
+    bool ok = true;
+    for (const std::optional<Failure>& failure : failures) {
+        if (failure) {
+            report.show(*failure);
+            ok = false;
+        }
     }
     return ok;
 }

@@ -182,6 +182,52 @@ TEST(ReplaceFile, FolderThatCannotBeFlushedFailsTheReplacement) {
     EXPECT_EQ(r.error, "Input/output error");
 }
 
+// Files replaced one after the other: each folder is flushed once, after its last rename, and a
+// folder that cannot be flushed fails exactly the files renamed into it.
+TEST(ReplaceFile, EachFolderFlushedOnceAfterItsLastRename) {
+    test::TempFolder folder;
+    const std::string a = folder.path() + "/a";
+    const std::string b = folder.path() + "/b";
+    fsys::create_directories(a);
+    fsys::create_directories(b);
+    putFile(a + "/2.txt", "old");
+    const std::string one = "1";
+    const std::string two = "2";
+    const std::string three = "3";
+    const std::vector<FileWrite> files = {{a + "/1.txt", &one},
+                                          {b + "/x/none.txt", &two},
+                                          {a + "/2.txt", &two},
+                                          {b + "/3.txt", &three}};
+    {
+        test::TestFileSystem fs(folder.path());
+        fs.failWhere([&](const Call& c) { return c.operation == "syncFolder" && c.path == b; },
+                     kEio);
+        const std::vector<WriteResult> results = replaceEachFile(files);
+        ASSERT_EQ(results.size(), 4u);
+        EXPECT_TRUE(results[0].ok);
+        EXPECT_FALSE(results[1].ok);  // no such folder
+        EXPECT_TRUE(results[2].ok);
+        EXPECT_EQ(results[3].error, "Input/output error");
+        std::vector<std::string> flushed;
+        std::size_t lastRenameIntoA = 0;
+        std::size_t flushOfA = 0;
+        for (std::size_t i = 0; i < fs.calls().size(); ++i) {
+            const Call& c = fs.calls()[i];
+            if (c.operation == "syncFolder") {
+                flushed.push_back(c.path);
+                flushOfA = c.path == a ? i : flushOfA;
+            } else if (isRenameOnto(c, a + "/2.txt")) {
+                lastRenameIntoA = i;
+            }
+        }
+        EXPECT_EQ(flushed, (std::vector<std::string>{a, b}));
+        EXPECT_GT(flushOfA, lastRenameIntoA);
+    }
+    EXPECT_EQ(fileBytes(a + "/1.txt"), "1");
+    EXPECT_EQ(fileBytes(a + "/2.txt"), "2");
+    EXPECT_EQ(fileBytes(b + "/3.txt"), "3");
+}
+
 // Temporary files a cut-short save left beside the scripts, the documents and the backups are
 // removed by the next save; files of other names stay.
 TEST_F(SaveFaults, StaleTemporaryFilesGoAtTheNextSave) {
