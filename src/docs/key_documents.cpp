@@ -273,22 +273,37 @@ bool KeyDocumentWriter::flushXml(FailureMode mode) {
         }
         return true;
     }
-    const char* procedure = m_xml.changedBy;
+    std::string content;
+    const std::string* bytes = nullptr;
+    if (!prepareXml(mode, content, bytes)) {
+        return false;
+    }
+    return finishXml(mode, replaceFile(m_context.xmlPath, *bytes), content);
+}
+
+bool KeyDocumentWriter::prepareXml(FailureMode mode, std::string& content,
+                                   const std::string*& bytes) {
     if (m_xml.removeOld) {
         // A forced delete clears a read-only old document out of the way; a failure is of no
         // harm, since the new content is whole and replaces it.
         deleteFile(m_context.xmlPath);
         m_xml.removeOld = false;
     }
-    std::string content;
-    WriteResult r;
     if (m_xml.whole) {
-        r = replaceFile(m_context.xmlPath, m_xml.bytes);
-    } else if ((r = readBytes(m_context.xmlPath, content))) {
-        content += m_xml.bytes;
-        r = replaceFile(m_context.xmlPath, content);
+        bytes = &m_xml.bytes;
+        return true;
     }
+    if (WriteResult r = readBytes(m_context.xmlPath, content); !r) {
+        return finishXml(mode, r, content);
+    }
+    content += m_xml.bytes;
+    bytes = &content;
+    return true;
+}
+
+bool KeyDocumentWriter::finishXml(FailureMode mode, const WriteResult& r, std::string& content) {
     if (!r) {
+        const char* procedure = m_xml.changedBy;
         // What is on disk now decides the next call, as it would for single calls.
         m_xml = XmlState{};
         fail(mode, failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error),
@@ -316,14 +331,26 @@ bool KeyDocumentWriter::flushHtml(FailureMode mode) {
         }
         return true;
     }
-    const char* procedure = m_html.changedBy;
+    std::string encoded;
+    const std::string& bytes = prepareHtml(encoded);
+    return finishHtml(mode, replaceFile(m_htmlPath, bytes));
+}
+
+const std::string& KeyDocumentWriter::prepareHtml(std::string& encoded) {
     if (m_html.removeOld) {
         deleteFile(m_htmlPath);  // as for the XML document
         m_html.removeOld = false;
     }
-    WriteResult r = replaceFile(
-        m_htmlPath, m_html.isText ? utf8ToUtf16LeWithBom(m_html.text.text()) : m_html.raw);
+    if (!m_html.isText) {
+        return m_html.raw;
+    }
+    encoded = utf8ToUtf16LeWithBom(m_html.text.text());
+    return encoded;
+}
+
+bool KeyDocumentWriter::finishHtml(FailureMode mode, const WriteResult& r) {
     if (!r) {
+        const char* procedure = m_html.changedBy;
         m_html = HtmlState{};
         m_htmlWritten = false;
         fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error), procedure);
@@ -341,15 +368,35 @@ bool KeyDocumentWriter::flush(FailureMode mode) {
     // Both files are tried even when the first fails; a thrown failure names the first.
     std::exception_ptr first;
     bool ok = true;
-    for (auto step : {&KeyDocumentWriter::flushXml, &KeyDocumentWriter::flushHtml}) {
+    const auto attempt = [&](const auto& step) {
         try {
-            ok = (this->*step)(mode) && ok;
+            ok = step() && ok;
         } catch (const Failure&) {
             ok = false;
             if (!first) {
                 first = std::current_exception();
             }
         }
+    };
+    if (m_xml.dirty && m_html.dirty) {
+        // Written one after the other, each folder flushed once after both.
+        std::string xmlContent;
+        const std::string* xmlBytes = nullptr;
+        bool xmlReady = false;
+        attempt([&] { return xmlReady = prepareXml(mode, xmlContent, xmlBytes); });
+        if (xmlReady) {
+            std::string encoded;
+            const std::string& htmlBytes = prepareHtml(encoded);
+            const std::vector<WriteResult> results =
+                replaceEachFile({{m_context.xmlPath, xmlBytes}, {m_htmlPath, &htmlBytes}});
+            attempt([&] { return finishXml(mode, results[0], xmlContent); });
+            attempt([&] { return finishHtml(mode, results[1]); });
+        } else {
+            attempt([&] { return flushHtml(mode); });
+        }
+    } else {
+        attempt([&] { return flushXml(mode); });
+        attempt([&] { return flushHtml(mode); });
     }
     if (first) {
         std::rethrow_exception(first);

@@ -18,6 +18,8 @@
 
 namespace tessary {
 
+struct WriteResult;
+
 // "/Conversation Key Mappings.HTM": the HTML document's name, after the program folder.
 std::string strHelpFileName();
 std::string htmlDocumentPath(const DocumentContext& context);
@@ -110,6 +112,12 @@ private:
     bool loadHtmlText();
     bool flushXml(FailureMode mode);
     bool flushHtml(FailureMode mode);
+    // The steps of a flush around the writing of the file: what to write (false when the XML
+    // document failed already), then what its writing gave.
+    bool prepareXml(FailureMode mode, std::string& content, const std::string*& bytes);
+    bool finishXml(FailureMode mode, const WriteResult& r, std::string& content);
+    const std::string& prepareHtml(std::string& encoded);
+    bool finishHtml(FailureMode mode, const WriteResult& r);
     void fail(FailureMode mode, long number, const std::string& description,
               const char* procedure) const;
 
