@@ -1,6 +1,7 @@
 #pragma once
 // Lines end at CR, LF or CR LF, as the server's profile reader has them.
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -19,6 +20,40 @@ inline std::size_t lineEndAt(std::string_view text, std::size_t from) {
         lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : size;
     const void* cr = std::memchr(base + from, '\r', lfAt - from);
     return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lfAt;
+}
+
+// The high bit of each byte of `word` that equals `c`, no other bit.
+inline std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c) {
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t x = word ^ (0x0101010101010101ull * c);
+    return ~(((x & kLow7) + kLow7) | x) & ~kLow7;
+}
+
+// Whether every line of the text ends with CR LF and no CR or LF stands alone: the text then
+// needs no line end rewritten. Eight bytes at a time, since it looks at every byte of a script.
+inline bool onlyCrLfLineEnds(std::string_view text) {
+    const std::size_t size = text.size();
+    if (size == 0) {
+        return true;
+    }
+    const char* const p = text.data();
+    if (p[0] == '\n' || p[size - 1] != '\n') {
+        return false;
+    }
+    // An LF exactly where a CR is before it, at every place from the second byte on.
+    std::uint64_t apart = 0;
+    std::size_t i = 1;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t here;
+        std::uint64_t before;
+        std::memcpy(&here, p + i, 8);
+        std::memcpy(&before, p + i - 1, 8);
+        apart |= bytesEqualTo(here, '\n') ^ bytesEqualTo(before, '\r');
+    }
+    for (; i < size; ++i) {
+        apart |= static_cast<std::uint64_t>((p[i] == '\n') != (p[i - 1] == '\r'));
+    }
+    return apart == 0;
 }
 
 }  // namespace tessary

@@ -63,6 +63,30 @@ void stampChecksumLines(const std::string& bytes, const std::string& checksumTex
                         std::string& out) {
     out.clear();
     out.reserve(bytes.size() + 2 + checksumText.size());
+    if (onlyCrLfLineEnds(bytes)) {
+        // Only the checksum lines change: each begins, after blanks, with a '#', which the rest
+        // of a script seldom holds.
+        std::size_t run = 0;
+        for (std::size_t at = bytes.find('#'); at != std::string::npos;
+             at = bytes.find('#', at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && bytes[start - 1] == ' ') {
+                --start;
+            }
+            if ((start > 0 && bytes[start - 1] != '\n') ||
+                !isChecksumLine(
+                    std::string_view(bytes).substr(start, lineEnd(bytes, at) - start))) {
+                continue;
+            }
+            out.append(bytes, run, start - run);
+            out += kChecksumMark;
+            out += ' ';
+            out += checksumText;
+            run = at = lineEnd(bytes, at);  // its CR LF stays
+        }
+        out.append(bytes, run);
+        return;
+    }
     // Lines that stay as they are, CR LF included, are copied a run at a time: in a script
     // written by the server's tools that is all but the checksum lines.
     std::size_t run = 0;

@@ -87,10 +87,19 @@ TEST(StampChecksumLinesInRuns, EqualsLineByLineOnMixedLineEnds) {
                                              "#CRC 12", " #cRc", "#CR", "[MACROS]", " "};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
-    for (int round = 0; round < 4000; ++round) {
+    for (int round = 0; round < 6000; ++round) {
         std::string bytes;
         for (int n = round % 13; n > 0; --n) {
             bytes += pieces[pick(random)];
+        }
+        if (round % 3 != 0) {
+            // Lines all ended by CR LF, as the server's tools write them, and then one CR or LF
+            // on its own somewhere: the text has to be told apart from the first kind.
+            bytes = stampedLineByLine(bytes, "5");
+            if (round % 3 == 2 && !bytes.empty()) {
+                bytes[std::uniform_int_distribution<std::size_t>(0, bytes.size() - 1)(random)] =
+                    round % 2 ? '\r' : '\n';
+            }
         }
         std::string out = "left from before";
         stampChecksumLines(bytes, "-7", out);
