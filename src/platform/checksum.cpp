@@ -1,6 +1,7 @@
 #include "platform/checksum.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 
 #ifdef TESSARY_HAVE_ZLIB
@@ -58,47 +59,111 @@ bool isChecksumLine(std::string_view line) {
            equalsIgnoreCase(line.substr(first, 4), "#CRC");
 }
 
+// The bytes the checksum covers, gathered a piece at a time: one CRC over many lines runs much
+// faster than one per (short) line, and a small piece stays in the cache where a copy of the
+// whole script would not.
+class GatheredCrc {
+public:
+    void add(const char* data, std::size_t size) {
+        if (m_used + size > kPiece) {
+            flush();
+        }
+        if (size > kPiece) {
+            m_crc = crc32Update(m_crc, data, size);
+            return;
+        }
+        std::memcpy(m_piece.data() + m_used, data, size);
+        m_used += size;
+    }
+    void add(char c) { add(&c, 1); }
+    // The bytes without their CRs, eight at a time.
+    void addWithoutCr(const char* data, std::size_t size) {
+        std::size_t i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            for (; i + 8 <= size;) {
+                if (m_used + 8 > kPiece) {
+                    flush();
+                }
+                std::uint64_t word;
+                std::memcpy(&word, data + i, 8);
+                std::memcpy(m_piece.data() + m_used, &word, 8);
+                const std::uint64_t cr = bytesEqualTo(word, '\r');
+                const std::size_t kept =
+                    cr ? static_cast<std::size_t>(std::countr_zero(cr)) / 8 : 8;
+                m_used += kept;
+                i += kept == 8 ? 8 : kept + 1;
+            }
+        }
+        for (; i < size; ++i) {
+            if (data[i] != '\r') {
+                add(data[i]);
+            }
+        }
+    }
+    std::uint32_t value() {
+        flush();
+        return m_crc;
+    }
+
+private:
+    static constexpr std::size_t kPiece = 64 * 1024;
+    void flush() {
+        m_crc = crc32Update(m_crc, m_piece.data(), m_used);
+        m_used = 0;
+    }
+    std::array<char, kPiece> m_piece;
+    std::size_t m_used = 0;
+    std::uint32_t m_crc = 0;
+};
+
 }  // namespace
 
 // CRC-32 of the script's lines without their checksum lines and without line-end bytes, so the
 // stamped value still verifies the file after its "#CRC" line was rewritten and whatever line ends
 // it carries. The seed only guards the call; it does not change the value.
 std::int32_t FileScriptChecksum::compute(std::int32_t /*seed*/, const std::string& bytes) {
-    // The lines as the checksum sees them, each ended by LF, gathered a piece at a time: one CRC
-    // over many lines runs much faster than one per (short) line, and a small piece stays in the
-    // cache where a copy of the whole script would not.
-    constexpr std::size_t kPiece = 64 * 1024;
-    std::array<char, kPiece> piece;
-    std::size_t used = 0;
-    std::uint32_t crc = 0;
+    // The lines as the checksum sees them, each ended by LF.
+    GatheredCrc crc;
     const char* const text = bytes.data();
     const std::size_t size = bytes.size();
-    std::size_t start = 0;
-    while (start < size) {
-        const std::size_t end = lineEndAt(bytes, start);
-        const std::size_t length = end - start;
-        if (!isChecksumLine(std::string_view(text + start, length))) {
-            if (used + length + 1 > kPiece) {
-                crc = crc32Update(crc, piece.data(), used);
-                used = 0;
+    if (onlyCrLfLineEnds(bytes)) {
+        // Those are the text without its CRs, less the checksum lines; each begins, after
+        // blanks, with a '#', which the rest of a script seldom holds.
+        std::size_t from = 0;
+        for (std::size_t at = bytes.find('#'); at != std::string::npos;
+             at = bytes.find('#', at + 1)) {
+            std::size_t start = at;
+            while (start > 0 && text[start - 1] == ' ') {
+                --start;
             }
-            if (length + 1 > kPiece) {
-                crc = crc32Update(crc, text + start, length);
-            } else {
-                std::memcpy(piece.data() + used, text + start, length);
-                used += length;
+            const std::size_t end = lineEndAt(bytes, at);
+            if ((start > 0 && text[start - 1] != '\n') ||
+                !isChecksumLine(std::string_view(text + start, end - start))) {
+                continue;
             }
-            piece[used++] = '\n';
+            crc.addWithoutCr(text + from, start - from);
+            from = end + 2;
+            at = end;
         }
-        start = end;
-        if (start < size && text[start] == '\r') {
-            ++start;
-        }
-        if (start < size && text[start] == '\n') {
-            ++start;
+        crc.addWithoutCr(text + from, size - from);
+    } else {
+        std::size_t start = 0;
+        while (start < size) {
+            const std::size_t end = lineEndAt(bytes, start);
+            if (!isChecksumLine(std::string_view(text + start, end - start))) {
+                crc.add(text + start, end - start);
+                crc.add('\n');
+            }
+            start = end;
+            if (start < size && text[start] == '\r') {
+                ++start;
+            }
+            if (start < size && text[start] == '\n') {
+                ++start;
+            }
         }
     }
-    auto value = static_cast<std::int32_t>(crc32Update(crc, piece.data(), used));
+    const auto value = static_cast<std::int32_t>(crc.value());
     return value == 0 ? 1 : value;
 }
 

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace tessary {
 namespace {
@@ -38,6 +41,72 @@ TEST(FileScriptChecksum, IsTheCrc32OfTheLinesWithoutChecksumLines) {
         EXPECT_EQ(FileScriptChecksum::compute(7, c.bytes), c.value) << c.what;
         // The seed does not change the value.
         EXPECT_EQ(FileScriptChecksum::compute(-1, c.bytes), c.value) << c.what;
+    }
+}
+
+// The lines, each ended by LF, without the checksum lines; and their CRC-32 a bit at a time.
+std::string linesOf(const std::string& bytes) {
+    std::string lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = start;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
+            ++end;
+        }
+        const std::string line = bytes.substr(start, end - start);
+        const std::size_t first = line.find_first_not_of(' ');
+        std::string mark = first == std::string::npos ? "" : line.substr(first, 4);
+        for (char& c : mark) {
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        }
+        if (mark != "#CRC") {
+            lines += line + "\n";
+        }
+        start = end < bytes.size() && bytes[end] == '\r' ? end + 1 : end;
+        start = start < bytes.size() && bytes[start] == '\n' ? start + 1 : start;
+    }
+    return lines;
+}
+
+std::int32_t bitwiseCrc(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc & 1) ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
+        }
+    }
+    const auto value = static_cast<std::int32_t>(~crc);
+    return value == 0 ? 1 : value;
+}
+
+TEST(FileScriptChecksum, EqualsTheCrcOfTheLinesOnMixedAndCrLfTexts) {
+    const std::vector<std::string> pieces = {"\r\n",    "\r\n",  "\n",  "\r", "\r\r\n",       "A=1",
+                                             "#CRC 12", " #cRc", "#CR", " ",  "Key_12345=abc"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        // Now and then long enough to fill several pieces of the gathering.
+        const int count = round % 50 == 0 ? 20000 : round % 17;
+        for (int n = count; n > 0; --n) {
+            bytes += pieces[pick(random)];
+        }
+        if (round % 2 == 0) {
+            // Every line ended by CR LF, as the server's tools write them.
+            std::string crLf;
+            for (std::size_t i = 0; i < bytes.size(); ++i) {
+                if (bytes[i] == '\r' || bytes[i] == '\n') {
+                    crLf += "\r\n";
+                    i += bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n';
+                } else {
+                    crLf += bytes[i];
+                }
+            }
+            bytes = crLf + (round % 4 == 0 ? "#CRC 3\r\n" : "");
+        }
+        ASSERT_EQ(FileScriptChecksum::compute(1, bytes), bitwiseCrc(linesOf(bytes)))
+            << ::testing::PrintToString(bytes.substr(0, 200));
     }
 }
 
