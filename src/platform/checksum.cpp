@@ -76,22 +76,33 @@ public:
         m_used += size;
     }
     void add(char c) { add(&c, 1); }
-    // The bytes without their CRs, eight at a time.
+    // The bytes without their CRs, eight at a time. Each word is stored whole and the place
+    // moved on by what it keeps, so no load waits for the one before it.
     void addWithoutCr(const char* data, std::size_t size) {
         std::size_t i = 0;
         if constexpr (std::endian::native == std::endian::little) {
-            for (; i + 8 <= size;) {
+            for (; i + 8 <= size; i += 8) {
                 if (m_used + 8 > kPiece) {
                     flush();
                 }
                 std::uint64_t word;
                 std::memcpy(&word, data + i, 8);
-                std::memcpy(m_piece.data() + m_used, &word, 8);
-                const std::uint64_t cr = bytesEqualTo(word, '\r');
-                const std::size_t kept =
-                    cr ? static_cast<std::size_t>(std::countr_zero(cr)) / 8 : 8;
-                m_used += kept;
-                i += kept == 8 ? 8 : kept + 1;
+                char* out = m_piece.data() + m_used;
+                std::uint64_t cr = bytesEqualTo(word, '\r');
+                unsigned from = 0;  // the first byte of the word not stored yet
+                for (; cr != 0; cr &= cr - 1) {
+                    const unsigned at = static_cast<unsigned>(std::countr_zero(cr)) / 8;
+                    const std::uint64_t rest = word >> (8 * from);
+                    std::memcpy(out, &rest, 8);
+                    out += at - from;
+                    from = at + 1;
+                }
+                if (from < 8) {
+                    const std::uint64_t rest = word >> (8 * from);
+                    std::memcpy(out, &rest, 8);
+                    out += 8 - from;
+                }
+                m_used = static_cast<std::size_t>(out - m_piece.data());
             }
         }
         for (; i < size; ++i) {
@@ -111,7 +122,8 @@ private:
         m_crc = crc32Update(m_crc, m_piece.data(), m_used);
         m_used = 0;
     }
-    std::array<char, kPiece> m_piece;
+    // Room behind the piece for a word stored whole.
+    std::array<char, kPiece + 16> m_piece;
     std::size_t m_used = 0;
     std::uint32_t m_crc = 0;
 };
