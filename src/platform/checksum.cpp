@@ -89,6 +89,17 @@ public:
                 std::memcpy(&word, data + i, 8);
                 char* out = m_piece.data() + m_used;
                 std::uint64_t cr = bytesEqualTo(word, '\r');
+                if ((cr & (cr - 1)) == 0) {
+                    // At most one CR, as in all but the shortest lines: the bytes after it are
+                    // stored behind the ones before it, without a branch to mispredict.
+                    const unsigned at = static_cast<unsigned>(std::countr_zero(cr)) / 8;  // 8: none
+                    const std::uint64_t rest = ((word >> (4 * at)) >> (4 * at)) >> 8;
+                    std::memcpy(out, &word, 8);
+                    std::memcpy(out + at, &rest, 8);
+                    out += 8 - static_cast<unsigned>(cr != 0);
+                    m_used = static_cast<std::size_t>(out - m_piece.data());
+                    continue;
+                }
                 unsigned from = 0;  // the first byte of the word not stored yet
                 for (; cr != 0; cr &= cr - 1) {
                     const unsigned at = static_cast<unsigned>(std::countr_zero(cr)) / 8;
