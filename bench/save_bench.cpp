@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +31,7 @@
 #include "session/form_context.h"
 #include "session/save_sequence.h"
 #include "session/startup.h"
+#include "statistics.h"
 #include "support/recording_process_launcher.h"
 #include "support/recording_program_lifetime.h"
 
@@ -196,43 +196,38 @@ void BM_ConflictsAfterEdit(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
-// The smallest of the repetitions next to their median: the least disturbed run.
-double smallest(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
-}
-
 BENCHMARK(BM_ConflictsAfterEdit)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest);
+    ->ComputeStatistics("min", bench::smallest);
 BENCHMARK(BM_Load)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest);
+    ->ComputeStatistics("min", bench::smallest);
 BENCHMARK(BM_LoadFloor)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest);
+    ->ComputeStatistics("min", bench::smallest);
 BENCHMARK(BM_Save)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest);
+    ->ComputeStatistics("min", bench::smallest);
 BENCHMARK(BM_SaveFloor)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Arg(1000)
     ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", smallest);
+    ->ComputeStatistics("min", bench::smallest);
 
 }  // namespace
 

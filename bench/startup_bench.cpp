@@ -32,9 +32,10 @@
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "statistics.h"
+#include "support/scripted_dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/program.h"
-#include "support/scripted_dialogs.h"
 
 extern char** environ;
 
@@ -100,7 +101,9 @@ void BM_EmptyMainWindow(benchmark::State& state) {
         showAndPaint(window);
     }
 }
-BENCHMARK(BM_EmptyMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyMainWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", tessary::bench::smallest);
 
 void BM_TessaryMainWindow(benchmark::State& state) {
     SampleCopy sample;
@@ -118,7 +121,9 @@ void BM_TessaryMainWindow(benchmark::State& state) {
         showAndPaint(program.window());
     }
 }
-BENCHMARK(BM_TessaryMainWindow)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TessaryMainWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", tessary::bench::smallest);
 
 // The child: one window shown, the moment written to stdout, then out at once.
 int runChild(const std::string& which) {
@@ -197,10 +202,12 @@ void BM_ProcessStartToWindowShown(benchmark::State& state, const char* which) {
 }
 BENCHMARK_CAPTURE(BM_ProcessStartToWindowShown, EmptyMainWindow, "empty")
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", tessary::bench::smallest);
 BENCHMARK_CAPTURE(BM_ProcessStartToWindowShown, TessaryMainWindow, "tessary")
     ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+    ->Unit(benchmark::kMillisecond)
+    ->ComputeStatistics("min", tessary::bench::smallest);
 
 }  // namespace
 
