@@ -8,18 +8,26 @@
 namespace tessary {
 
 // Where the line that starts at `from` ends: its first CR or LF, or the end of the text. Found by
-// memchr, which looks at many bytes at a time: scripts are scanned whole on every save.
+// memchr, which looks at many bytes at a time: scripts are scanned whole on every save. The search
+// goes a window at a time, so that a text whose lines end with only one of the two characters is
+// not searched to its end for the other at every line.
 inline std::size_t lineEndAt(std::string_view text, std::size_t from) {
+    constexpr std::size_t window = 256;
     const char* const base = text.data();
     const std::size_t size = text.size();
-    if (from >= size) {
-        return size;
+    for (std::size_t at = from; at < size; at += window) {
+        const std::size_t length = size - at < window ? size - at : window;
+        const void* lf = std::memchr(base + at, '\n', length);
+        const std::size_t limit =
+            lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : at + length;
+        if (const void* cr = std::memchr(base + at, '\r', limit - at)) {
+            return static_cast<std::size_t>(static_cast<const char*>(cr) - base);
+        }
+        if (lf) {
+            return limit;
+        }
     }
-    const void* lf = std::memchr(base + from, '\n', size - from);
-    const std::size_t lfAt =
-        lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - base) : size;
-    const void* cr = std::memchr(base + from, '\r', lfAt - from);
-    return cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - base) : lfAt;
+    return size;
 }
 
 // The high bit of each byte of `word` that equals `c`, no other bit.

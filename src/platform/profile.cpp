@@ -1,11 +1,13 @@
 #include "platform/profile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/line_scan.h"
 #include "platform/text_case.h"
 
 namespace tessary {
@@ -28,6 +30,12 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, e - b);
 }
 
+// Names as the reader compares them; most are spelled alike, so the bytes are compared first.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
+}
+
 // One line of the text: [begin, end) is its content, [end, next) its line end (empty on a last
 // line without one).
 struct Line {
@@ -43,10 +51,7 @@ struct Line {
 Line parseLine(std::string_view text, std::size_t begin) {
     Line line;
     line.begin = begin;
-    std::size_t end = begin;
-    while (end < text.size() && text[end] != '\r' && text[end] != '\n') {
-        ++end;
-    }
+    const std::size_t end = lineEndAt(text, begin);
     line.end = end;
     line.next = end;
     if (end < text.size()) {
@@ -77,25 +82,44 @@ Line parseLine(std::string_view text, std::size_t begin) {
 
 // Where the header line of the first section of a name begins, looking from `from` (the start
 // of a line); npos when there is none. A header is a line whose first non-blank is "[", so only
-// the "[" bytes of the text need a look, which is much faster than parsing every line on the way.
+// the "[" bytes of the text need a look, which is much faster than parsing every line on the way;
+// the name is compared where it stands, without parsing the line.
 std::size_t findSection(std::string_view text, std::size_t from, std::string_view section) {
-    while (from < text.size()) {
-        const void* hit = std::memchr(text.data() + from, '[', text.size() - from);
+    // A header's name ends at its first "]" and lies on one line, so no header has such a name.
+    if (section.find_first_of(std::string_view("]\r\n", 3)) != std::string_view::npos) {
+        return std::string_view::npos;
+    }
+    const char* const base = text.data();
+    const std::size_t size = text.size();
+    while (from < size) {
+        const void* hit = std::memchr(base + from, '[', size - from);
         if (!hit) {
             return std::string_view::npos;
         }
-        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        from = bracket + 1;
         std::size_t begin = bracket;
-        while (begin > 0 && isBlank(text[begin - 1])) {
+        while (begin > 0 && isBlank(base[begin - 1])) {
             --begin;
         }
-        if (begin == 0 || text[begin - 1] == '\r' || text[begin - 1] == '\n') {
-            const Line line = parseLine(text, begin);
-            if (line.kind == Line::Kind::Section && equalsIgnoreCase(line.name, section)) {
-                return begin;
-            }
+        if (begin > 0 && base[begin - 1] != '\r' && base[begin - 1] != '\n') {
+            continue;
         }
-        from = bracket + 1;
+        // "[", blanks, the name, blanks, "]": the name holds no "]", so that one is the first.
+        std::size_t at = bracket + 1;
+        while (at < size && isBlank(base[at])) {
+            ++at;
+        }
+        if (size - at < section.size() || !sameName(text.substr(at, section.size()), section)) {
+            continue;
+        }
+        at += section.size();
+        while (at < size && isBlank(base[at])) {
+            ++at;
+        }
+        if (at < size && base[at] == ']') {
+            return begin;
+        }
     }
     return std::string_view::npos;
 }
@@ -129,7 +153,7 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
             break;
         }
         if (line.kind == Line::Kind::Key) {
-            if (equalsIgnoreCase(line.name, key)) {
+            if (sameName(line.name, key)) {
                 loc.keyFound = true;
                 loc.keyLine = line;
                 return loc;
@@ -144,7 +168,7 @@ Location locate(std::string_view text, std::string_view section, std::string_vie
 // the section it finds.
 Location locateFrom(std::string_view text, std::string_view section, std::string_view key,
                     std::string& lastSection, std::size_t& lastSectionAt) {
-    const bool known = lastSectionAt != std::string::npos && equalsIgnoreCase(lastSection, section);
+    const bool known = lastSectionAt != std::string::npos && sameName(lastSection, section);
     Location loc = locate(text, section, key, known ? lastSectionAt : std::string_view::npos);
     if (loc.sectionFound) {
         lastSection.assign(section);
@@ -262,7 +286,7 @@ struct ProfileText::SectionKeys {
             if (!slot.used) {
                 return nullptr;
             }
-            if (slot.hash == h && equalsIgnoreCase(text.substr(slot.nameAt, slot.nameSize), name)) {
+            if (slot.hash == h && sameName(text.substr(slot.nameAt, slot.nameSize), name)) {
                 return &slot;
             }
         }
@@ -286,7 +310,7 @@ struct ProfileText::SectionKeys {
                 ++count;
                 return;
             }
-            if (slot.hash == h && equalsIgnoreCase(text.substr(slot.nameAt, slot.nameSize), name)) {
+            if (slot.hash == h && sameName(text.substr(slot.nameAt, slot.nameSize), name)) {
                 return;
             }
         }
@@ -318,21 +342,20 @@ struct ProfileText::Index {
     std::vector<Entry> sections;
 };
 
-const ProfileText::SectionKeys* ProfileText::sectionKeys(const std::string& section) const {
+const ProfileText::SectionKeys* ProfileText::sectionKeys(std::string_view section) const {
     if (!m_index) {
         m_index = std::make_shared<Index>();
     }
     const std::string_view wanted = trimmed(section);
     for (const Index::Entry& entry : m_index->sections) {
-        if (equalsIgnoreCase(entry.name, wanted)) {
+        if (sameName(entry.name, wanted)) {
             return entry.keys.get();
         }
     }
     Index::Entry& entry = m_index->sections.emplace_back();
     entry.name.assign(wanted);
     const std::string_view text = m_bytes;
-    const bool hinted =
-        m_lastSectionAt != std::string::npos && equalsIgnoreCase(m_lastSection, wanted);
+    const bool hinted = m_lastSectionAt != std::string::npos && sameName(m_lastSection, wanted);
     const std::size_t header = hinted ? m_lastSectionAt : findSection(text, 0, wanted);
     if (header == std::string_view::npos) {
         return nullptr;
@@ -355,8 +378,13 @@ const ProfileText::SectionKeys* ProfileText::sectionKeys(const std::string& sect
     return entry.keys.get();
 }
 
-std::string ProfileText::get(const std::string& section, const std::string& key,
-                             const std::string& defaultValue, std::size_t bufferSize) const {
+void ProfileText::forgetPlaces() {
+    m_index.reset();
+    m_lastSectionAt = std::string::npos;
+}
+
+std::string ProfileText::get(std::string_view section, std::string_view key,
+                             std::string_view defaultValue, std::size_t bufferSize) const {
     if (const SectionKeys* keys = sectionKeys(section)) {
         if (const SectionKeys::Slot* k = keys->find(m_bytes, trimmed(key))) {
             const std::string_view value(m_bytes.data() + k->valueAt, k->valueSize);
@@ -371,9 +399,17 @@ std::string ProfileText::get(const std::string& section, const std::string& key,
     return cut(def, bufferSize);
 }
 
-bool ProfileText::has(const std::string& section, const std::string& key) const {
+bool ProfileText::has(std::string_view section, std::string_view key) const {
     const SectionKeys* keys = sectionKeys(section);
     return keys && keys->find(m_bytes, trimmed(key)) != nullptr;
+}
+
+WriteResult ProfileText::check(std::string_view section, std::string_view key,
+                               std::string_view value) {
+    if (std::string why = refusal(trimmed(section), trimmed(key), value); !why.empty()) {
+        return WriteResult::failure(FileError::Refused, why);
+    }
+    return {};
 }
 
 WriteResult ProfileText::set(const std::string& sectionName, const std::string& keyName,
@@ -407,6 +443,240 @@ WriteResult ProfileText::set(const std::string& sectionName, const std::string& 
     return {};
 }
 
+namespace {
+
+// The writes of one section, gathered before the text is looked at: of each key, the name as its
+// first write spells it and the value of its last, as a run of set() would leave them.
+struct SectionWrites {
+    struct Key {
+        std::string_view name;
+        std::string_view value;
+        std::uint64_t hash = 0;
+        // Its first line in the section, when the text has one: that line's content is replaced.
+        std::size_t lineBegin = std::string_view::npos;
+        std::size_t lineEnd = 0;
+        std::string_view spelled;  // the name as that line spells it
+    };
+    std::string_view name;
+    std::vector<Key> keys;                          // in the order of their first write
+    std::vector<std::uint32_t> table;               // index + 1 into keys, 0 free; a power of two
+    std::size_t unmatched = 0;                      // keys the text does not have yet
+    std::size_t insertAt = std::string_view::npos;  // where those go; npos: the section is new
+
+    Key* find(std::string_view key, std::uint64_t h) {
+        if (table.empty()) {
+            return nullptr;
+        }
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = h & mask; table[i] != 0; i = (i + 1) & mask) {
+            Key& k = keys[table[i] - 1];
+            if (k.hash == h && sameName(k.name, key)) {
+                return &k;
+            }
+        }
+        return nullptr;
+    }
+    void write(std::string_view key, std::string_view value) {
+        const std::uint64_t h = caselessHash(key);
+        if (Key* k = find(key, h)) {
+            k->value = value;
+            return;
+        }
+        SectionWrites::Key& k = keys.emplace_back();
+        k.name = key;
+        k.value = value;
+        k.hash = h;
+        if (keys.size() * 2 > table.size()) {
+            table.assign(table.empty() ? 16 : table.size() * 2, 0);
+            for (std::size_t n = 0; n < keys.size(); ++n) {
+                place(n);
+            }
+        } else {
+            place(keys.size() - 1);
+        }
+    }
+    void place(std::size_t n) {
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = keys[n].hash & mask;
+        while (table[i] != 0) {
+            i = (i + 1) & mask;
+        }
+        table[i] = static_cast<std::uint32_t>(n + 1);
+    }
+};
+
+// Finds the section's first header and its key lines in one pass: which of the keys written
+// have a line, and where the others go (after the last key line, else after the header).
+void matchSection(std::string_view text, SectionWrites& s) {
+    const std::size_t header = findSection(text, 0, s.name);
+    s.unmatched = s.keys.size();
+    if (header == std::string_view::npos) {
+        return;
+    }
+    Line after = parseLine(text, header);
+    std::size_t pos = after.next;
+    while (pos < text.size() && s.unmatched > 0) {
+        const Line line = parseLine(text, pos);
+        pos = line.next;
+        if (line.kind == Line::Kind::Section) {
+            break;
+        }
+        if (line.kind == Line::Kind::Key) {
+            after = line;
+            SectionWrites::Key* k = s.find(line.name, caselessHash(line.name));
+            if (k && k->lineBegin == std::string_view::npos) {
+                k->lineBegin = line.begin;
+                k->lineEnd = line.end;
+                k->spelled = line.name;
+                --s.unmatched;
+            }
+        }
+    }
+    // Once every key has its line, nothing is inserted and the rest need not be read; else the
+    // scan ran to the section's end and `after` is its last key line.
+    s.insertAt = after.next;
+}
+
+void appendKeyLine(std::string& out, std::string_view name, std::string_view value,
+                   std::string_view eol) {
+    out += name;
+    out += '=';
+    out += value;
+    out += eol;
+}
+
+// The text with the writes applied, built in one copy: each key's line replaced where the text
+// has it, the new keys of a section after its last key line, the new sections at the end.
+std::string applyWrites(std::string_view text, std::span<const ProfileWrite> writes,
+                        std::vector<WriteResult>& results) {
+    results.assign(writes.size(), WriteResult{});
+    std::vector<SectionWrites> sections;
+    SectionWrites* last = nullptr;
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        const ProfileWrite& w = writes[i];
+        if (WriteResult r = ProfileText::check(w.section, w.key, w.value); !r) {
+            results[i] = std::move(r);
+            continue;
+        }
+        const std::string_view section = trimmed(w.section);
+        if (!last || !sameName(last->name, section)) {
+            last = nullptr;
+            for (SectionWrites& s : sections) {
+                if (sameName(s.name, section)) {
+                    last = &s;
+                    break;
+                }
+            }
+            if (!last) {
+                last = &sections.emplace_back();
+                last->name = section;
+            }
+        }
+        last->write(trimmed(w.key), w.value);
+    }
+
+    // The places in the text that change, in the order they come.
+    struct Edit {
+        std::size_t at;
+        std::size_t section;
+        std::size_t key;  // npos: the section's new keys go here
+    };
+    std::vector<Edit> edits;
+    std::size_t added = 0;
+    for (std::size_t n = 0; n < sections.size(); ++n) {
+        SectionWrites& s = sections[n];
+        matchSection(text, s);
+        for (std::size_t k = 0; k < s.keys.size(); ++k) {
+            const SectionWrites::Key& key = s.keys[k];
+            added += key.name.size() + key.value.size() + 8;
+            if (key.lineBegin != std::string_view::npos) {
+                edits.push_back({key.lineBegin, n, k});
+            }
+        }
+        if (s.unmatched > 0 && s.insertAt != std::string_view::npos) {
+            edits.push_back({s.insertAt, n, std::string_view::npos});
+        }
+        added += s.name.size() + 8;
+    }
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
+
+    // New lines end with the file's first line end. No write changes which one that is: every
+    // line a write adds comes after the first line and ends with that same line end.
+    const std::string eol = lineEndOf(text);
+    // A last line without a line end gets one before the first line added after it.
+    bool lacksEnd = !text.empty() && text.back() != '\r' && text.back() != '\n';
+    std::string out;
+    out.reserve(text.size() + added);
+    std::size_t copied = 0;
+    for (const Edit& e : edits) {
+        out.append(text.substr(copied, e.at - copied));
+        copied = e.at;
+        const SectionWrites& s = sections[e.section];
+        if (e.key != std::string_view::npos) {
+            const SectionWrites::Key& k = s.keys[e.key];
+            out += k.spelled;
+            out += '=';
+            out += k.value;
+            copied = k.lineEnd;
+            continue;
+        }
+        if (lacksEnd && e.at == text.size()) {
+            out += eol;
+            lacksEnd = false;
+        }
+        for (const SectionWrites::Key& k : s.keys) {
+            if (k.lineBegin != std::string_view::npos) {
+                continue;
+            }
+            appendKeyLine(out, k.name, k.value, eol);
+            // A lone CR followed by the LF of an empty line makes one CR LF line end of the two,
+            // so the key's line takes that LF and the next key goes after it.
+            if (eol == "\r" && copied < text.size() && text[copied] == '\n') {
+                out += '\n';
+                ++copied;
+            }
+        }
+    }
+    out.append(text.substr(copied));
+    for (const SectionWrites& s : sections) {
+        if (s.insertAt != std::string_view::npos) {
+            continue;
+        }
+        if (lacksEnd) {
+            out += eol;
+            lacksEnd = false;
+        }
+        out += '[';
+        out += s.name;
+        out += ']';
+        out += eol;
+        for (const SectionWrites::Key& k : s.keys) {
+            appendKeyLine(out, k.name, k.value, eol);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::vector<WriteResult> ProfileText::setAll(std::span<const ProfileWrite> writes) {
+    std::vector<WriteResult> results;
+    std::string out = applyWrites(m_bytes, writes, results);
+    for (const WriteResult& r : results) {
+        if (r) {
+            m_bytes = std::move(out);
+            forgetPlaces();
+            break;
+        }
+    }
+    return results;
+}
+
+std::string ProfileText::release() {
+    forgetPlaces();
+    return std::move(m_bytes);
+}
+
 std::string readProfileString(const std::string& section, const std::string& key,
                               const std::string& defaultValue, const std::string& path,
                               std::size_t bufferSize) {
@@ -436,7 +706,6 @@ WriteResult ProfileEditSession::load() {
     if (!m_loaded) {
         m_existed = fileExists(m_path);
         m_loadResult = loadForWrite(m_path, m_original);
-        m_text = ProfileText(m_original);
         m_loaded = true;
     }
     return m_loadResult;
@@ -447,11 +716,28 @@ WriteResult ProfileEditSession::set(const std::string& section, const std::strin
     if (!load()) {
         return m_loadResult;
     }
-    WriteResult r = m_text.set(section, key, value);
+    WriteResult r = ProfileText::check(section, key, value);
     if (r) {
+        m_pending.push_back({section, key, value});
         m_dirty = true;
     }
     return r;
+}
+
+void ProfileEditSession::applyPending() const {
+    if (m_pending.empty()) {
+        return;
+    }
+    std::vector<WriteResult> results;
+    const std::string& from = m_edited ? m_text.bytes() : m_original;
+    m_text = ProfileText(applyWrites(from, m_pending, results));
+    m_edited = true;
+    m_pending.clear();
+}
+
+const std::string& ProfileEditSession::bytes() const {
+    applyPending();
+    return m_edited ? m_text.bytes() : m_original;
 }
 
 WriteResult ProfileEditSession::commit() {
@@ -461,7 +747,7 @@ WriteResult ProfileEditSession::commit() {
     if (!m_dirty) {
         return {};
     }
-    WriteResult r = replaceFile(m_path, m_text.bytes());
+    WriteResult r = replaceFile(m_path, bytes());
     if (r) {
         m_dirty = false;
     }
@@ -473,7 +759,7 @@ std::string strReadIniValue(const std::string& section, const std::string& key,
     return readProfileString(section, key, "", file, 127);
 }
 
-std::string strReadIniValue(const std::string& section, const std::string& key,
+std::string strReadIniValue(std::string_view section, std::string_view key,
                             const ProfileText& file) {
     return file.get(section, key, "", 127);
 }

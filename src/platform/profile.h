@@ -19,7 +19,9 @@
 
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -47,6 +49,13 @@ struct WriteResult {
     explicit operator bool() const { return ok; }
 };
 
+// One value to write: a section, a key and its value, as set() takes them.
+struct ProfileWrite {
+    std::string section;
+    std::string key;
+    std::string value;
+};
+
 // A file's bytes held in memory, read and edited with the system's rules.
 class ProfileText {
 public:
@@ -56,16 +65,25 @@ public:
     // Like GetPrivateProfileString with a buffer of `bufferSize` characters: at most
     // bufferSize - 1 characters. When the section or key is missing: the default without its
     // trailing blanks, cut the same way. The names given lose their surrounding blanks and tabs.
-    std::string get(const std::string& section, const std::string& key,
-                    const std::string& defaultValue, std::size_t bufferSize) const;
+    std::string get(std::string_view section, std::string_view key, std::string_view defaultValue,
+                    std::size_t bufferSize) const;
     // Whether the key exists in the first section of that name.
-    bool has(const std::string& section, const std::string& key) const;
+    bool has(std::string_view section, std::string_view key) const;
     // Like WritePrivateProfileString on this content. Refused (ok false, content unchanged): CR,
     // LF or NUL in a name or value, a section name holding "]", a key name holding "=" or
     // beginning with "[" or ";" — lines that would not read back as the key that was written.
     WriteResult set(const std::string& section, const std::string& key, const std::string& value);
+    // The same bytes as set() called for each write in turn, but one pass over the text in all,
+    // however many keys a section gets. A refused write changes nothing and the others still
+    // apply; the results are those set() would give, one per write.
+    std::vector<WriteResult> setAll(std::span<const ProfileWrite> writes);
+    // Whether set() would refuse a write, whatever the content: the refusal, else ok.
+    static WriteResult check(std::string_view section, std::string_view key,
+                             std::string_view value);
 
     const std::string& bytes() const { return m_bytes; }
+    // The bytes handed over; the text is empty after.
+    std::string release();
 
 private:
     std::string m_bytes;
@@ -79,7 +97,8 @@ private:
     // pass over it.
     struct Index;
     struct SectionKeys;
-    const SectionKeys* sectionKeys(const std::string& section) const;
+    const SectionKeys* sectionKeys(std::string_view section) const;
+    void forgetPlaces();
     mutable std::shared_ptr<Index> m_index;
 };
 
@@ -100,21 +119,27 @@ class ProfileEditSession {
 public:
     explicit ProfileEditSession(std::string path);
     // A refused set changes nothing and the others still apply, as with single writes. When the
-    // file cannot be read, every set and the commit report that.
+    // file cannot be read, every set and the commit report that. The writes are kept and applied
+    // together when the bytes are next asked for, so that a section's many keys cost one pass.
     WriteResult set(const std::string& section, const std::string& key, const std::string& value);
     WriteResult commit();  // nothing is written when no set() was applied
     const std::string& path() const { return m_path; }
     // Reads the file if no set() did yet; the result of that one read.
     WriteResult load();
     bool changed() const { return m_dirty; }
-    const std::string& bytes() const { return m_text.bytes(); }
+    const std::string& bytes() const;
     // What the file held when it was read, and whether it existed then.
     const std::string& original() const { return m_original; }
     bool existed() const { return m_existed; }
 
 private:
+    void applyPending() const;
+
     std::string m_path;
-    ProfileText m_text;
+    // Holds the bytes only once a write was applied; before, they are those of m_original.
+    mutable ProfileText m_text;
+    mutable bool m_edited = false;
+    mutable std::vector<ProfileWrite> m_pending;
     std::string m_original;
     bool m_existed = false;
     bool m_loaded = false;
@@ -125,7 +150,7 @@ private:
 // One value of a script: buffer of 128, size 127, so at most 126 characters; "" when missing.
 std::string strReadIniValue(const std::string& section, const std::string& key,
                             const std::string& file);
-std::string strReadIniValue(const std::string& section, const std::string& key,
+std::string strReadIniValue(std::string_view section, std::string_view key,
                             const ProfileText& file);
 
 }  // namespace tessary
