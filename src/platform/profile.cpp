@@ -110,7 +110,9 @@ std::size_t findSection(std::string_view text, std::size_t from, std::string_vie
         while (at < size && isBlank(base[at])) {
             ++at;
         }
-        if (size - at < section.size() || !sameName(text.substr(at, section.size()), section)) {
+        if (size - at < section.size() ||
+            (!section.empty() && asciiUpper(base[at]) != asciiUpper(section.front())) ||
+            !sameName(text.substr(at, section.size()), section)) {
             continue;
         }
         at += section.size();
@@ -263,71 +265,60 @@ std::uint64_t caselessHash(std::string_view name) {
 }
 
 // The keys of one section, each at its first line in the first section of the name, as the reader
-// finds them: name and trimmed value (quotes still on) as places in the text. An open-addressing
-// table of places: a section of many keys costs one allocation, not one per key.
+// finds them: name and trimmed value (quotes still on) as places in the text. The keys are kept in
+// a list and found through an open-addressing table of their numbers, small enough that making
+// and growing it costs little next to reading the lines.
 struct ProfileText::SectionKeys {
     struct Slot {
         std::uint64_t hash = 0;
         std::size_t nameAt = 0, nameSize = 0;
         std::size_t valueAt = 0, valueSize = 0;
-        bool used = false;
     };
-    std::vector<Slot> slots;  // a power of two, at most half full
-    std::size_t count = 0;
+    std::vector<Slot> keys;
+    std::vector<std::uint32_t> table;  // number + 1 into keys, 0 free; a power of two, half full
 
     const Slot* find(std::string_view text, std::string_view name) const {
-        if (slots.empty()) {
+        if (table.empty()) {
             return nullptr;
         }
         const std::uint64_t h = caselessHash(name);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            const Slot& slot = slots[i];
-            if (!slot.used) {
-                return nullptr;
-            }
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t i = h & mask; table[i] != 0; i = (i + 1) & mask) {
+            const Slot& slot = keys[table[i] - 1];
             if (slot.hash == h && sameName(text.substr(slot.nameAt, slot.nameSize), name)) {
                 return &slot;
             }
         }
+        return nullptr;
     }
     // The first line of a name wins: a later one is not added.
     void add(std::string_view text, std::string_view name, std::string_view value) {
-        if ((count + 1) * 2 > slots.size()) {
+        if ((keys.size() + 1) * 2 > table.size()) {
             grow();
         }
         const std::uint64_t h = caselessHash(name);
-        const std::size_t mask = slots.size() - 1;
-        for (std::size_t i = h & mask;; i = (i + 1) & mask) {
-            Slot& slot = slots[i];
-            if (!slot.used) {
-                slot = {h,
-                        static_cast<std::size_t>(name.data() - text.data()),
-                        name.size(),
-                        static_cast<std::size_t>(value.data() - text.data()),
-                        value.size(),
-                        true};
-                ++count;
-                return;
-            }
+        const std::size_t mask = table.size() - 1;
+        std::size_t i = h & mask;
+        for (; table[i] != 0; i = (i + 1) & mask) {
+            const Slot& slot = keys[table[i] - 1];
             if (slot.hash == h && sameName(text.substr(slot.nameAt, slot.nameSize), name)) {
                 return;
             }
         }
+        keys.push_back({h, static_cast<std::size_t>(name.data() - text.data()), name.size(),
+                        static_cast<std::size_t>(value.data() - text.data()), value.size()});
+        table[i] = static_cast<std::uint32_t>(keys.size());
     }
-    // The names are known to differ, and their hashes are kept: a move, no comparison.
+    // The names are known to differ, and their hashes are kept: no comparison.
     void grow() {
-        std::vector<Slot> old = std::move(slots);
-        slots.assign(old.empty() ? 128 : old.size() * 2, Slot{});
-        const std::size_t mask = slots.size() - 1;
-        for (const Slot& slot : old) {
-            if (slot.used) {
-                std::size_t i = slot.hash & mask;
-                while (slots[i].used) {
-                    i = (i + 1) & mask;
-                }
-                slots[i] = slot;
+        table.assign(table.empty() ? 64 : table.size() * 2, 0);
+        const std::size_t mask = table.size() - 1;
+        for (std::size_t n = 0; n < keys.size(); ++n) {
+            std::size_t i = keys[n].hash & mask;
+            while (table[i] != 0) {
+                i = (i + 1) & mask;
             }
+            table[i] = static_cast<std::uint32_t>(n + 1);
         }
     }
 };
