@@ -30,10 +30,17 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Names as the reader compares them; most are spelled alike, so the bytes are compared first.
+// Names as the reader compares them, in one pass: most bytes agree as they are.
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i] && asciiUpper(a[i]) != asciiUpper(b[i])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // One line of the text: [begin, end) is its content, [end, next) its line end (empty on a last
@@ -245,11 +252,18 @@ WriteResult loadForWrite(const std::string& path, std::string& bytes) {
 // Names that share those bytes are told apart by the comparison that follows every match.
 std::uint64_t caselessHash(std::string_view name) {
     const std::size_t n = name.size();
-    const std::size_t part = n < 8 ? n : 8;
     std::uint64_t head = 0;
     std::uint64_t tail = 0;
-    std::memcpy(&head, name.data(), part);
-    std::memcpy(&tail, name.data() + n - part, part);
+    if (n >= 8) {
+        // Loads of a fixed width, which the compiler makes single moves.
+        std::memcpy(&head, name.data(), 8);
+        std::memcpy(&tail, name.data() + n - 8, 8);
+    } else {
+        for (std::size_t i = 0; i < n; ++i) {
+            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
+        }
+        tail = head;
+    }
     // Eight letters upper-cased at once: a byte from 'a' to 'z' loses its 0x20 bit.
     const auto upper = [](std::uint64_t x) {
         constexpr std::uint64_t ones = 0x0101010101010101ull;
