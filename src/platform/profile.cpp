@@ -745,6 +745,15 @@ const std::string& ProfileEditSession::bytes() const {
     return m_edited ? m_text.bytes() : m_original;
 }
 
+std::string ProfileEditSession::takeBytes() {
+    applyPending();
+    if (!m_edited) {
+        // Unchanged: the new bytes are the old ones, which the caller may still ask for.
+        return m_original;
+    }
+    return m_text.release();
+}
+
 WriteResult ProfileEditSession::commit() {
     if (!m_loadResult) {
         return m_loadResult;

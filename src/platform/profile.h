@@ -131,6 +131,11 @@ public:
     // What the file held when it was read, and whether it existed then.
     const std::string& original() const { return m_original; }
     bool existed() const { return m_existed; }
+    // The new bytes and the old handed over, for a caller that is done with the session and
+    // would otherwise copy them: a script can be tens of megabytes. The session holds neither
+    // after; commit() is for a session whose bytes were not taken.
+    std::string takeBytes();
+    std::string takeOriginal() { return std::move(m_original); }
 
 private:
     void applyPending() const;
