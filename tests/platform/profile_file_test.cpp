@@ -188,5 +188,23 @@ TEST_F(ProfileSession, ReadsTheFileAtTheFirstSetAndWritesAtCommit) {
     EXPECT_EQ(bytesOf("msg.cde"), "[MACROS]\r\nA=3\r\nB=2\r\n");
 }
 
+// A caller done with a session takes its bytes: the same as bytes() and original() gave, for a
+// session with writes (applied when taken) and for one without.
+TEST_F(ProfileSession, HandsOverWhatItHolds) {
+    const std::string before = "[MACROS]\r\nA=1\r\n";
+    put("edited.cde", before);
+    ProfileEditSession edited(path("edited.cde"));
+    ASSERT_TRUE(edited.set("MACROS", "A", "2").ok);
+    ASSERT_TRUE(edited.set("MACROS", "B", "3").ok);
+    EXPECT_EQ(edited.takeBytes(), "[MACROS]\r\nA=2\r\nB=3\r\n");
+    EXPECT_EQ(edited.takeOriginal(), before);
+
+    put("kept.cde", before);
+    ProfileEditSession kept(path("kept.cde"));
+    ASSERT_TRUE(kept.load().ok);
+    EXPECT_EQ(kept.takeBytes(), before);
+    EXPECT_EQ(kept.takeOriginal(), before);
+}
+
 }  // namespace
 }  // namespace tessary
