@@ -30,12 +30,33 @@ std::string_view trimmed(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-// Names as the reader compares them, in one pass: most bytes agree as they are.
+// Eight bytes upper-cased at once: a byte from 'a' to 'z' loses its 0x20 bit.
+std::uint64_t upperEight(std::uint64_t x) {
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low = x & (0x7F * ones);
+    const std::uint64_t fromA = low + (0x80 - 'a') * ones;
+    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;
+    const std::uint64_t lower = fromA & ~pastZ & ~x & (0x80 * ones);
+    return x ^ (lower >> 2);
+}
+
+// Names as the reader compares them, eight bytes at a time: most agree as they are.
 bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
+    const std::size_t n = a.size();
+    if (n != b.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < a.size(); ++i) {
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y && upperEight(x) != upperEight(y)) {
+            return false;
+        }
+    }
+    for (; i < n; ++i) {
         if (a[i] != b[i] && asciiUpper(a[i]) != asciiUpper(b[i])) {
             return false;
         }
@@ -264,17 +285,8 @@ std::uint64_t caselessHash(std::string_view name) {
         }
         tail = head;
     }
-    // Eight letters upper-cased at once: a byte from 'a' to 'z' loses its 0x20 bit.
-    const auto upper = [](std::uint64_t x) {
-        constexpr std::uint64_t ones = 0x0101010101010101ull;
-        const std::uint64_t low = x & (0x7F * ones);
-        const std::uint64_t fromA = low + (0x80 - 'a') * ones;
-        const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;
-        const std::uint64_t lower = fromA & ~pastZ & ~x & (0x80 * ones);
-        return x ^ (lower >> 2);
-    };
     std::uint64_t h =
-        (upper(head) ^ (upper(tail) * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
+        (upperEight(head) ^ (upperEight(tail) * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
     return h ^ (h >> 29);
 }
 

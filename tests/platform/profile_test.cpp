@@ -64,6 +64,31 @@ TEST(ProfileRead, ManyKeysOfLikeNamesEachFindTheirOwn) {
     EXPECT_EQ(text.get("OTHER", "PROMPT_A1000_TAIL_END", "", 127), "elsewhere");
 }
 
+// Only ASCII letters match without regard to case: other bytes that differ in the same bit as a
+// letter's two cases do not, in short names and in the middle of long ones (where the hash does
+// not look, so the comparison alone tells them apart).
+TEST(ProfileRead, OnlyAsciiLettersFoldCase) {
+    const struct {
+        const char* inFile;
+        const char* asked;
+        bool found;
+    } cases[] = {
+        {"menu_new", "MENU_NEW", true},
+        {"Prompt_For_The_Main_Menu_Again", "PROMPT_FOR_THE_main_MENU_AGAIN", true},
+        {"K@1", "K`1", false},
+        {"Prompt_For_The@Main_Menu_Again", "Prompt_For_The`Main_Menu_Again", false},
+        {"Prompt_For_The_Main_Menu^Again", "Prompt_For_The_Main_Menu~Again", false},
+        {"Prompt_For_The\xC9Main_Menu_Again", "Prompt_For_The\xE9Main_Menu_Again", false},
+        {"Prompt_For_The\xC9Main_Menu_Again", "PROMPT_FOR_THE\xC9MAIN_MENU_AGAIN", true},
+    };
+    for (const auto& c : cases) {
+        const std::string section = std::string("[S]\r\n") + c.inFile + "=v\r\n";
+        EXPECT_EQ(ProfileText(section).has("s", c.asked), c.found) << c.asked;
+        const std::string header = std::string("[") + c.inFile + "]\r\nK=v\r\n";
+        EXPECT_EQ(ProfileText(header).has(c.asked, "k"), c.found) << c.asked;
+    }
+}
+
 struct WriteCase {
     const char* what;
     std::string before;
