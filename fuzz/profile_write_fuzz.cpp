@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the private-profile writer, then checks that a write reads back, touches
-// only its own line, leaves every other key's value alone and is idempotent. A few writes per input
-// keep the run fast; reads are checked by profile_read_fuzz.
+// only its own line, leaves every other key's value alone and is idempotent, and that the same
+// writes applied together give the same bytes and results. A few writes per input keep the run
+// fast; reads are checked by profile_read_fuzz.
 //
 // The input is the text, then a NUL and the writes: each a section and key name taken from the
 // text or from the input, and a value.
@@ -19,6 +20,7 @@
 namespace {
 
 using tessary::ProfileText;
+using tessary::ProfileWrite;
 using tessary::WriteResult;
 using tessary::fuzz::check;
 using tessary::fuzz::trimmed;
@@ -112,6 +114,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
 
+    std::vector<ProfileWrite> writes;
+    std::vector<bool> applied;
     for (int op = 0; op < 3 && in.remaining_bytes() > 0; ++op) {
         const std::string section = pickName(in, names);
         const std::string key = pickName(in, names);
@@ -119,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::string before = text.bytes();
 
         const WriteResult r = text.set(section, key, value);
+        writes.push_back({section, key, value});
+        applied.push_back(r.ok);
         check(r.ok == !refused(section, key, value));
         if (!r.ok) {
             check(text.bytes() == before);
@@ -139,6 +145,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         ProfileText again = text;
         check(again.set(section, key, value).ok && again.bytes() == text.bytes());
+    }
+
+    ProfileText together{std::string(file)};
+    const std::vector<WriteResult> results = together.setAll(writes);
+    check(together.bytes() == text.bytes());
+    for (std::size_t i = 0; i < writes.size(); ++i) {
+        check(results[i].ok == applied[i]);
     }
     return 0;
 }
