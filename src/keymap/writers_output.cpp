@@ -68,7 +68,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journ
         return m_problem;
     }
     std::vector<FileReplacement> files;
-    std::vector<const ProfileEditSession*> sources;
+    std::vector<ProfileEditSession*> sources;
     for (const auto& s : m_sessions) {
         const bool included =
             std::find(m_included.begin(), m_included.end(), s->path()) != m_included.end();
@@ -88,13 +88,14 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journ
         files.push_back(std::move(file));
         sources.push_back(s.get());
     }
-    // Each script's new bytes are copied once, into what is written: stamped on the way.
+    // What is written is the sessions' own new bytes, stamped in place: a script of tens of
+    // megabytes is held once beside what the file held before.
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (!stamp) {
-            files[i].bytes = sources[i]->bytes();
-        } else if (const WriteResult r = stamp(files[i].path, sources[i]->bytes(), files[i].bytes);
-                   !r) {
-            return Problem{files[i].path, r.error, r.code, {}};
+        files[i].bytes = sources[i]->takeBytes();
+        if (stamp) {
+            if (const WriteResult r = stamp(files[i].path, files[i].bytes); !r) {
+                return Problem{files[i].path, r.error, r.code, {}};
+            }
         }
     }
     if (files.empty()) {

@@ -31,9 +31,8 @@ public:
         // Scripts left with their new content that could not be put back, by path.
         std::vector<std::string> notRestored;
     };
-    // Makes the bytes to write from a script's new bytes (its checksum line filled in).
-    using Stamp = std::function<WriteResult(const std::string& path, const std::string& bytes,
-                                            std::string& stamped)>;
+    // Makes a script's new bytes those to write (its checksum line filled in), in place.
+    using Stamp = std::function<WriteResult(const std::string& path, std::string& bytes)>;
 
     // A script path that is empty (no such script on this server) takes no keys.
     void write(const std::string& path, const std::string& key, const std::string& value);

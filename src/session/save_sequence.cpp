@@ -222,9 +222,8 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         scripts.include(set.setupScript);
     }
 
-    const auto stampScript = [&services](const std::string& path, const std::string& bytes,
-                                         std::string& stamped) {
-        return stampNewScript(path, bytes, stamped, services.checksum, services.clock);
+    const auto stampScript = [&services](const std::string& path, std::string& bytes) {
+        return stampNewScript(path, bytes, services.checksum, services.clock);
     };
     if (const auto problem = scripts.commit(saveJournalPath(ctx), stampScript)) {
         busy.end();

@@ -1,5 +1,9 @@
 #include "session/save_stamping.h"
 
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "host/clock.h"
 #include "host/procedure_report.h"
 #include "platform/checksum.h"
@@ -122,8 +126,79 @@ void stampChecksumLines(const std::string& bytes, const std::string& checksumTex
     out.append(bytes, run, start - run);
 }
 
-WriteResult stampNewScript(const std::string& path, const std::string& bytes, std::string& stamped,
-                           ScriptChecksum& checksum, const Clock& clock) {
+void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumText) {
+    if (!onlyCrLfLineEnds(bytes)) {
+        // Line ends change too: built anew.
+        std::string out;
+        stampChecksumLines(bytes, checksumText, out);
+        bytes = std::move(out);
+        return;
+    }
+    // Where the checksum lines are (from the blanks before their '#' to their CR), found as the
+    // copying stamp finds them.
+    std::vector<std::pair<std::size_t, std::size_t>> lines;
+    for (std::size_t at = bytes.find('#'); at != std::string::npos; at = bytes.find('#', at + 1)) {
+        std::size_t start = at;
+        while (start > 0 && bytes[start - 1] == ' ') {
+            --start;
+        }
+        const std::size_t end = lineEnd(bytes, at);
+        if ((start > 0 && bytes[start - 1] != '\n') ||
+            !isChecksumLine(std::string_view(bytes).substr(start, end - start))) {
+            continue;
+        }
+        lines.emplace_back(start, end);
+        at = end;
+    }
+    const std::string stamp = std::string(kChecksumMark) + ' ' + checksumText;
+    // Stamped left to right the text only moves left while the stamps so far are not longer
+    // than the lines they replace, together; right to left it only moves right while they are
+    // not shorter. A script whose lines do both is built anew.
+    bool shrinks = true, grows = true;
+    std::ptrdiff_t total = 0;
+    for (const auto& [start, end] : lines) {
+        total +=
+            static_cast<std::ptrdiff_t>(stamp.size()) - static_cast<std::ptrdiff_t>(end - start);
+        shrinks = shrinks && total <= 0;
+        grows = grows && total >= 0;
+    }
+    if (shrinks) {
+        char* data = bytes.data();
+        std::size_t to = 0, from = 0;
+        for (const auto& [start, end] : lines) {
+            std::memmove(data + to, data + from, start - from);
+            to += start - from;
+            std::memcpy(data + to, stamp.data(), stamp.size());
+            to += stamp.size();
+            from = end;
+        }
+        std::memmove(data + to, data + from, bytes.size() - from);
+        bytes.resize(to + (bytes.size() - from));
+        return;
+    }
+    // Without room to grow in, the string would move to twice its size: built anew instead.
+    if (!grows || bytes.capacity() < bytes.size() + static_cast<std::size_t>(total)) {
+        std::string out;
+        stampChecksumLines(bytes, checksumText, out);
+        bytes = std::move(out);
+        return;
+    }
+    const std::size_t oldSize = bytes.size();
+    bytes.resize(oldSize + static_cast<std::size_t>(total));
+    char* data = bytes.data();
+    std::size_t to = bytes.size(), from = oldSize;
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+        const auto [start, end] = *it;
+        to -= from - end;
+        std::memmove(data + to, data + end, from - end);
+        to -= stamp.size();
+        std::memcpy(data + to, stamp.data(), stamp.size());
+        from = start;
+    }
+}
+
+WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
+                           const Clock& clock) {
     std::int32_t value = 0;
     if (!checksum.checksumOfBytes(checksumSeed(clock.now()), bytes, value)) {
         const std::string resolved = resolvePath(path);
@@ -140,7 +215,7 @@ WriteResult stampNewScript(const std::string& path, const std::string& bytes, st
         value = lGetScriptChecksum(tmp, checksum, clock);
         fileSystem().remove(tmp);
     }
-    stampChecksumLines(bytes, std::to_string(value), stamped);
+    stampChecksumLinesInPlace(bytes, std::to_string(value));
     return {};
 }
 

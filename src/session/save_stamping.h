@@ -32,15 +32,17 @@ std::string stampChecksumLines(const std::string& bytes, const std::string& chec
 // The same into `out`, which must not be `bytes`.
 void stampChecksumLines(const std::string& bytes, const std::string& checksumText,
                         std::string& out);
+// The same in `bytes` itself, so that a large script is not held twice while it is stamped.
+void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumText);
 
-// The new content of the script at `path` (`bytes`) with its checksum lines stamped, into
-// `stamped`, before anything is written to the script itself: the component is given the bytes,
+// The new content of the script at `path` (`bytes`) with its checksum lines stamped in place,
+// before anything is written to the script itself: the component is given the bytes,
 // or, when it needs a file, a temporary file beside the script that is removed again (the
 // checksum leaves the "#CRC" lines out, so the value holds for the stamped bytes). Asked as
 // lGetScriptChecksum asks; 0 after six failures. Fails only when the temporary file cannot be
 // written.
-WriteResult stampNewScript(const std::string& path, const std::string& bytes, std::string& stamped,
-                           ScriptChecksum& checksum, const Clock& clock);
+WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
+                           const Clock& clock);
 
 // Rewrites the file's checksum lines, crash-safely. Nothing when the text or the path is empty or
 // the file does not exist. A file that cannot be read or written is reported ("(error):" ... in

@@ -104,6 +104,18 @@ TEST(StampChecksumLinesInRuns, EqualsLineByLineOnMixedLineEnds) {
         std::string out = "left from before";
         stampChecksumLines(bytes, "-7", out);
         ASSERT_EQ(out, stampedLineByLine(bytes, "-7")) << ::testing::PrintToString(bytes);
+        // In place, with stamps shorter and longer than the lines they replace, so that the
+        // text moves either way, or both in one script; with and without room to grow.
+        for (const char* value : {"", "-7", "1234567890123"}) {
+            for (std::size_t room : {std::size_t{0}, std::size_t{200}}) {
+                std::string inPlace;
+                inPlace.reserve(bytes.size() + room);
+                inPlace = bytes;
+                stampChecksumLinesInPlace(inPlace, value);
+                ASSERT_EQ(inPlace, stampedLineByLine(bytes, value))
+                    << value << " in " << ::testing::PrintToString(bytes);
+            }
+        }
     }
 }
 
