@@ -1,6 +1,7 @@
 #include "session/review_diff.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "docs/key_documents.h"
 #include "host/procedure_report.h"
@@ -141,13 +142,16 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
                 return SaveOutcome::WriteFailed;
             }
         }
-        // The save's edits replayed one by one give the bytes its single replace would write.
-        ProfileText text(script.before);
+        // The save's edits replayed give the bytes its single replace would write; together, so
+        // that the many keys of a large script's section cost one pass.
+        std::vector<ProfileWrite> writes;
         for (const ScriptEdits::Edit& edit : edits.edits()) {
             if (edit.path == path) {
-                text.set(kMacrosSection, edit.key, edit.value);
+                writes.push_back({kMacrosSection, edit.key, edit.value});
             }
         }
+        ProfileText text(script.before);
+        text.setAll(writes);
         script.after = text.bytes();
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
