@@ -7,9 +7,11 @@
 #include "host/script_set.h"
 #include "i18n/localize.h"
 #include "keymap/writers_output.h"
+#include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "session/form_context.h"
+#include "session/save_sequence.h"
 #include "session/startup.h"
 
 namespace tessary {
@@ -43,20 +45,51 @@ Failure fileFailure(const std::string& path, const WriteResult& result) {
     return Failure(failures::PathFileAccessError, path + ": " + result.error);
 }
 
+// The conversation (1 to 3) whose script has exactly this name, letter case ignored; 0 for none.
+int restorableConversation(const std::string& name) {
+    for (int conversation = 1; conversation <= kConversations; ++conversation) {
+        const ConversationScriptNames& names = conversationScriptNames(conversation);
+        for (const char* script : {names.menu, names.message, names.setup}) {
+            if (equalsIgnoreCase(name, script)) {
+                return conversation;
+            }
+        }
+    }
+    return 0;
+}
+
+// Replaces the scripts of these backup names together; false when any backup or script cannot
+// be read or any script cannot be replaced, each script then as it was.
+bool restoreTogether(const std::string& backup, const std::string& scriptFolder,
+                     const std::vector<std::string>& names, const FormContext& ctx) {
+    std::vector<FileReplacement> files(names.size());
+    std::vector<std::string> before(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        FileReplacement& file = files[i];
+        if (!readBytes(backup + names[i], file.bytes)) {
+            return false;
+        }
+        // Onto the script as the server spells its name.
+        const std::string target = scriptFolder + names[i];
+        const std::string resolved = resolvePath(target);
+        file.path = resolved.empty() ? target : resolved;
+        file.existed = fileExists(file.path);
+        if (file.existed) {
+            if (!readBytes(file.path, before[i])) {
+                return false;
+            }
+            file.before = &before[i];
+        }
+    }
+    return replaceFilesTogether(files, saveJournalPath(ctx)).ok;
+}
+
 }  // namespace
 
 bool isRestorableScriptName(const std::string& name) {
     // Exactly the scripts' own names: anything else in the folder (a temporary file a crash left,
     // a copy the administrator made) is no backup of ours.
-    for (int conversation = 1; conversation <= kConversations; ++conversation) {
-        const ConversationScriptNames& names = conversationScriptNames(conversation);
-        for (const char* script : {names.menu, names.message, names.setup}) {
-            if (equalsIgnoreCase(name, script)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return restorableConversation(name) > 0;
 }
 
 std::string backupFolder(const FormContext& ctx) {
@@ -130,19 +163,27 @@ bool RestoreScriptfiles(FormContext& ctx) {
     }
     std::string scriptFolder;
     report.run([&] { scriptFolder = ctx.host.strGetScriptPath(); });
+    // The backups of one conversation go back together, through the save's journal, so that a
+    // crash or a script that cannot be replaced never leaves a conversation with some scripts
+    // restored and others not. Only files actually copied count; the others are named, so the
+    // administrator knows which scripts still hold what the server had.
+    std::vector<std::string> byConversation[kConversations];
+    for (const std::string& name : listFolder(folder)) {
+        if (const int conversation = restorableConversation(name); conversation > 0) {
+            byConversation[conversation - 1].push_back(name);
+        }
+    }
     int restored = 0;
     std::vector<std::string> failed;
-    for (const std::string& name : listFolder(folder)) {
-        if (!isRestorableScriptName(name)) {
+    for (const std::vector<std::string>& names : byConversation) {
+        if (names.empty()) {
             continue;
         }
-        // Only files actually copied count; the others are named, so the administrator knows
-        // which scripts still hold what the server had.
         // Without the server's script folder nothing can be copied (never into the current folder).
-        if (!scriptFolder.empty() && copyFile(folder + name, scriptFolder + name)) {
-            ++restored;
+        if (!scriptFolder.empty() && restoreTogether(folder, scriptFolder, names, ctx)) {
+            restored += static_cast<int>(names.size());
         } else {
-            failed.push_back(name);
+            failed.insert(failed.end(), names.begin(), names.end());
         }
     }
     std::string message = std::to_string(restored) + mymyLoadString(kFilesRestored);

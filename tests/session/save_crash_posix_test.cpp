@@ -263,5 +263,47 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
               << std::size(errors) << " errors each)\n";
 }
 
+// A restore after the scripts changed since their backup: cut by a power loss after each of its
+// calls, the conversation holds all its changed scripts or all its backups once the next start
+// has completed the journal.
+TEST(RestoreCrash, PowerLossAfterEveryCallLeavesTheScriptsChangedOrRestored) {
+    struct RestoreRun : SaveRun {
+        RestoreRun() {
+            EXPECT_EQ(save(), SaveOutcome::Saved);
+            restored = scripts();
+            for (const std::string& path :
+                 {s.scripts().menuScript, s.scripts().messageScript, s.scripts().setupScript}) {
+                save_testing::putFile(path, "[MACROS]\r\nchanged since the backup\r\n");
+            }
+            changed = scripts();
+        }
+        Scripts restored, changed;
+    };
+    std::size_t calls = 0;
+    {
+        RestoreRun run;
+        test::TestFileSystem fs(run.installation());
+        ASSERT_TRUE(RestoreScriptfiles(run.s.form->ctx));
+        calls = fs.calls().size();
+        ASSERT_EQ(run.scripts(), run.restored);
+    }
+    for (std::size_t cut = 0; cut <= calls; ++cut) {
+        RestoreRun run;
+        test::TestFileSystem fs(run.installation());
+        fs.cutPowerAfter(cut);
+        RestoreScriptfiles(run.s.form->ctx);
+        fs.detach();
+        for (std::size_t kept = 0; kept <= fs.unflushedChanges(); ++kept) {
+            const std::string where = "power lost after call " + std::to_string(cut) + ", " +
+                                      std::to_string(kept) + " unflushed changes kept";
+            fs.loseUnflushedData(kept);
+            test::TestForm next(*run.s.server);
+            ASSERT_TRUE(Form_Load(next.ctx)) << where;
+            const Scripts after = run.scripts();
+            EXPECT_TRUE(after == run.changed || after == run.restored) << where;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessary

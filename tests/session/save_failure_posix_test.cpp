@@ -6,7 +6,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "i18n/localize.h"
 #include "session/save_backup.h"
@@ -129,8 +131,9 @@ TEST(UpdateChecksumReadOnly, ReportedAndKept) {
                                                         "UpdateChecksumForFile of Form frmMain"});
 }
 
-// A copy that fails is named and not counted.
-TEST(RestoreReadOnly, FailedCopyIsNamedNotCounted) {
+// A script that cannot be replaced keeps its conversation's scripts as they were, together: they
+// are named and not counted; the other conversation is restored.
+TEST(RestoreReadOnly, AConversationWithAScriptThatCannotBeReplacedIsLeftWhole) {
     SampleSave s;
     const std::string backup = backupFolder(s.form->ctx);
     fs::create_directories(backup);
@@ -140,17 +143,28 @@ TEST(RestoreReadOnly, FailedCopyIsNamedNotCounted) {
             putFile(backup + name, std::string("restored ") + name + "\r\n");
         }
     }
-    const std::string locked = s.server->scriptPath("SubMsgPlay_Alternate_Custom3.cde");
-    const std::string lockedBytes = fileBytes(locked);
+    const ConversationScriptNames& third = conversationScriptNames(3);
+    const std::string locked = s.server->scriptPath(third.message);
     makeReadOnly(locked);
+    const auto before = s.allScripts();
 
     EXPECT_TRUE(RestoreScriptfiles(s.form->ctx));
 
-    EXPECT_EQ(s.texts(),
-              std::vector<std::string>{"5" + text(1175) + "\r\nSubMsgPlay_Alternate_Custom3.cde"});
-    EXPECT_EQ(fileBytes(locked), lockedBytes);
-    EXPECT_EQ(fileBytes(s.server->scriptPath("SubMsgPlay_Alternate_Custom.cde")),
-              "restored SubMsgPlay_Alternate_Custom.cde\r\n");
+    ASSERT_EQ(s.texts().size(), 1u);
+    const std::string message = s.texts().front();
+    EXPECT_EQ(message.rfind("3" + text(1175), 0), 0u) << message;
+    for (const char* name : {third.menu, third.message, third.setup}) {
+        EXPECT_NE(message.find(std::string("\r\n") + name), std::string::npos) << name;
+    }
+    const ConversationScriptNames& first = conversationScriptNames(1);
+    const std::vector<std::string> restored = {first.menu, first.message, first.setup};
+    for (const auto& [name, bytes] : before) {
+        const bool wasRestored =
+            std::find(restored.begin(), restored.end(), name) != restored.end();
+        EXPECT_EQ(fileBytes(s.server->scriptPath(name)),
+                  wasRestored ? "restored " + name + "\r\n" : bytes)
+            << name;
+    }
 }
 
 }  // namespace
