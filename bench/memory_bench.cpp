@@ -7,100 +7,37 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
 #include <QPushButton>
-#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
 #include <sstream>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "host/script_set.h"
 #include "keymap/key_map_editor.h"
-#include "padded_scripts.h"
 #include "session/form_context.h"
 #include "support/recording_process_launcher.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/program.h"
-
-extern char** environ;
+#include "window_children.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace bench = tessary::bench;
+using bench::showAndPaint;
 
 constexpr const char* kChildOption = "--memory-child=";
 std::string g_self;
-
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// A copy of samples/ whose registry export names the copy as the root, with the scripts of the
-// three custom conversations padded by `factor`.
-class PaddedSample {
-public:
-    explicit PaddedSample(int factor) {
-        m_root = fs::temp_directory_path() /
-                 ("tessary-memory-" + std::to_string(std::random_device{}()));
-        fs::copy(fs::path(TESSARY_SOURCE_DIR) / "samples", m_root, fs::copy_options::recursive);
-        const fs::path reg = m_root / "registry.reg";
-        std::string text = readAll(reg);
-        const std::string key = "\"Root Path\"=\"";
-        const auto at = text.find(key);
-        if (at == std::string::npos) {
-            throw std::runtime_error("no Root Path in the sample registry export");
-        }
-        const auto end = text.find('"', at + key.size());
-        text.replace(at + key.size(), end - at - key.size(), m_root.string() + "/");
-        std::ofstream(reg, std::ios::binary | std::ios::trunc) << text;
-        const fs::path scripts = m_root / "Localize" / "Scripts";
-        for (int conversation = 1; conversation <= 3; ++conversation) {
-            const tessary::ConversationScriptNames& names =
-                tessary::conversationScriptNames(conversation);
-            for (const char* name : {names.menu, names.message, names.setup}) {
-                const std::string bytes = tessary::bench::padded(readAll(scripts / name), factor);
-                std::ofstream(scripts / name, std::ios::binary | std::ios::trunc) << bytes;
-            }
-        }
-    }
-    ~PaddedSample() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    const fs::path& root() const { return m_root; }
-
-private:
-    fs::path m_root;
-};
-
-void showAndPaint(QWidget& window) {
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-}
 
 long peakKilobytes() {
     rusage usage{};
@@ -120,10 +57,7 @@ int runChild(const std::string& which) {
     tessary::RecordingProcessLauncher launcher;
     long long scriptBytes = 0;
     if (which == "empty") {
-        empty = std::make_unique<QMainWindow>();
-        empty->menuBar()->addMenu(QStringLiteral("File"));
-        empty->setCentralWidget(new QLabel(QStringLiteral("Tessary")));
-        empty->centralWidget()->setFixedSize(774, 476);
+        empty = bench::emptyMainWindow();
         showAndPaint(*empty);
     } else {
         tessary::ProgramServices services;
@@ -175,34 +109,9 @@ struct ChildPeak {
 
 ChildPeak runChildProcess(const std::string& which) {
     ChildPeak result;
-    int out[2];
-    if (pipe(out) != 0) {
-        return result;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
     // Qt's notes about the platform would fill the table.
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const std::string option = kChildOption + which;
-    std::vector<char*> argv{g_self.data(), const_cast<char*>(option.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[128];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
-        return result;
-    }
-    std::istringstream in(text);
+    const auto text = bench::runChild(g_self, kChildOption + which, true);
+    std::istringstream in(text.value_or(""));
     long long peakKb = 0, bytes = 0;
     if (in >> peakKb >> bytes) {
         result.ok = true;
@@ -216,7 +125,7 @@ ChildPeak runChildProcess(const std::string& which) {
 // times the scripts plus the empty window) and the part of the peak above the empty window per
 // byte of script.
 void BM_PeakMemory(benchmark::State& state, const char* which) {
-    PaddedSample sample(static_cast<int>(state.range(0)));
+    bench::SampleCopy sample(static_cast<int>(state.range(0)));
     setenv("TESSARY_REGISTRY", (sample.root() / "registry.reg").c_str(), 1);
     setenv("TESSARY_BENCH_PROGRAM_FOLDER", sample.root().c_str(), 1);
     ChildPeak program, empty;
@@ -243,18 +152,5 @@ BENCHMARK_CAPTURE(BM_PeakMemory, LoadAndSave, "save")->Arg(1)->Arg(1000)->Iterat
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0) {
-        return runChild(argv[1] + std::strlen(kChildOption));
-    }
-    g_self = fs::canonical("/proc/self/exe").string();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tessary::bench::windowBenchmarkMain(argc, argv, kChildOption, runChild, g_self, false);
 }

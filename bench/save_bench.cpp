@@ -196,38 +196,20 @@ void BM_ConflictsAfterEdit(benchmark::State& state) {
     state.counters["rows"] = rows;
 }
 
+// Each of load and save at the four sizes, with the smallest repetition reported too.
+void atEverySize(benchmark::internal::Benchmark* b) {
+    b->Arg(1)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+    b->ComputeStatistics("min", bench::smallest);
+}
+
 BENCHMARK(BM_ConflictsAfterEdit)
     ->Arg(1)
     ->Unit(benchmark::kMicrosecond)
     ->ComputeStatistics("min", bench::smallest);
-BENCHMARK(BM_Load)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::smallest);
-BENCHMARK(BM_LoadFloor)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::smallest);
-BENCHMARK(BM_Save)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::smallest);
-BENCHMARK(BM_SaveFloor)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(100)
-    ->Arg(1000)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("min", bench::smallest);
+BENCHMARK(BM_Load)->Apply(atEverySize);
+BENCHMARK(BM_LoadFloor)->Apply(atEverySize);
+BENCHMARK(BM_Save)->Apply(atEverySize);
+BENCHMARK(BM_SaveFloor)->Apply(atEverySize);
 
 }  // namespace
 

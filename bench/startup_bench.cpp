@@ -9,101 +9,40 @@
 
 #include <benchmark/benchmark.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
-#include <QLabel>
 #include <QMainWindow>
-#include <QMenuBar>
-#include <QWindow>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
-#include <random>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/dialogs.h"
 #include "statistics.h"
 #include "support/scripted_dialogs.h"
 #include "ui/frm_main.h"
 #include "ui/program.h"
-
-extern char** environ;
+#include "window_children.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+namespace bench = tessary::bench;
+using bench::SampleCopy;
+using bench::showAndPaint;
 
 constexpr const char* kChildOption = "--startup-child=";
 std::string g_self;  // this program, for the child runs
 
-std::int64_t monotonicNanoseconds() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
-// A copy of samples/ in a temporary folder whose registry export names the copy as the root.
-class SampleCopy {
-public:
-    SampleCopy() {
-        std::random_device rd;
-        m_root = fs::temp_directory_path() / ("tessary-bench-" + std::to_string(rd()));
-        fs::copy(fs::path(TESSARY_SOURCE_DIR) / "samples", m_root, fs::copy_options::recursive);
-        const fs::path reg = m_root / "registry.reg";
-        std::ifstream in(reg, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        in.close();
-        const std::string key = "\"Root Path\"=\"";
-        const auto at = text.find(key);
-        if (at == std::string::npos) {
-            throw std::runtime_error("no Root Path in the sample registry export");
-        }
-        const auto end = text.find('"', at + key.size());
-        text.replace(at + key.size(), end - at - key.size(), m_root.string() + "/");
-        std::ofstream(reg, std::ios::binary | std::ios::trunc) << text;
-    }
-    ~SampleCopy() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
-    }
-    const fs::path& root() const { return m_root; }
-
-private:
-    fs::path m_root;
-};
-
-// Shown means exposed by the window system, which paints the window, and the updates that
-// were asked for on the way painted too.
-void showAndPaint(QWidget& window) {
-    window.show();
-    while (window.windowHandle() == nullptr || !window.windowHandle()->isExposed()) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    QCoreApplication::processEvents();
-}
-
 void BM_EmptyMainWindow(benchmark::State& state) {
     for (auto _ : state) {
-        QMainWindow window;
-        window.menuBar()->addMenu(QStringLiteral("File"));
-        window.setCentralWidget(new QLabel(QStringLiteral("Tessary")));
-        window.centralWidget()->setFixedSize(774, 476);
-        showAndPaint(window);
+        showAndPaint(*bench::emptyMainWindow());
     }
 }
 BENCHMARK(BM_EmptyMainWindow)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", tessary::bench::smallest);
+    ->ComputeStatistics("min", bench::smallest);
 
 void BM_TessaryMainWindow(benchmark::State& state) {
     SampleCopy sample;
@@ -123,7 +62,7 @@ void BM_TessaryMainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_TessaryMainWindow)
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", tessary::bench::smallest);
+    ->ComputeStatistics("min", bench::smallest);
 
 // The child: one window shown, the moment written to stdout, then out at once.
 int runChild(const std::string& which) {
@@ -135,10 +74,7 @@ int runChild(const std::string& which) {
     std::unique_ptr<tessary::TessaryProgram> program;
     tessary::ScriptedDialogs dialogs;
     if (which == "empty") {
-        empty = std::make_unique<QMainWindow>();
-        empty->menuBar()->addMenu(QStringLiteral("File"));
-        empty->setCentralWidget(new QLabel(QStringLiteral("Tessary")));
-        empty->centralWidget()->setFixedSize(774, 476);
+        empty = bench::emptyMainWindow();
         showAndPaint(*empty);
     } else {
         tessary::ProgramServices services;
@@ -150,7 +86,7 @@ int runChild(const std::string& which) {
         }
         showAndPaint(program->window());
     }
-    std::printf("%lld\n", static_cast<long long>(monotonicNanoseconds()));
+    std::printf("%lld\n", static_cast<long long>(bench::monotonicNanoseconds()));
     std::fflush(stdout);
     std::_Exit(0);  // the teardown is not part of the start
 }
@@ -158,33 +94,9 @@ int runChild(const std::string& which) {
 // Starts the child and returns the nanoseconds from just before the start to its window shown;
 // -1 on failure.
 std::int64_t timeChild(const std::string& which) {
-    int out[2];
-    if (pipe(out) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    const std::string option = kChildOption + which;
-    std::vector<char*> argv{g_self.data(), const_cast<char*>(option.c_str()), nullptr};
-    pid_t pid = 0;
-    const std::int64_t started = monotonicNanoseconds();
-    const int spawned = posix_spawn(&pid, g_self.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string text;
-    char buffer[64];
-    for (ssize_t n; spawned == 0 && (n = read(out[0], buffer, sizeof buffer)) > 0;) {
-        text.append(buffer, static_cast<std::size_t>(n));
-    }
-    close(out[0]);
-    int status = 0;
-    if (spawned != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0 || text.empty()) {
-        return -1;
-    }
-    return std::stoll(text) - started;
+    std::int64_t started = 0;
+    const auto text = bench::runChild(g_self, kChildOption + which, false, &started);
+    return text ? std::stoll(*text) - started : -1;
 }
 
 void BM_ProcessStartToWindowShown(benchmark::State& state, const char* which) {
@@ -203,28 +115,14 @@ void BM_ProcessStartToWindowShown(benchmark::State& state, const char* which) {
 BENCHMARK_CAPTURE(BM_ProcessStartToWindowShown, EmptyMainWindow, "empty")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", tessary::bench::smallest);
+    ->ComputeStatistics("min", bench::smallest);
 BENCHMARK_CAPTURE(BM_ProcessStartToWindowShown, TessaryMainWindow, "tessary")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
-    ->ComputeStatistics("min", tessary::bench::smallest);
+    ->ComputeStatistics("min", bench::smallest);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strncmp(argv[1], kChildOption, std::strlen(kChildOption)) == 0) {
-        return runChild(argv[1] + std::strlen(kChildOption));
-    }
-    g_self = fs::canonical("/proc/self/exe").string();
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-        return 1;
-    }
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tessary::bench::windowBenchmarkMain(argc, argv, kChildOption, runChild, g_self, true);
 }

@@ -5,10 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "support/reference_lines.h"
 
 namespace tessary {
 namespace {
@@ -47,23 +48,10 @@ TEST(FileScriptChecksum, IsTheCrc32OfTheLinesWithoutChecksumLines) {
 // The lines, each ended by LF, without the checksum lines; and their CRC-32 a bit at a time.
 std::string linesOf(const std::string& bytes) {
     std::string lines;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
-            ++end;
+    for (const test::ReferenceLine& line : test::referenceLines(bytes)) {
+        if (!line.checksum) {
+            lines += line.text + "\n";
         }
-        const std::string line = bytes.substr(start, end - start);
-        const std::size_t first = line.find_first_not_of(' ');
-        std::string mark = first == std::string::npos ? "" : line.substr(first, 4);
-        for (char& c : mark) {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        if (mark != "#CRC") {
-            lines += line + "\n";
-        }
-        start = end < bytes.size() && bytes[end] == '\r' ? end + 1 : end;
-        start = start < bytes.size() && bytes[start] == '\n' ? start + 1 : start;
     }
     return lines;
 }

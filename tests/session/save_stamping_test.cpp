@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,6 +12,7 @@
 #include "platform/files.h"
 #include "session/save_fixture.h"
 #include "session/save_stamping.h"
+#include "support/reference_lines.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
@@ -57,27 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Line by line, each line and its CR LF appended on its own.
 std::string stampedLineByLine(const std::string& bytes, const std::string& checksumText) {
     std::string out;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        std::size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') {
-            ++end;
-        }
-        const std::string line = bytes.substr(start, end - start);
-        const std::size_t first = line.find_first_not_of(' ');
-        std::string mark = first == std::string::npos ? "" : line.substr(first, 4);
-        for (char& c : mark) {
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        }
-        out += mark == "#CRC" ? "#CRC " + checksumText : line;
+    for (const test::ReferenceLine& line : test::referenceLines(bytes)) {
+        out += line.checksum ? "#CRC " + checksumText : line.text;
         out += "\r\n";
-        if (end == bytes.size()) {
-            break;
-        }
-        start = end + 1;
-        if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') {
-            ++start;
-        }
     }
     return out;
 }
