@@ -7,7 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "keymap/section_keys.h"
 #include "platform/profile.h"
 
 namespace tessary {
@@ -49,10 +52,19 @@ public:
     // The text read() hands out for `path` from now on, instead of the disk's: for the fuzz
     // targets, which load many texts a second.
     void provide(const std::string& path, std::shared_ptr<const ProfileText> text);
+    // The [MACROS] keys of `script`, found once for all the loaders that read it.
+    const SectionKeys& macros(const std::shared_ptr<const ProfileText>& script);
 
 private:
     std::map<std::string, std::shared_ptr<const ProfileText>> m_scripts;
+    // Each with the text it points into, which it keeps alive.
+    std::vector<std::pair<std::shared_ptr<const ProfileText>, std::unique_ptr<SectionKeys>>>
+        m_macros;
 };
+
+// The [MACROS] keys of `script`: through `reads` when given, else into `own`.
+const SectionKeys& macrosKeys(const std::shared_ptr<const ProfileText>& script, ScriptReads* reads,
+                              std::unique_ptr<SectionKeys>& own);
 
 // Whether the script is there: a script these reads already hold was there when it was read, and
 // that copy is the one the load goes on with.

@@ -12,21 +12,19 @@ namespace tessary {
 
 namespace {
 
-// The Order cell of an entry, read into `order`; `key` is room for the script key's name.
-void storedOrder(const CatalogueEntry& entry, std::string_view token, const ProfileText& script,
-                 std::string& key, std::string& order) {
+// The Order cell of an entry; `key` is room for the script key's name.
+std::string_view storedOrder(const CatalogueEntry& entry, std::string_view token,
+                             const SectionKeys& macros, std::string& key) {
     switch (entry.order) {
         case OrderSource::Stored:
             key.assign(kOrdinalPrefix).append(token);
-            order = strReadIniValue(macrosSection(), key, script);
-            return;
+            return macros.value(key);
         case OrderSource::NeverVoiced:
-            order.assign(kOrderNotVoiced);
-            return;
+            return kOrderNotVoiced;
         case OrderSource::None:
             break;
     }
-    order.clear();
+    return {};
 }
 
 void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex, KeyMenu menu,
@@ -49,12 +47,11 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
         grid.setRedraw(true);
         return;
     }
-    const ProfileText& script = *scriptFile;
+    std::unique_ptr<SectionKeys> ownKeys;
+    const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string key;
-    std::string keys;
-    std::string order;
     std::string action;
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != menu) {
@@ -65,9 +62,8 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
                 return;
             }
             const std::string_view token(entry.token);
-            key.assign(token);
-            keys = strReadIniValue(macrosSection(), key, script);
-            storedOrder(entry, token, script, key, order);
+            const std::string_view keys = macros.value(token);
+            const std::string_view order = storedOrder(entry, token, macros, key);
             mymyLoadString(offer.actionTextId(entry), action);
             AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
         });

@@ -40,11 +40,11 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                            reads, scriptFile)) {
         return;  // the three grids keep their rows
     }
-    const ProfileText& script = *scriptFile;
+    std::unique_ptr<SectionKeys> ownKeys;
+    const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string token;
-    std::string keys;
     std::string action;
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
@@ -59,9 +59,8 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                     return;
                 }
                 token.assign(prefix).append(entry.token);
-                keys = strReadIniValue(macrosSection(), token, script);
                 mymyLoadString(offer.actionTextId(entry), action);
-                AddKeyToGrid(ctx, gridIndex, keys, "", action, token);
+                AddKeyToGrid(ctx, gridIndex, macros.value(token), "", action, token);
             });
         }
         report.run([&] { finishLoadedGrid(ctx, gridIndex); });
@@ -76,14 +75,13 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
                            scriptFile)) {
         return;  // grid 4 keeps its rows
     }
-    const ProfileText& script = *scriptFile;
+    std::unique_ptr<SectionKeys> ownKeys;
+    const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     report.run([&] { beginGridLoad(grid); });
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string key;
-    std::string keys;
-    std::string order;
     std::string action;
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != KeyMenu::AfterMessage) {
@@ -94,14 +92,12 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
                 return;
             }
             const std::string_view token(entry.token);
-            key.assign(token);
-            keys = strReadIniValue(macrosSection(), key, script);
+            const std::string_view keys = macros.value(token);
             // The goto actions are never spoken in this menu, whatever the script stores.
-            if (entry.order == OrderSource::NeverVoiced) {
-                order.assign(kOrderNotVoiced);
-            } else {
+            std::string_view order = kOrderNotVoiced;
+            if (entry.order != OrderSource::NeverVoiced) {
                 key.assign(kOrdinalPrefix).append(token);
-                order = strReadIniValue(macrosSection(), key, script);
+                order = macros.value(key);
             }
             mymyLoadString(offer.actionTextId(entry), action);
             AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);

@@ -57,6 +57,25 @@ std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
     return cached;
 }
 
+const SectionKeys& ScriptReads::macros(const std::shared_ptr<const ProfileText>& script) {
+    for (const auto& [text, keys] : m_macros) {
+        if (text == script) {
+            return *keys;
+        }
+    }
+    return *m_macros.emplace_back(script, std::make_unique<SectionKeys>(*script, kMacrosSection))
+                .second;
+}
+
+const SectionKeys& macrosKeys(const std::shared_ptr<const ProfileText>& script, ScriptReads* reads,
+                              std::unique_ptr<SectionKeys>& own) {
+    if (reads) {
+        return reads->macros(script);
+    }
+    own = std::make_unique<SectionKeys>(*script, kMacrosSection);
+    return *own;
+}
+
 bool scriptExists(const std::string& path, const ScriptReads* reads) {
     return (reads && reads->holds(path)) || fileExists(path);
 }

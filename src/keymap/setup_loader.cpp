@@ -24,7 +24,8 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
         ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
         return;
     }
-    const ProfileText& script = *scriptFile;
+    std::unique_ptr<SectionKeys> ownKeys;
+    const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     // Through the state change, so each box that changes marks a change and "[2] Message
     // Settings" enables or disables its four options, as a click would.
     for (SetupOption option : kSetupClearOrder) {
@@ -33,9 +34,8 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
     for (const SetupOptionInfo& info : setupOptionTable()) {
         report.run([&] {
             // Any non-blank value offers the item, "0" too.
-            const std::string value =
-                trimBlanks(strReadIniValue(macrosSection(), info.scriptKey, script));
-            if (!value.empty()) {
+            const std::string_view value = macros.value(info.scriptKey);
+            if (value.find_first_not_of(' ') != std::string_view::npos) {
                 ctx.editor.setSetupTicked(info.option, true);
             }
         });

@@ -1,0 +1,212 @@
+#include "keymap/section_keys.h"
+
+#include <bit>
+#include <cstring>
+
+#include "platform/text_case.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::size_t kValueChars = 126;  // strReadIniValue's buffer of 127, less its NUL
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimmed(std::string_view s) {
+    std::size_t b = 0;
+    std::size_t e = s.size();
+    while (b < e && isBlank(s[b])) {
+        ++b;
+    }
+    while (e > b && isBlank(s[e - 1])) {
+        --e;
+    }
+    return s.substr(b, e - b);
+}
+
+// The first CR or LF from `from`, or the text's end: eight bytes at a time, since a section's
+// lines are what a load spends its time walking over.
+std::size_t lineEnd(std::string_view text, std::size_t from) {
+    const char* data = text.data();
+    const std::size_t size = text.size();
+    std::size_t at = from;
+    for (; at + 8 <= size; at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, data + at, 8);
+        const std::uint64_t cr = word ^ (0x0D * kOnes);
+        const std::uint64_t lf = word ^ (0x0A * kOnes);
+        // A zero byte of either sets its top bit; a borrow can only mark bytes above a true one,
+        // so the lowest mark is exact.
+        const std::uint64_t marks =
+            ((cr - kOnes) & ~cr & (0x80 * kOnes)) | ((lf - kOnes) & ~lf & (0x80 * kOnes));
+        if (marks != 0) {
+            return at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
+        }
+    }
+    while (at < size && data[at] != '\r' && data[at] != '\n') {
+        ++at;
+    }
+    return at;
+}
+
+// Where the line after the one ending at `end` begins.
+std::size_t nextLine(std::string_view text, std::size_t end) {
+    if (end >= text.size()) {
+        return text.size();
+    }
+    return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
+}
+
+// The name of a section header line's content (already trimmed), or false when it is none.
+bool headerName(std::string_view content, std::string_view& name) {
+    if (content.empty() || content.front() != '[') {
+        return false;
+    }
+    const std::size_t close = content.find(']');
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    name = trimmed(content.substr(1, close - 1));
+    return true;
+}
+
+// Where the content of the header line of the first section named `section` begins: only lines
+// whose first non-blank is "[" can be one, so only the "[" bytes need a look.
+std::size_t findSection(std::string_view text, std::string_view section) {
+    std::size_t from = 0;
+    while (from < text.size()) {
+        const void* hit = std::memchr(text.data() + from, '[', text.size() - from);
+        if (!hit) {
+            return std::string_view::npos;
+        }
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        std::size_t begin = bracket;
+        while (begin > 0 && isBlank(text[begin - 1])) {
+            --begin;
+        }
+        if (begin == 0 || text[begin - 1] == '\r' || text[begin - 1] == '\n') {
+            const std::size_t end = lineEnd(text, bracket);
+            std::string_view name;
+            if (headerName(trimmed(text.substr(bracket, end - bracket)), name) &&
+                equalsIgnoreCase(name, section)) {
+                return end;
+            }
+        }
+        from = bracket + 1;
+    }
+    return std::string_view::npos;
+}
+
+// A hash that names equal without regard to ASCII letter case share: every byte loses its 0x20
+// bit, which is all that tells a letter's cases apart.
+std::uint64_t caselessHash(std::string_view name) {
+    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
+    std::size_t at = 0;
+    for (; at + 8 <= name.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, 8);
+        h = std::rotl((h ^ (word & (0xDF * kOnes))) * 0xFF51AFD7ED558CCDull, 29);
+    }
+    if (at < name.size()) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, name.data() + at, name.size() - at);
+        h = std::rotl((h ^ (word & (0xDF * kOnes))) * 0xFF51AFD7ED558CCDull, 29);
+    }
+    h *= 0xC4CEB9FE1A85EC53ull;
+    return h ^ (h >> 32);
+}
+
+std::string_view withoutQuotes(std::string_view value) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front()) {
+        return value.substr(1, value.size() - 2);
+    }
+    return value;
+}
+
+}  // namespace
+
+SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_text(text.bytes()) {
+    const std::string_view all = m_text;
+    const std::size_t headerEnd = findSection(all, trimmed(section));
+    if (headerEnd == std::string_view::npos) {
+        return;
+    }
+    for (std::size_t pos = nextLine(all, headerEnd); pos < all.size();) {
+        const std::size_t end = lineEnd(all, pos);
+        const std::string_view content = trimmed(all.substr(pos, end - pos));
+        pos = nextLine(all, end);
+        if (content.empty() || content.front() == ';') {
+            continue;
+        }
+        std::string_view ignored;
+        if (headerName(content, ignored)) {
+            break;  // the next section
+        }
+        // A "[" line without "]" is no header, and may still be a key line.
+        const std::size_t eq = content.find('=');
+        if (eq != std::string_view::npos) {
+            add(trimmed(content.substr(0, eq)), trimmed(content.substr(eq + 1)));
+        }
+    }
+}
+
+void SectionKeys::add(std::string_view name, std::string_view value) {
+    const std::uint64_t hash = caselessHash(name);
+    if ((m_keys.size() + 1) * 2 > m_slots.size()) {
+        m_slots.assign(m_slots.empty() ? 256 : m_slots.size() * 2, 0);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t k = 0; k < m_keys.size(); ++k) {
+            std::size_t i = m_keys[k].hash & mask;
+            while (m_slots[i] != 0) {
+                i = (i + 1) & mask;
+            }
+            m_slots[i] = static_cast<std::uint32_t>(k + 1);
+        }
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = m_slots[i];
+        if (slot == 0) {
+            value = withoutQuotes(value).substr(0, kValueChars);
+            m_keys.push_back(
+                Key{hash, static_cast<std::size_t>(name.data() - m_text.data()), name.size(),
+                    static_cast<std::size_t>(value.data() - m_text.data()), value.size()});
+            m_slots[i] = static_cast<std::uint32_t>(m_keys.size());
+            return;
+        }
+        const Key& key = m_keys[slot - 1];
+        if (key.hash == hash && equalsIgnoreCase(m_text.substr(key.nameAt, key.nameSize), name)) {
+            return;  // the first line of a name wins
+        }
+    }
+}
+
+const SectionKeys::Key* SectionKeys::find(std::string_view name, std::uint64_t hash) const {
+    if (m_slots.empty()) {
+        return nullptr;
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const std::uint32_t slot = m_slots[i];
+        if (slot == 0) {
+            return nullptr;
+        }
+        const Key& key = m_keys[slot - 1];
+        if (key.hash == hash && equalsIgnoreCase(m_text.substr(key.nameAt, key.nameSize), name)) {
+            return &key;
+        }
+    }
+}
+
+std::string_view SectionKeys::value(std::string_view key) const {
+    const std::string_view name = trimmed(key);
+    const Key* found = find(name, caselessHash(name));
+    return found ? m_text.substr(found->valueAt, found->valueSize) : std::string_view();
+}
+
+}  // namespace tessary

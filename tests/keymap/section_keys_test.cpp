@@ -1,0 +1,140 @@
+#include "keymap/section_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/profile.h"
+#include "platform/profile_read_cases.h"
+
+namespace tessary {
+namespace {
+
+using namespace std::string_literals;
+
+// What the loaders read through the index must be what the profile reader gives.
+void expectAsReader(const std::string& bytes, const std::string& section,
+                    const std::vector<std::string>& keys, const std::string& what) {
+    const ProfileText text(bytes);
+    const SectionKeys index(text, section);
+    for (const std::string& key : keys) {
+        EXPECT_EQ(std::string(index.value(key)), strReadIniValue(section, key, text))
+            << what << ": key \"" << key << "\" of [" << section << "] in \"" << bytes << "\"";
+    }
+}
+
+TEST(SectionKeys, GivesWhatTheProfileReaderGivesForEachOfItsCases) {
+    for (const test::ProfileReadCase& c : test::profileReadCases()) {
+        expectAsReader(c.bytes, c.section, {c.key}, c.what);
+    }
+}
+
+TEST(SectionKeys, GivesWhatTheProfileReaderGivesOnTrickyScripts) {
+    const std::string longValue(300, 'v');
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"a long value is cut", "[MACROS]\r\nA=" + longValue + "\r\nB=\"" + longValue + "\"\r\n"},
+        {"a long name",
+         "[MACROS]\r\n" + std::string(40, 'N') + "=1\r\n" + std::string(41, 'N') + "=2\r\n"},
+        {"names that differ in case only",
+         "[MACROS]\r\nmenu_new=1\r\nMENU_NEW=2\r\nMenu_New=3\r\n"},
+        {"names that differ in bit 0x20 but are no letters",
+         "[MACROS]\r\nA@=1\r\nA`=2\r\n[=3\r\n{=4\r\n"},
+        {"an empty name", "[MACROS]\r\n=x\r\n = y\r\nA=1\r\n"},
+        {"a [ line that is a key", "[MACROS]\r\n[A=1\r\nB=2\r\n"},
+        {"the section header in another case", "[other]\r\nA=0\r\n[ Macros ]\r\nA=1\r\n"},
+        {"a [ within a line is no header", "x[MACROS]\r\nA=0\r\n[MACROS]\r\nA=1\r\n"},
+        {"a header after blanks ends the section", "[MACROS]\r\nA=1\r\n \t[B]\r\nB=2\r\n"},
+        {"a header on the last line", "[MACROS]"},
+        {"a header without its line end, then CR", "[MACROS]\rA=1"},
+        {"CR LF split by the end of a word", "[MACROS]\r\nAB=1234\r\nC=5\r\n"},
+        {"NUL bytes",
+         "[MACROS]\r\nA=1\0"
+         "2\r\nB\0=3\r\n"s},
+        {"many keys",
+         [] {
+             std::string s = "[MACROS]\n";
+             for (int i = 0; i < 1000; ++i) {
+                 s += "KEY_" + std::to_string(i) + "=" + std::to_string(i * 7) + "\n";
+             }
+             return s;
+         }()},
+    };
+    // Looked up in every case, found or not.
+    const std::vector<std::string> keys = {"A",
+                                           "a",
+                                           "B",
+                                           "C",
+                                           "AB",
+                                           "",
+                                           " A ",
+                                           "[A",
+                                           "A@",
+                                           "A`",
+                                           "[",
+                                           "{",
+                                           "menu_new",
+                                           "MENU_NEW",
+                                           "B\0"s,
+                                           std::string(40, 'n'),
+                                           std::string(41, 'N'),
+                                           "KEY_0",
+                                           "key_999",
+                                           "KEY_1000"};
+    for (const Case& c : cases) {
+        expectAsReader(c.bytes, "MACROS", keys, c.what);
+    }
+}
+
+// Scripts made of pieces that meet the reader's rules at every turn: headers, comments, quotes,
+// blanks, the three line ends, names in either case. A fixed seed, so a failure comes back.
+TEST(SectionKeys, GivesWhatTheProfileReaderGivesOnRandomScripts) {
+    const std::vector<std::string> names = {
+        "A", "a", "Bc", "bC", "MENU_NEW", "ORDINAL_MENU_NEW", "", "[x", "#", "key with blanks"};
+    const std::vector<std::string> pieces = {"[MACROS]", "[macros]", " [ Macros ] x",
+                                             "[OTHER]",  "[MACROS",  "[]",
+                                             ";",        "; A=1",    "=",
+                                             " ",        "\t",       "\"",
+                                             "'",        "]",        "[",
+                                             "1",        "xyz",      "==",
+                                             "\0"s,      "\xe9",     std::string(130, 'L')};
+    const std::vector<std::string> ends = {"\r\n", "\n", "\r", ""};
+    std::mt19937 random(20270101);
+    const auto pick = [&](const std::vector<std::string>& from) -> const std::string& {
+        return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random)];
+    };
+    std::vector<std::string> keys = names;
+    keys.push_back(" A\t");
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes;
+        const int lines = std::uniform_int_distribution<int>(0, 12)(random);
+        for (int line = 0; line < lines; ++line) {
+            const int kind = std::uniform_int_distribution<int>(0, 3)(random);
+            if (kind == 0) {
+                bytes += pick(pieces);
+            } else {
+                // A key line, with a piece or two about its name and value.
+                if (kind == 1) {
+                    bytes += pick(pieces);
+                }
+                bytes += pick(names) + (kind == 2 ? " = " : "=") + pick(pieces);
+                if (kind == 3) {
+                    bytes += pick(pieces);
+                }
+            }
+            bytes += pick(ends);
+        }
+        expectAsReader(bytes, "MACROS", keys, "round " + std::to_string(round));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace tessary
