@@ -101,23 +101,37 @@ std::size_t findSection(std::string_view text, std::string_view section) {
     return std::string_view::npos;
 }
 
-// A hash that names equal without regard to ASCII letter case share: every byte loses its 0x20
-// bit, which is all that tells a letter's cases apart.
+// Eight bytes of `s` from `at` as one word, or the bytes up to its end when fewer remain.
+std::uint64_t word(std::string_view s, std::size_t at) {
+    std::uint64_t w = 0;
+    if (at + 8 <= s.size()) {
+        std::memcpy(&w, s.data() + at, 8);
+        return w;
+    }
+    for (std::size_t i = s.size(); i > at; --i) {
+        w = (w << 8) | static_cast<unsigned char>(s[i - 1]);
+    }
+    return w;
+}
+
+// A hash that names equal without regard to ASCII letter case share: of the length and the first
+// and the last eight bytes, each byte without its 0x20 bit, which is all that tells a letter's
+// cases apart. Its cost does not grow with the name; names it does not tell apart are told apart
+// by the comparison that follows.
 std::uint64_t caselessHash(std::string_view name) {
-    std::uint64_t h = name.size() * 0x9E3779B97F4A7C15ull;
-    std::size_t at = 0;
-    for (; at + 8 <= name.size(); at += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, 8);
-        h = std::rotl((h ^ (word & (0xDF * kOnes))) * 0xFF51AFD7ED558CCDull, 29);
-    }
-    if (at < name.size()) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, name.data() + at, name.size() - at);
-        h = std::rotl((h ^ (word & (0xDF * kOnes))) * 0xFF51AFD7ED558CCDull, 29);
-    }
+    constexpr std::uint64_t fold = 0xDF * kOnes;
+    const std::size_t n = name.size();
+    const std::uint64_t head = word(name, 0) & fold;
+    const std::uint64_t tail = (n > 8 ? word(name, n - 8) : 0) & fold;
+    std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xFF51AFD7ED558CCDull) ^ n;
     h *= 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 32);
+}
+
+// Scripts spell their keys as the program does nearly always: the bytes are compared first.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
 }
 
 std::string_view withoutQuotes(std::string_view value) {
@@ -136,21 +150,25 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
     if (headerEnd == std::string_view::npos) {
         return;
     }
+    m_keys.reserve(128);
     for (std::size_t pos = nextLine(all, headerEnd); pos < all.size();) {
-        const std::size_t end = lineEnd(all, pos);
-        const std::string_view content = trimmed(all.substr(pos, end - pos));
-        pos = nextLine(all, end);
-        if (content.empty() || content.front() == ';') {
-            continue;
+        std::size_t start = pos;
+        while (start < all.size() && isBlank(all[start])) {
+            ++start;
         }
-        std::string_view ignored;
-        if (headerName(content, ignored)) {
+        const std::size_t end = lineEnd(all, start);
+        pos = nextLine(all, end);
+        if (start == end || all[start] == ';') {
+            continue;  // blank or a comment
+        }
+        const std::string_view line = all.substr(start, end - start);
+        if (line.front() == '[' && line.find(']') != std::string_view::npos) {
             break;  // the next section
         }
         // A "[" line without "]" is no header, and may still be a key line.
-        const std::size_t eq = content.find('=');
+        const std::size_t eq = line.find('=');
         if (eq != std::string_view::npos) {
-            add(trimmed(content.substr(0, eq)), trimmed(content.substr(eq + 1)));
+            add(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
         }
     }
 }
@@ -180,7 +198,7 @@ void SectionKeys::add(std::string_view name, std::string_view value) {
             return;
         }
         const Key& key = m_keys[slot - 1];
-        if (key.hash == hash && equalsIgnoreCase(m_text.substr(key.nameAt, key.nameSize), name)) {
+        if (key.hash == hash && sameName(m_text.substr(key.nameAt, key.nameSize), name)) {
             return;  // the first line of a name wins
         }
     }
@@ -197,7 +215,7 @@ const SectionKeys::Key* SectionKeys::find(std::string_view name, std::uint64_t h
             return nullptr;
         }
         const Key& key = m_keys[slot - 1];
-        if (key.hash == hash && equalsIgnoreCase(m_text.substr(key.nameAt, key.nameSize), name)) {
+        if (key.hash == hash && sameName(m_text.substr(key.nameAt, key.nameSize), name)) {
             return &key;
         }
     }
