@@ -61,42 +61,50 @@ std::size_t nextLine(std::string_view text, std::size_t end) {
     return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
-// The name of a section header line's content (already trimmed), or false when it is none.
-bool headerName(std::string_view content, std::string_view& name) {
-    if (content.empty() || content.front() != '[') {
-        return false;
-    }
-    const std::size_t close = content.find(']');
-    if (close == std::string_view::npos) {
-        return false;
-    }
-    name = trimmed(content.substr(1, close - 1));
-    return true;
+// Scripts spell their keys as the program does nearly always: the bytes are compared first.
+bool sameName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() &&
+           (std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
 }
 
-// Where the content of the header line of the first section named `section` begins: only lines
-// whose first non-blank is "[" can be one, so only the "[" bytes need a look.
+// Where the header line of the first section named `section` ends. Only a line whose first
+// non-blank is "[" can be one, so only the "[" bytes need a look, and the name is compared where
+// it stands: "[", blanks, the name, blanks, "]".
 std::size_t findSection(std::string_view text, std::string_view section) {
-    std::size_t from = 0;
-    while (from < text.size()) {
-        const void* hit = std::memchr(text.data() + from, '[', text.size() - from);
+    // A header's name ends at its first "]" and lies on one line, so no header has such a name.
+    if (section.find_first_of(std::string_view("]\r\n", 3)) != std::string_view::npos) {
+        return std::string_view::npos;
+    }
+    const char* const base = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t from = 0; from < size;) {
+        const void* hit = std::memchr(base + from, '[', size - from);
         if (!hit) {
             return std::string_view::npos;
         }
-        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - text.data());
+        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
+        from = bracket + 1;
         std::size_t begin = bracket;
-        while (begin > 0 && isBlank(text[begin - 1])) {
+        while (begin > 0 && isBlank(base[begin - 1])) {
             --begin;
         }
-        if (begin == 0 || text[begin - 1] == '\r' || text[begin - 1] == '\n') {
-            const std::size_t end = lineEnd(text, bracket);
-            std::string_view name;
-            if (headerName(trimmed(text.substr(bracket, end - bracket)), name) &&
-                equalsIgnoreCase(name, section)) {
-                return end;
-            }
+        if (begin > 0 && base[begin - 1] != '\r' && base[begin - 1] != '\n') {
+            continue;
         }
-        from = bracket + 1;
+        std::size_t at = bracket + 1;
+        while (at < size && isBlank(base[at])) {
+            ++at;
+        }
+        if (size - at < section.size() || !sameName(text.substr(at, section.size()), section)) {
+            continue;
+        }
+        at += section.size();
+        while (at < size && isBlank(base[at])) {
+            ++at;
+        }
+        if (at < size && base[at] == ']') {
+            return lineEnd(text, at);
+        }
     }
     return std::string_view::npos;
 }
@@ -126,12 +134,6 @@ std::uint64_t caselessHash(std::string_view name) {
     std::uint64_t h = (head * 0x9E3779B97F4A7C15ull) ^ (tail * 0xFF51AFD7ED558CCDull) ^ n;
     h *= 0xC4CEB9FE1A85EC53ull;
     return h ^ (h >> 32);
-}
-
-// Scripts spell their keys as the program does nearly always: the bytes are compared first.
-bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           (std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
 }
 
 std::string_view withoutQuotes(std::string_view value) {

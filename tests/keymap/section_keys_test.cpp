@@ -15,12 +15,12 @@ namespace {
 using namespace std::string_literals;
 
 // What the loaders read through the index must be what the profile reader gives.
-void expectAsReader(const std::string& bytes, const std::string& section,
+void expectAsReader(const std::string& bytes, std::string_view section,
                     const std::vector<std::string>& keys, const std::string& what) {
     const ProfileText text(bytes);
     const SectionKeys index(text, section);
     for (const std::string& key : keys) {
-        EXPECT_EQ(std::string(index.value(key)), strReadIniValue(section, key, text))
+        EXPECT_EQ(std::string(index.value(key)), strReadIniValue(std::string(section), key, text))
             << what << ": key \"" << key << "\" of [" << section << "] in \"" << bytes << "\"";
     }
 }
@@ -88,6 +88,17 @@ TEST(SectionKeys, GivesWhatTheProfileReaderGivesOnTrickyScripts) {
                                            "KEY_1000"};
     for (const Case& c : cases) {
         expectAsReader(c.bytes, "MACROS", keys, c.what);
+    }
+}
+
+TEST(SectionKeys, FindsTheSectionTheProfileReaderFinds) {
+    const std::string bytes =
+        "x=[MACROS]\r\n[MACROSX]\r\nA=1\r\n[MACRO]\r\nA=2\r\n[MAC]ROS]\r\nA=3\r\n"
+        "[ ]\r\nA=4\r\n\t [ a  B\t] tail\r\nA=5\r\n[MACROS\r\n]\r\nA=6\r\n[[MACROS]\r\nA=7\r\n"
+        "  [ Macros ]\nA=8\n[macros]\nA=9\n";
+    for (const char* section : {"MACROS", " macros\t", "MACROSX", "MACRO", "MAC", "MAC]ROS", "",
+                                "a  b", "A B", "[MACROS", "MACROS\r\n]", "Z"}) {
+        expectAsReader(bytes, section, {"A", "x"}, std::string("[") + section + "]");
     }
 }
 
