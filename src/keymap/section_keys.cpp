@@ -61,10 +61,24 @@ std::size_t nextLine(std::string_view text, std::size_t end) {
     return text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? end + 2 : end + 1;
 }
 
-// Scripts spell their keys as the program does nearly always: the bytes are compared first.
+// Scripts spell their keys as the program does nearly always: eight bytes are compared as they
+// are, and without case only when they differ.
 bool sameName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           (std::memcmp(a.data(), b.data(), a.size()) == 0 || equalsIgnoreCase(a, b));
+    const std::size_t n = a.size();
+    if (n != b.size()) {
+        return false;
+    }
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a.data() + i, 8);
+        std::memcpy(&y, b.data() + i, 8);
+        if (x != y && !equalsIgnoreCase(a.substr(i, 8), b.substr(i, 8))) {
+            return false;
+        }
+    }
+    return i == n || a.substr(i) == b.substr(i) || equalsIgnoreCase(a.substr(i), b.substr(i));
 }
 
 // Where the header line of the first section named `section` ends. Only a line whose first
@@ -169,9 +183,23 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
         }
         // A "[" line without "]" is no header, and may still be a key line.
         const std::size_t eq = line.find('=');
-        if (eq != std::string_view::npos) {
-            add(trimmed(line.substr(0, eq)), trimmed(line.substr(eq + 1)));
+        if (eq == std::string_view::npos) {
+            continue;
         }
+        // The line starts with no blank, so only the name's end and the value's two ends are left.
+        std::size_t nameEnd = start + eq;
+        while (nameEnd > start && isBlank(all[nameEnd - 1])) {
+            --nameEnd;
+        }
+        std::size_t valueAt = start + eq + 1;
+        while (valueAt < end && isBlank(all[valueAt])) {
+            ++valueAt;
+        }
+        std::size_t valueEnd = end;
+        while (valueEnd > valueAt && isBlank(all[valueEnd - 1])) {
+            --valueEnd;
+        }
+        add(all.substr(start, nameEnd - start), all.substr(valueAt, valueEnd - valueAt));
     }
 }
 
