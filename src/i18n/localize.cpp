@@ -152,6 +152,14 @@ void mymyLoadString(long id, std::string& out) {
     });
 }
 
+std::string_view mymyLoadStringView(long id, std::string& room) {
+    if (!languageState().hLanguageModule) {
+        return builtinView(id);  // what mymyLoadString copies out in this case
+    }
+    mymyLoadString(id, room);
+    return room;
+}
+
 void InitalizeLanguages() {
     InitalizeLanguages(languageState());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tessary {
@@ -17,6 +18,9 @@ class LanguageLibrary;
 std::string mymyLoadString(long id);
 // The same into `out`, whose storage a caller looking up many texts can reuse.
 void mymyLoadString(long id, std::string& out);
+// The same as a view: of the built-in table when no language library is loaded, else of `room`,
+// which then holds the text. Valid while `room` is unchanged.
+std::string_view mymyLoadStringView(long id, std::string& room);
 
 std::string LanguageCodeFromLCID(std::uint32_t lcid);
 std::string LanguageNameFromLCID(std::uint32_t lcid);

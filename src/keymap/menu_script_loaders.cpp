@@ -52,7 +52,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string key;
-    std::string action;
+    std::string room;  // an action's text from a language library
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != menu) {
             continue;
@@ -64,7 +64,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
             const std::string_view token(entry.token);
             const std::string_view keys = macros.value(token);
             const std::string_view order = storedOrder(entry, token, macros, key);
-            mymyLoadString(offer.actionTextId(entry), action);
+            const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
         });
     }

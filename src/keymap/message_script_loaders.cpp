@@ -45,7 +45,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string token;
-    std::string action;
+    std::string room;  // an action's text from a language library
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
         const std::string_view prefix = playbackPrefix(gridIndex);
@@ -59,7 +59,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                     return;
                 }
                 token.assign(prefix).append(entry.token);
-                mymyLoadString(offer.actionTextId(entry), action);
+                const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
                 AddKeyToGrid(ctx, gridIndex, macros.value(token), "", action, token);
             });
         }
@@ -82,7 +82,7 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     OfferedActions offer(ctx.host);
     // Reused from row to row.
     std::string key;
-    std::string action;
+    std::string room;  // an action's text from a language library
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != KeyMenu::AfterMessage) {
             continue;
@@ -99,7 +99,7 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
                 key.assign(kOrdinalPrefix).append(token);
                 order = macros.value(key);
             }
-            mymyLoadString(offer.actionTextId(entry), action);
+            const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);
         });
     }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #ifdef _WIN32
 #include "platform/windows_text.h"
@@ -155,12 +156,7 @@ bool looksLikeUtf16(const std::string& bytes) {
     }
     // A script of the code page holds no NUL at all; UTF-16 has one beside every ASCII letter.
     const std::size_t look = std::min<std::size_t>(bytes.size(), 512);
-    for (std::size_t i = 0; i < look; ++i) {
-        if (bytes[i] == '\0') {
-            return true;
-        }
-    }
-    return false;
+    return std::memchr(bytes.data(), '\0', look) != nullptr;
 }
 
 std::string utf16LeToUtf8(const std::string& bytes) {

@@ -129,6 +129,19 @@ TEST_F(Languages, GermanTextsWithTheEnglishOnesForIdsTheLibraryLacks) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+TEST_F(Languages, ATextLookedUpAsAViewIsTheTextReturned) {
+    // The loaders take each row's text as a view, of the built-in table or of their buffer.
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    std::string room(2000, '#');
+    for (std::uint32_t language : {1033u, 1031u}) {
+        initialize(language);
+        for (long id : {1020L, 1035L, 1005L, 1009L, 1218L, 1080L, 999L, 1038L}) {
+            EXPECT_EQ(mymyLoadStringView(id, room), mymyLoadString(id)) << language << " " << id;
+        }
+    }
+    EXPECT_TRUE(dialogs.shown.empty());
+}
+
 TEST_F(Languages, ATextLookedUpIntoAReusedBufferIsTheTextReturned) {
     // The loaders look every row's text up into one buffer: nothing of the text before may stay,
     // from the library or built in, and a missing id leaves it empty.

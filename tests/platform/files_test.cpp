@@ -190,6 +190,29 @@ TEST(FilePaths, TheRunningProgram) {
         << folder << " " << name;
 }
 
+TEST(TextCodec, ATextIsTakenForUtf16ByItsMarkOrANulInItsFirst512Bytes) {
+    const auto nulAt = [](std::size_t at, std::size_t size) {
+        std::string s(size, 'a');
+        s[at] = '\0';
+        return s;
+    };
+    const std::pair<std::string, bool> cases[] = {
+        {"", false},
+        {"a", false},
+        {"\xFF\xFE", true},
+        {"\xFE\xFF", true},
+        {"\xFF\xFF", false},
+        {std::string(600, 'a'), false},
+        {nulAt(0, 1), true},
+        {nulAt(511, 600), true},
+        {nulAt(512, 600), false},
+        {nulAt(7, 8), true},
+    };
+    for (const auto& [bytes, utf16] : cases) {
+        EXPECT_EQ(looksLikeUtf16(bytes), utf16) << bytes.size();
+    }
+}
+
 TEST(TextCodec, SingleByteAndUtf16RoundTrip) {
     const std::string cp1252 = "Gr\xfc\xdf \x80 \x93quoted\x94";
     const std::string utf8 = singleByteToUtf8(cp1252);
