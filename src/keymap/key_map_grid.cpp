@@ -112,10 +112,16 @@ void KeyMapGrid::setRows(int count) {
         count = 1;
     }
     const auto keep = static_cast<std::size_t>(count);
-    for (std::size_t r = m_rows.size(); r > keep; --r) {
-        m_spare.push_back(std::move(m_rows[r - 1]));
+    for (std::size_t r = m_count; r < keep && r < m_rows.size(); ++r) {
+        for (Column c :
+             {Column::Action, Column::KeyAssignment, Column::ActionToken, Column::Order}) {
+            m_rows[r].cell(c).clear();  // added rows are empty
+        }
     }
-    m_rows.resize(keep);
+    if (keep > m_rows.size()) {
+        m_rows.resize(keep);
+    }
+    m_count = keep;
     if (m_current >= count) {
         m_current = count - 1;
         changed(Change::CurrentRow);
@@ -135,7 +141,12 @@ void KeyMapGrid::setText(int r, Column column, std::string value) {
 }
 
 void KeyMapGrid::appendRow(KeyMapRow row) {
-    m_rows.push_back(std::move(row));
+    if (m_count < m_rows.size()) {
+        m_rows[m_count] = std::move(row);
+    } else {
+        m_rows.push_back(std::move(row));
+    }
+    ++m_count;
     changed(Change::Content);
 }
 
@@ -143,10 +154,9 @@ void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::
                            std::string_view order) {
     KeyMapRow* row = nullptr;
     KeyMapRow made;
-    if (!m_spare.empty() && m_rows.size() < m_rows.capacity()) {
+    if (m_count < m_rows.size()) {
         // The rows do not move, so texts that are cells of this grid stay in place.
-        row = &m_rows.emplace_back(std::move(m_spare.back()));
-        m_spare.pop_back();
+        row = &m_rows[m_count];
     } else {
         // Filled before it joins the rows, which may move.
         row = &made;
@@ -158,11 +168,13 @@ void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::
     if (row == &made) {
         m_rows.push_back(std::move(made));
     }
+    ++m_count;
     changed(Change::Content);
 }
 
 std::vector<KeyMapRow> KeyMapGrid::dataRows() const {
-    return {m_rows.begin() + 1, m_rows.end()};
+    const auto rows = dataRowsView();
+    return {rows.begin(), rows.end()};
 }
 
 void KeyMapGrid::setCurrentRow(int r) {
@@ -205,8 +217,8 @@ void KeyMapGrid::sortByOrder() {
     };
     std::vector<Key>& keys = m_sortKeys;
     keys.clear();
-    keys.reserve(m_rows.size());
-    for (std::size_t r = 1; r < m_rows.size(); ++r) {
+    keys.reserve(m_count);
+    for (std::size_t r = 1; r < m_count; ++r) {
         Key key{r, false, 0};
         key.numeric = parseNumber(m_rows[r].Order, key.value);
         keys.push_back(key);
@@ -229,6 +241,9 @@ void KeyMapGrid::sortByOrder() {
         for (const Key& key : keys) {
             m_sorted.push_back(std::move(m_rows[key.row]));
         }
+        for (std::size_t r = m_count; r < m_rows.size(); ++r) {
+            m_sorted.push_back(std::move(m_rows[r]));  // the kept storage too
+        }
         m_rows.swap(m_sorted);
         m_sorted.clear();
     }
@@ -244,9 +259,12 @@ void KeyMapGrid::moveRow(int from, int to) {
     if (from == to) {
         return;
     }
-    KeyMapRow moving = std::move(m_rows[static_cast<std::size_t>(from)]);
-    m_rows.erase(m_rows.begin() + from);
-    m_rows.insert(m_rows.begin() + to, std::move(moving));
+    const auto at = [this](int r) { return m_rows.begin() + r; };
+    if (from < to) {
+        std::rotate(at(from), at(from + 1), at(to + 1));
+    } else {
+        std::rotate(at(to), at(from), at(from + 1));
+    }
     changed(Change::Content);
 }
 

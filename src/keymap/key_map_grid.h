@@ -24,7 +24,7 @@ public:
 
     KeyMapGrid();
 
-    int rows() const { return static_cast<int>(m_rows.size()); }  // the header row included
+    int rows() const { return static_cast<int>(m_count); }  // the header row included
     int dataRowCount() const { return rows() - 1; }
     // At least 1 (the header row). Added rows are empty; the current row stays within the grid.
     void setRows(int count);
@@ -35,14 +35,14 @@ public:
     void setText(int r, Column column, std::string value);
     void appendRow(KeyMapRow row);
     // The same from the cells' texts, into the storage of a row setRows took off where there is
-    // one: a grid loaded again does not allocate its cells anew.
+    // one: a grid loaded again does not allocate its cells anew, nor move its rows.
     void appendRow(std::string_view action, std::string_view keys, std::string_view token,
                    std::string_view order);
     // Rows 1 .. rows() - 1.
     std::vector<KeyMapRow> dataRows() const;
     // The same without a copy; valid until the grid's rows change.
     std::span<const KeyMapRow> dataRowsView() const {
-        return std::span<const KeyMapRow>(m_rows).subspan(1);
+        return std::span<const KeyMapRow>(m_rows).subspan(1, m_count - 1);
     }
 
     int currentRow() const { return m_current; }
@@ -66,8 +66,10 @@ private:
     void checkRow(int r) const;
     void changed(Change change);
 
+    // Rows 0 .. m_count - 1 are the grid's; those after them are rows setRows took off, kept with
+    // their strings' storage for the rows appended next.
     std::vector<KeyMapRow> m_rows;
-    std::vector<KeyMapRow> m_spare;  // rows setRows took off, their strings' storage kept
+    std::size_t m_count = 1;
     // What sortByOrder works in, kept from sort to sort so that a sort allocates nothing.
     struct SortKey {
         std::size_t row;

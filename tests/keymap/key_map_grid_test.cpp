@@ -159,6 +159,64 @@ TEST(Grid, RowsAppendedFromTextsAreTheRowsAppendedWholeWhateverTheGridHeldBefore
     }
 }
 
+TEST(Grid, HoldsWhatAListOfRowsHoldsThroughEveryKindOfChange) {
+    // The grid keeps the rows setRows takes off for the rows appended next: whatever it keeps,
+    // sorting, moving and growing show only the rows a plain list would hold.
+    std::mt19937 random(20270102);
+    const std::vector<std::string> texts{"",
+                                         "10",
+                                         "99999",
+                                         "x",
+                                         "HEADER_SKIP_TO_START_OF_MESSAGE",
+                                         " 20 ",
+                                         "abc",
+                                         std::string(40, 'y')};
+    auto text = [&] { return texts[random() % texts.size()]; };
+    std::vector<KeyMapRow> list{KeyMapGrid().row(0)};
+    KeyMapGrid grid;
+    auto dataRow = [&] { return 1 + static_cast<int>(random() % (list.size() - 1)); };
+    for (int step = 0; step < 3000; ++step) {
+        const auto choice = random() % 8;
+        if (choice == 0) {
+            const auto count = random() % 7;
+            grid.setRows(static_cast<int>(count));
+            list.resize(std::max<std::size_t>(count, 1));
+        } else if (choice == 1) {
+            KeyMapRow row{text(), text(), text(), text()};
+            list.push_back(row);
+            grid.appendRow(std::move(row));
+        } else if (choice == 2 && list.size() > 1) {
+            const int r = dataRow();
+            const std::string value = text();
+            list[static_cast<std::size_t>(r)].Order = value;
+            grid.setText(r, Column::Order, value);
+        } else if (choice == 3 && list.size() > 1) {
+            const int from = dataRow();
+            const int to = dataRow();
+            KeyMapRow moving = list[static_cast<std::size_t>(from)];
+            list.erase(list.begin() + from);
+            list.insert(list.begin() + to, moving);
+            grid.moveRow(from, to);
+        } else if (choice == 4) {
+            // The grid's own sort: stable, each row moved left past the rows it orders before.
+            for (std::size_t k = 2; k < list.size(); ++k) {
+                for (std::size_t m = k; m > 1 && orderLess(list[m].Order, list[m - 1].Order); --m) {
+                    std::swap(list[m], list[m - 1]);
+                }
+            }
+            grid.sortByOrder();
+        } else {
+            KeyMapRow row{text(), text(), text(), text()};
+            list.push_back(row);
+            grid.appendRow(row.Action, row.KeyAssignment, row.ActionToken, row.Order);
+        }
+        ASSERT_EQ(grid.rows(), static_cast<int>(list.size())) << "step " << step;
+        ASSERT_EQ(grid.dataRows(), std::vector<KeyMapRow>(list.begin() + 1, list.end()))
+            << "step " << step;
+        ASSERT_EQ(grid.row(0), list[0]);
+    }
+}
+
 TEST(Grid, WhileDrawingIsOffChangesAreAnnouncedOnceWhenItComesBack) {
     KeyMapGrid grid;
     std::vector<KeyMapGrid::Change> seen;
