@@ -68,17 +68,22 @@ bool sameName(std::string_view a, std::string_view b) {
     if (n != b.size()) {
         return false;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const auto sameEight = [&](std::size_t at) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y && !equalsIgnoreCase(a.substr(i, 8), b.substr(i, 8))) {
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        return x == y || equalsIgnoreCase(a.substr(at, 8), b.substr(at, 8));
+    };
+    if (n < 8) {
+        return equalsIgnoreCase(a, b);
+    }
+    for (std::size_t at = 0; at + 8 < n; at += 8) {
+        if (!sameEight(at)) {
             return false;
         }
     }
-    return i == n || a.substr(i) == b.substr(i) || equalsIgnoreCase(a.substr(i), b.substr(i));
+    return sameEight(n - 8);  // the last eight, over bytes already compared when they overlap
 }
 
 // Where the header line of the first section named `section` ends. Only a line whose first
@@ -166,7 +171,7 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
     if (headerEnd == std::string_view::npos) {
         return;
     }
-    m_keys.reserve(128);
+    m_keys.reserve(256);
     for (std::size_t pos = nextLine(all, headerEnd); pos < all.size();) {
         std::size_t start = pos;
         while (start < all.size() && isBlank(all[start])) {
@@ -206,7 +211,7 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
 void SectionKeys::add(std::string_view name, std::string_view value) {
     const std::uint64_t hash = caselessHash(name);
     if ((m_keys.size() + 1) * 2 > m_slots.size()) {
-        m_slots.assign(m_slots.empty() ? 256 : m_slots.size() * 2, 0);
+        m_slots.assign(m_slots.empty() ? 512 : m_slots.size() * 2, 0);
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t k = 0; k < m_keys.size(); ++k) {
             std::size_t i = m_keys[k].hash & mask;

@@ -105,8 +105,19 @@ TEST(SectionKeys, FindsTheSectionTheProfileReaderFinds) {
 // Scripts made of pieces that meet the reader's rules at every turn: headers, comments, quotes,
 // blanks, the three line ends, names in either case. A fixed seed, so a failure comes back.
 TEST(SectionKeys, GivesWhatTheProfileReaderGivesOnRandomScripts) {
-    const std::vector<std::string> names = {
-        "A", "a", "Bc", "bC", "MENU_NEW", "ORDINAL_MENU_NEW", "", "[x", "#", "key with blanks"};
+    const std::vector<std::string> names = {"A",
+                                            "a",
+                                            "Bc",
+                                            "bC",
+                                            "MENU_NEW",
+                                            "ORDINAL_MENU_NEW",
+                                            "",
+                                            "[x",
+                                            "#",
+                                            "key with blanks",
+                                            "menu_New",
+                                            "Ordinal_Menu_New",
+                                            "KEY WITH BLANKS"};
     const std::vector<std::string> pieces = {"[MACROS]", "[macros]", " [ Macros ] x",
                                              "[OTHER]",  "[MACROS",  "[]",
                                              ";",        "; A=1",    "=",
