@@ -20,8 +20,6 @@ class ScriptReads;
 
 // Section of the scripts that holds every key the program reads and writes.
 inline constexpr const char* kMacrosSection = "MACROS";
-// The same as the text the profile reader takes, made once for the many reads of a load.
-const std::string& macrosSection();
 
 // Grid 0 from the menu script (rows from 4.3.0.13 on only on such hosts).
 void LoadMainMenuKeyMapInfo(KeymapContext& ctx, ScriptReads* reads = nullptr);

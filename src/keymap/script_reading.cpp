@@ -40,11 +40,6 @@ std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
 
 }  // namespace
 
-const std::string& macrosSection() {
-    static const std::string section(kMacrosSection);
-    return section;
-}
-
 std::string scriptEncodingReason() {
     return mymyLoadString(kUtf16Script);
 }
