@@ -1,6 +1,6 @@
-// Feeds arbitrary bytes to the private-profile reader and compares a few reads with a plain
-// reading of the rules, line by line: first section of the name, first key of the name, blanks
-// and one pair of quotes removed, cut to the buffer.
+// Feeds arbitrary bytes to the private-profile reader, and to the index the loaders read a section
+// through, and compares a few reads with a plain reading of the rules, line by line: first section
+// of the name, first key of the name, blanks and one pair of quotes removed, cut to the buffer.
 //
 // The input is the text, then a NUL and the reads: each a section and key name taken from the text
 // or from the input, a default and a buffer size. Without the reads, the names of the text are
@@ -16,6 +16,7 @@
 
 #include "fuzz_checks.h"
 #include "platform/profile.h"
+#include "platform/profile_section.h"
 
 namespace {
 
@@ -133,6 +134,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const auto raw = lookUp(lines, section, key);
         check(text.has(section, key) == raw.has_value());
         check(text.get(section, key, def, buffer) == expected(raw, def, buffer));
+        // The loaders' index of a section gives what a script value read gives.
+        check(tessary::SectionKeys(text, section).value(key) == expected(raw, "", 127));
     };
     if (choices.empty()) {
         for (std::size_t i = 0; i + 1 < names.size() && i < 4; ++i) {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "keymap/section_keys.h"
 #include "platform/profile.h"
+#include "platform/profile_section.h"
 
 namespace tessary {
 

@@ -1,4 +1,4 @@
-#include "keymap/section_keys.h"
+#include "platform/profile_section.h"
 
 #include <gtest/gtest.h>
 
