@@ -21,7 +21,7 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
         return;  // the boxes keep their state
     }
     if (!scriptFile) {
-        ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
+        reportMissingSetupScript(ctx, path);
         return;
     }
     std::unique_ptr<SectionKeys> ownKeys;

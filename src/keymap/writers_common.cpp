@@ -55,10 +55,14 @@ std::string usableSetupScript(KeymapContext& ctx) {
         return {};
     }
     if (!fileExists(path)) {
-        ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
+        reportMissingSetupScript(ctx, path);
         return {};
     }
     return path;
+}
+
+void reportMissingSetupScript(KeymapContext& ctx, const std::string& path) {
+    ctx.dialogs.fail("Error - could not find stup menu definition file=" + path);
 }
 
 }  // namespace tessary

@@ -67,5 +67,7 @@ void endDocumentSection(SaveOutput& out, const char* documentName, const RowsWri
 // The setup script to read or write, or "" when there is none: on servers without the Setup tab,
 // and when the script is gone, which is reported.
 std::string usableSetupScript(KeymapContext& ctx);
+// The message both give when the setup script is not there.
+void reportMissingSetupScript(KeymapContext& ctx, const std::string& path);
 
 }  // namespace tessary
