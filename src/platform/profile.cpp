@@ -8,61 +8,14 @@
 
 #include "platform/files.h"
 #include "platform/line_scan.h"
+#include "platform/profile_names.h"
 #include "platform/text_case.h"
 
 namespace tessary {
 
+using namespace profile_names;
+
 namespace {
-
-bool isBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trimmed(std::string_view s) {
-    std::size_t b = 0;
-    std::size_t e = s.size();
-    while (b < e && isBlank(s[b])) {
-        ++b;
-    }
-    while (e > b && isBlank(s[e - 1])) {
-        --e;
-    }
-    return s.substr(b, e - b);
-}
-
-// Eight bytes upper-cased at once: a byte from 'a' to 'z' loses its 0x20 bit.
-std::uint64_t upperEight(std::uint64_t x) {
-    constexpr std::uint64_t ones = 0x0101010101010101ull;
-    const std::uint64_t low = x & (0x7F * ones);
-    const std::uint64_t fromA = low + (0x80 - 'a') * ones;
-    const std::uint64_t pastZ = low + (0x80 - 'z' - 1) * ones;
-    const std::uint64_t lower = fromA & ~pastZ & ~x & (0x80 * ones);
-    return x ^ (lower >> 2);
-}
-
-// Names as the reader compares them, eight bytes at a time: most agree as they are.
-bool sameName(std::string_view a, std::string_view b) {
-    const std::size_t n = a.size();
-    if (n != b.size()) {
-        return false;
-    }
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t x = 0;
-        std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y && upperEight(x) != upperEight(y)) {
-            return false;
-        }
-    }
-    for (; i < n; ++i) {
-        if (a[i] != b[i] && asciiUpper(a[i]) != asciiUpper(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 // One line of the text: [begin, end) is its content, [end, next) its line end (empty on a last
 // line without one).
@@ -106,52 +59,6 @@ Line parseLine(std::string_view text, std::size_t begin) {
         line.value = trimmed(content.substr(eq + 1));
     }
     return line;
-}
-
-// Where the header line of the first section of a name begins, looking from `from` (the start
-// of a line); npos when there is none. A header is a line whose first non-blank is "[", so only
-// the "[" bytes of the text need a look, which is much faster than parsing every line on the way;
-// the name is compared where it stands, without parsing the line.
-std::size_t findSection(std::string_view text, std::size_t from, std::string_view section) {
-    // A header's name ends at its first "]" and lies on one line, so no header has such a name.
-    if (section.find_first_of(std::string_view("]\r\n", 3)) != std::string_view::npos) {
-        return std::string_view::npos;
-    }
-    const char* const base = text.data();
-    const std::size_t size = text.size();
-    while (from < size) {
-        const void* hit = std::memchr(base + from, '[', size - from);
-        if (!hit) {
-            return std::string_view::npos;
-        }
-        const auto bracket = static_cast<std::size_t>(static_cast<const char*>(hit) - base);
-        from = bracket + 1;
-        std::size_t begin = bracket;
-        while (begin > 0 && isBlank(base[begin - 1])) {
-            --begin;
-        }
-        if (begin > 0 && base[begin - 1] != '\r' && base[begin - 1] != '\n') {
-            continue;
-        }
-        // "[", blanks, the name, blanks, "]": the name holds no "]", so that one is the first.
-        std::size_t at = bracket + 1;
-        while (at < size && isBlank(base[at])) {
-            ++at;
-        }
-        if (size - at < section.size() ||
-            (!section.empty() && asciiUpper(base[at]) != asciiUpper(section.front())) ||
-            !sameName(text.substr(at, section.size()), section)) {
-            continue;
-        }
-        at += section.size();
-        while (at < size && isBlank(base[at])) {
-            ++at;
-        }
-        if (at < size && base[at] == ']') {
-            return begin;
-        }
-    }
-    return std::string_view::npos;
 }
 
 // Where a key is, or would go, in the first section of a name.
@@ -209,14 +116,6 @@ Location locateFrom(std::string_view text, std::string_view section, std::string
     return loc;
 }
 
-std::string_view withoutQuotes(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
-        return value.substr(1, value.size() - 2);
-    }
-    return value;
-}
-
 std::string cut(std::string_view s, std::size_t bufferSize) {
     if (bufferSize == 0) {
         return {};
@@ -267,28 +166,6 @@ WriteResult loadForWrite(const std::string& path, std::string& bytes) {
 }
 
 }  // namespace
-
-// A name's hash without regard to ASCII letter case, from its length and its first and last eight
-// bytes in upper case: no upper-case copy of the name, and a cost that does not grow with it.
-// Names that share those bytes are told apart by the comparison that follows every match.
-std::uint64_t caselessHash(std::string_view name) {
-    const std::size_t n = name.size();
-    std::uint64_t head = 0;
-    std::uint64_t tail = 0;
-    if (n >= 8) {
-        // Loads of a fixed width, which the compiler makes single moves.
-        std::memcpy(&head, name.data(), 8);
-        std::memcpy(&tail, name.data() + n - 8, 8);
-    } else {
-        for (std::size_t i = 0; i < n; ++i) {
-            head |= static_cast<std::uint64_t>(static_cast<unsigned char>(name[i])) << (8 * i);
-        }
-        tail = head;
-    }
-    std::uint64_t h =
-        (upperEight(head) ^ (upperEight(tail) * 0x9E3779B97F4A7C15ull) ^ n) * 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 29);
-}
 
 // The keys of one section, each at its first line in the first section of the name, as the reader
 // finds them: name and trimmed value (quotes still on) as places in the text. The keys are kept in
