@@ -58,16 +58,19 @@ int restorableConversation(const std::string& name) {
     return 0;
 }
 
-// Replaces the scripts of these backup names together; false when any backup or script cannot
-// be read or any script cannot be replaced, each script then as it was.
-bool restoreTogether(const std::string& backup, const std::string& scriptFolder,
-                     const std::vector<std::string>& names, const FormContext& ctx) {
+// Replaces the scripts of these backup names together. When any backup or script cannot be read
+// or any script cannot be replaced, each script stays as it was and the file and the reason are
+// given back ("<path>: <reason>"); nothing on success.
+std::optional<std::string> restoreTogether(const std::string& backup,
+                                           const std::string& scriptFolder,
+                                           const std::vector<std::string>& names,
+                                           const FormContext& ctx) {
     std::vector<FileReplacement> files(names.size());
     std::vector<std::string> before(names.size());
     for (std::size_t i = 0; i < names.size(); ++i) {
         FileReplacement& file = files[i];
-        if (!readBytes(backup + names[i], file.bytes)) {
-            return false;
+        if (WriteResult r = readBytes(backup + names[i], file.bytes); !r) {
+            return backup + names[i] + ": " + r.error;
         }
         // Onto the script as the server spells its name.
         const std::string target = scriptFolder + names[i];
@@ -75,13 +78,17 @@ bool restoreTogether(const std::string& backup, const std::string& scriptFolder,
         file.path = resolved.empty() ? target : resolved;
         file.existed = fileExists(file.path);
         if (file.existed) {
-            if (!readBytes(file.path, before[i])) {
-                return false;
+            if (WriteResult r = readBytes(file.path, before[i]); !r) {
+                return file.path + ": " + r.error;
             }
             file.before = &before[i];
         }
     }
-    return replaceFilesTogether(files, saveJournalPath(ctx)).ok;
+    const FileSetResult result = replaceFilesTogether(files, saveJournalPath(ctx));
+    if (!result.ok) {
+        return result.path + ": " + result.failure.error;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -175,20 +182,29 @@ bool RestoreScriptfiles(FormContext& ctx) {
     }
     int restored = 0;
     std::vector<std::string> failed;
+    std::vector<std::string> reasons;
     for (const std::vector<std::string>& names : byConversation) {
         if (names.empty()) {
             continue;
         }
-        // Without the server's script folder nothing can be copied (never into the current folder).
-        if (!scriptFolder.empty() && restoreTogether(folder, scriptFolder, names, ctx)) {
-            restored += static_cast<int>(names.size());
-        } else {
+        // Without the server's script folder nothing can be copied (never into the current
+        // folder); that failure has been reported.
+        if (scriptFolder.empty()) {
             failed.insert(failed.end(), names.begin(), names.end());
+        } else if (const auto why = restoreTogether(folder, scriptFolder, names, ctx)) {
+            failed.insert(failed.end(), names.begin(), names.end());
+            reasons.push_back(*why);
+        } else {
+            restored += static_cast<int>(names.size());
         }
     }
+    // The scripts left as they were, then what kept each conversation from its backups.
     std::string message = std::to_string(restored) + mymyLoadString(kFilesRestored);
-    for (const std::string& name : failed) {
-        message += "\r\n" + name;
+    for (const std::string& line : failed) {
+        message += "\r\n" + line;
+    }
+    for (const std::string& line : reasons) {
+        message += "\r\n" + line;
     }
     ctx.dialogs.inform(message);
     return true;

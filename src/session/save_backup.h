@@ -25,8 +25,9 @@ bool isRestorableScriptName(const std::string& name);
 // Copies every backed-up script of the three custom conversations into the server's script
 // folder, the scripts of each conversation replaced together (after a crash or a script that
 // cannot be replaced, a conversation holds all its old scripts or all its backups), and tells how
-// many were copied, naming those that could not be. False when there is nothing to restore from
-// (no backup folder, or no script paths).
+// many were copied, naming those that could not be and, for each such conversation, the file that
+// kept it from its backups and why. False when there is nothing to restore from (no backup folder,
+// or no script paths).
 bool RestoreScriptfiles(FormContext& ctx);
 
 // File > "Restore backed up conversation scripts". With changes pending the user is asked first

@@ -156,6 +156,9 @@ TEST(RestoreReadOnly, AConversationWithAScriptThatCannotBeReplacedIsLeftWhole) {
     for (const char* name : {third.menu, third.message, third.setup}) {
         EXPECT_NE(message.find(std::string("\r\n") + name), std::string::npos) << name;
     }
+    // And why: the script that could not be replaced, with the reason.
+    EXPECT_NE(message.find("\r\n" + locked + ": the file is read-only"), std::string::npos)
+        << message;
     const ConversationScriptNames& first = conversationScriptNames(1);
     const std::vector<std::string> restored = {first.menu, first.message, first.setup};
     for (const auto& [name, bytes] : before) {
