@@ -115,8 +115,22 @@ const SectionKeys::Key* SectionKeys::find(std::string_view name, std::uint64_t h
 
 std::string_view SectionKeys::value(std::string_view key) const {
     const std::string_view name = trimmed(key);
-    const Key* found = find(name, caselessHash(name));
-    return found ? m_text.substr(found->valueAt, found->valueSize) : std::string_view();
+    const Key* found = nullptr;
+    if (m_next < m_keys.size()) {
+        const Key& next = m_keys[m_next];
+        if (next.nameSize == name.size() &&
+            sameName(m_text.substr(next.nameAt, next.nameSize), name)) {
+            found = &next;
+        }
+    }
+    if (!found) {
+        found = find(name, caselessHash(name));
+        if (!found) {
+            return {};
+        }
+    }
+    m_next = static_cast<std::size_t>(found - m_keys.data()) + 1;
+    return m_text.substr(found->valueAt, found->valueSize);
 }
 
 }  // namespace tessary

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -151,6 +152,41 @@ TEST(SectionKeys, GivesWhatTheProfileReaderGivesOnRandomScripts) {
             }
             bytes += pick(ends);
         }
+        expectAsReader(bytes, "MACROS", keys, "round " + std::to_string(round));
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
+// A lookup first tries the key after the one found last: asked in the order of the lines, in
+// another order, again and again, names doubled in another case or missing, each must still be
+// what the reader gives (the first line of a name).
+TEST(SectionKeys, GivesWhatTheProfileReaderGivesWhateverTheOrderOfLookups) {
+    const std::vector<std::string> names = {
+        "MENU_NEW", "menu_new",     "ORDINAL_MENU_NEW", "A",        "a",
+        "B",        "HEADER_PAUSE", "BODY_PAUSE",       "Menu_New", "ZZ"};
+    std::mt19937 random(20270102);
+    const auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = below(4) == 0 ? "[OTHER]\r\nA=x\r\n[MACROS]\r\n" : "[MACROS]\r\n";
+        std::vector<std::string> asked;
+        const std::size_t lines = below(10);
+        for (std::size_t line = 0; line < lines; ++line) {
+            const std::string& name = names[below(names.size())];
+            bytes += (below(3) == 0 ? " " : "") + name + "=" + std::to_string(line) + "\r\n";
+            asked.push_back(below(3) == 0 ? " " + name : name);
+            if (below(8) == 0) {
+                bytes += "[NEXT]\r\n";  // the keys after it are another section's
+            }
+        }
+        std::vector<std::string> keys = asked;  // the lines' order
+        keys.push_back(names[below(names.size())]);
+        std::shuffle(asked.begin(), asked.end(), random);
+        keys.insert(keys.end(), asked.begin(), asked.end());
+        keys.insert(keys.end(), asked.rbegin(), asked.rend());
         expectAsReader(bytes, "MACROS", keys, "round " + std::to_string(round));
         if (HasFailure()) {
             return;
