@@ -190,17 +190,8 @@ void SortGrid(KeymapContext& ctx, int gridIndex) {
     });
     std::string token;
     report.run([&] { token = grid.text(grid.currentRow(), Column::ActionToken); });
-    report.run([&] {
-        // Numbers by position first, so the sort keeps the voiced rows in their present order.
-        int n = 10;
-        for (int r = 1; r < grid.rows(); ++r) {
-            if (grid.text(r, Column::Order) != kOrderNotVoiced) {
-                grid.setText(r, Column::Order, std::to_string(n));
-                n += 10;
-            }
-        }
-    });
-    report.run([&] { grid.sortByOrder(); });
+    // Numbers by position first, so the sort keeps the voiced rows in their present order.
+    report.run([&] { grid.numberVoicedAndSort(); });
     report.run([&] {
         const int r = grid.findRow(token, true);
         if (r >= 1) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 #include "platform/failure.h"
@@ -240,6 +241,54 @@ void KeyMapGrid::sortByOrder() {
         m_sorted.push_back(std::move(m_rows[0]));
         for (const Key& key : keys) {
             m_sorted.push_back(std::move(m_rows[key.row]));
+        }
+        for (std::size_t r = m_count; r < m_rows.size(); ++r) {
+            m_sorted.push_back(std::move(m_rows[r]));  // the kept storage too
+        }
+        m_rows.swap(m_sorted);
+        m_sorted.clear();
+    }
+    changed(Change::Content);
+}
+
+void KeyMapGrid::numberVoicedAndSort() {
+    // Numbered rows rise and the unvoiced all hold the same number, so the stable sort is a
+    // stable split: the numbered rows below it, the unvoiced, then numbered rows above it.
+    const std::string_view notVoiced = kOrderNotVoiced;
+    constexpr long long kNotVoicedValue = 99999;
+    std::vector<SortKey>& keys = m_sortKeys;
+    keys.clear();
+    keys.reserve(m_count);
+    long long n = 10;
+    for (std::size_t r = 1; r < m_count; ++r) {
+        std::string& order = m_rows[r].Order;
+        if (order == notVoiced) {
+            keys.push_back(SortKey{r, true, static_cast<double>(kNotVoicedValue)});
+            continue;
+        }
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+        order.assign(digits, end);
+        keys.push_back(SortKey{r, true, static_cast<double>(n)});
+        n += 10;
+    }
+    const auto band = [](const SortKey& key) {
+        return key.value < kNotVoicedValue ? 0 : key.value == kNotVoicedValue ? 1 : 2;
+    };
+    bool moved = false;
+    for (std::size_t i = 1; i < keys.size() && !moved; ++i) {
+        moved = band(keys[i]) < band(keys[i - 1]);
+    }
+    if (moved) {
+        m_sorted.clear();
+        m_sorted.reserve(m_rows.size());
+        m_sorted.push_back(std::move(m_rows[0]));
+        for (int b = 0; b < 3; ++b) {
+            for (const SortKey& key : keys) {
+                if (band(key) == b) {
+                    m_sorted.push_back(std::move(m_rows[key.row]));
+                }
+            }
         }
         for (std::size_t r = m_count; r < m_rows.size(); ++r) {
             m_sorted.push_back(std::move(m_rows[r]));  // the kept storage too

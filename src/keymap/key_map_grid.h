@@ -54,6 +54,9 @@ public:
 
     // Stable sort of the data rows by Order (orderLess).
     void sortByOrder();
+    // Numbers the data rows whose Order is not kOrderNotVoiced 10, 20, 30 ... in their present
+    // order, then sorts as sortByOrder would: those numbers need not be read back to be ordered.
+    void numberVoicedAndSort();
     // Takes row `from` out and puts it at position `to` (both data rows); the rows between shift.
     void moveRow(int from, int to);
     // The first data row whose ActionToken is `token`, or -1.

@@ -217,6 +217,51 @@ TEST(Grid, HoldsWhatAListOfRowsHoldsThroughEveryKindOfChange) {
     }
 }
 
+// Numbering the voiced rows and sorting at once gives what writing each number into its cell and
+// sorting after gives: orders that only look unvoiced, text, blanks, and more numbered rows than
+// fit below the unvoiced number.
+TEST(Grid, NumberingTheVoicedRowsAndSortingIsNumberingThenSorting) {
+    const std::vector<std::string> orders = {"99999",  " 99999", "99999 ", "",    "10", "99998",
+                                             "100000", "abc",    "-1",     "1e3", "999"};
+    std::mt19937 random(20270103);
+    const auto below = [&](std::size_t n) {
+        return std::uniform_int_distribution<std::size_t>(0, n - 1)(random);
+    };
+    const auto numberThenSort = [](KeyMapGrid& grid) {
+        int n = 10;
+        for (int r = 1; r < grid.rows(); ++r) {
+            if (grid.text(r, Column::Order) != kOrderNotVoiced) {
+                grid.setText(r, Column::Order, std::to_string(n));
+                n += 10;
+            }
+        }
+        grid.sortByOrder();
+    };
+    const auto check = [&](const std::vector<std::string>& rowOrders, const std::string& what) {
+        KeyMapGrid expected;
+        KeyMapGrid grid;
+        for (std::size_t i = 0; i < rowOrders.size(); ++i) {
+            const std::string token = "T" + std::to_string(i);
+            expected.appendRow("action", "1", token, rowOrders[i]);
+            grid.appendRow("action", "1", token, rowOrders[i]);
+        }
+        numberThenSort(expected);
+        grid.numberVoicedAndSort();
+        EXPECT_EQ(grid.dataRows(), expected.dataRows()) << what;
+    };
+    for (int round = 0; round < 500; ++round) {
+        std::vector<std::string> rowOrders(below(12));
+        for (std::string& order : rowOrders) {
+            order = orders[below(orders.size())];
+        }
+        check(rowOrders, "round " + std::to_string(round));
+    }
+    // Numbers past 99999 from the ten-thousandth voiced row on: they sort behind the unvoiced.
+    std::vector<std::string> many(10'003, "5");
+    many[0] = many[4000] = many[10'001] = kOrderNotVoiced;
+    check(many, "10003 rows");
+}
+
 TEST(Grid, WhileDrawingIsOffChangesAreAnnouncedOnceWhenItComesBack) {
     KeyMapGrid grid;
     std::vector<KeyMapGrid::Change> seen;
