@@ -1,6 +1,7 @@
 #include "keymap/key_map_editor.h"
 
 #include <algorithm>
+#include <span>
 #include <unordered_map>
 
 #include "i18n/localize.h"
@@ -51,7 +52,7 @@ bool isMenuGridIndex(int grid) {
 
 // Each row's rank among the rows that count for the place: those both states hold and, on a
 // menu grid, both voice (the others have no place in the spoken menu). -1 for the others.
-std::vector<int> ranks(const std::vector<KeyMapRow>& rows,
+std::vector<int> ranks(std::span<const KeyMapRow> rows,
                        const std::unordered_map<std::string, const KeyMapRow*>& other, bool menu) {
     std::vector<int> out(rows.size(), -1);
     int rank = 0;
@@ -65,7 +66,7 @@ std::vector<int> ranks(const std::vector<KeyMapRow>& rows,
     return out;
 }
 
-std::unordered_map<std::string, const KeyMapRow*> byToken(const std::vector<KeyMapRow>& rows) {
+std::unordered_map<std::string, const KeyMapRow*> byToken(std::span<const KeyMapRow> rows) {
     std::unordered_map<std::string, const KeyMapRow*> out;
     for (const KeyMapRow& row : rows) {
         out.emplace(row.ActionToken, &row);
@@ -74,8 +75,8 @@ std::unordered_map<std::string, const KeyMapRow*> byToken(const std::vector<KeyM
 }
 
 // Data rows 0 .. n - 1 of `now` that differ from `stored`.
-std::vector<bool> differingRows(const std::vector<KeyMapRow>& now,
-                                const std::vector<KeyMapRow>& stored, bool menu) {
+std::vector<bool> differingRows(std::span<const KeyMapRow> now, std::span<const KeyMapRow> stored,
+                                bool menu) {
     const auto storedByToken = byToken(stored);
     const auto nowByToken = byToken(now);
     const std::vector<int> nowRanks = ranks(now, storedByToken, menu);
@@ -104,7 +105,7 @@ std::vector<bool> differingRows(const std::vector<KeyMapRow>& now,
     return out;
 }
 
-bool sameRows(const std::vector<KeyMapRow>& now, const std::vector<KeyMapRow>& stored, bool menu) {
+bool sameRows(std::span<const KeyMapRow> now, std::span<const KeyMapRow> stored, bool menu) {
     if (now.size() != stored.size()) {
         return false;
     }
@@ -293,13 +294,12 @@ EditorSnapshot KeyMapEditor::snapshot() const {
 }
 
 void KeyMapEditor::keepAsStored() {
-    // Copied over the stored rows rather than into new ones, so that their strings keep their
-    // storage: each load and save keeps its rows this way.
+    // The stored rows are the grid's own until the grid changes; a load empties the grid and so
+    // hands them over, and the stored state costs no copy.
     for (int g = 0; g < kGridCount; ++g) {
-        const KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
+        KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
         GridState& stored = m_stored.grids[static_cast<std::size_t>(g)];
-        const auto rows = grid.dataRowsView();
-        stored.rows.assign(rows.begin(), rows.end());
+        grid.lendRowsTo(&stored.rows);
         stored.currentRow = grid.currentRow();
     }
     m_stored.setupTicked = m_setupTicked;
@@ -328,7 +328,17 @@ void KeyMapEditor::markSaveOwed() {
 }
 
 const GridState& KeyMapEditor::storedGrid(int grid) const {
-    return m_stored.grids[static_cast<std::size_t>(checkedIndex(grid, kGridCount))];
+    const auto g = static_cast<std::size_t>(checkedIndex(grid, kGridCount));
+    if (m_grids[g].rowsLent()) {
+        m_grids[g].settleLoan();
+    }
+    return m_stored.grids[g];
+}
+
+std::span<const KeyMapRow> KeyMapEditor::storedRows(int grid) const {
+    const auto g = static_cast<std::size_t>(checkedIndex(grid, kGridCount));
+    return m_grids[g].rowsLent() ? m_grids[g].dataRowsView()
+                                 : std::span<const KeyMapRow>(m_stored.grids[g].rows);
 }
 
 bool KeyMapEditor::storedSetupTicked(SetupOption option) const {
@@ -338,7 +348,7 @@ bool KeyMapEditor::storedSetupTicked(SetupOption option) const {
 std::vector<bool> KeyMapEditor::changedRows(int grid) const {
     const KeyMapGrid& g = this->grid(grid);
     std::vector<bool> out{false};
-    const auto flags = differingRows(g.dataRows(), storedGrid(grid).rows, isMenuGridIndex(grid));
+    const auto flags = differingRows(g.dataRowsView(), storedRows(grid), isMenuGridIndex(grid));
     out.insert(out.end(), flags.begin(), flags.end());
     return out;
 }
@@ -349,7 +359,7 @@ bool KeyMapEditor::rowChanged(int grid, int row) const {
 }
 
 bool KeyMapEditor::gridChanged(int grid) const {
-    return !sameRows(this->grid(grid).dataRows(), storedGrid(grid).rows, isMenuGridIndex(grid));
+    return !sameRows(this->grid(grid).dataRowsView(), storedRows(grid), isMenuGridIndex(grid));
 }
 
 bool KeyMapEditor::setupChanged(SetupOption option) const {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -217,6 +218,8 @@ private:
     static int checkedIndex(int index, int count);
     void setSetupEnabled(SetupOption option, bool enabled);
     void keepAsStored();
+    // The stored data rows of a grid, without making the copy that a grid still lends.
+    std::span<const KeyMapRow> storedRows(int grid) const;
     void applyStep(const EditStep& step, bool forward);
     bool resetBetweenStoredAndNow() const;
 

@@ -95,11 +95,9 @@ bool orderLess(const std::string& a, const std::string& b) {
 }
 
 KeyMapGrid::KeyMapGrid() {
-    KeyMapRow header;
     for (Column c : {Column::Action, Column::KeyAssignment, Column::ActionToken, Column::Order}) {
-        header.cell(c) = kDesignHeaders[static_cast<int>(c)];
+        m_header.cell(c) = kDesignHeaders[static_cast<int>(c)];
     }
-    m_rows.push_back(std::move(header));
 }
 
 void KeyMapGrid::checkRow(int r) const {
@@ -108,11 +106,27 @@ void KeyMapGrid::checkRow(int r) const {
     }
 }
 
+void KeyMapGrid::settleLoan() const {
+    std::vector<KeyMapRow>& copy = *m_loan.to;
+    m_loan.to = nullptr;
+    const auto live = m_rows.begin() + static_cast<std::ptrdiff_t>(m_count);
+    copy.assign(m_rows.begin(), live);
+}
+
 void KeyMapGrid::setRows(int count) {
     if (count < 1) {
         count = 1;
     }
-    const auto keep = static_cast<std::size_t>(count);
+    const auto keep = static_cast<std::size_t>(count - 1);
+    if (m_loan.to && keep == 0) {
+        // The rows go to the copy as they are, and its rows become the kept storage.
+        std::vector<KeyMapRow>& copy = *m_loan.to;
+        m_loan.to = nullptr;
+        m_rows.swap(copy);
+        copy.resize(m_count);
+        m_count = 0;
+    }
+    rowsChanging();
     for (std::size_t r = m_count; r < keep && r < m_rows.size(); ++r) {
         for (Column c :
              {Column::Action, Column::KeyAssignment, Column::ActionToken, Column::Order}) {
@@ -132,16 +146,20 @@ void KeyMapGrid::setRows(int count) {
 
 const KeyMapRow& KeyMapGrid::row(int r) const {
     checkRow(r);
-    return m_rows[static_cast<std::size_t>(r)];
+    return r == 0 ? m_header : m_rows[static_cast<std::size_t>(r - 1)];
 }
 
 void KeyMapGrid::setText(int r, Column column, std::string value) {
     checkRow(r);
-    m_rows[static_cast<std::size_t>(r)].cell(column) = std::move(value);
+    if (r > 0) {
+        rowsChanging();
+    }
+    at(r).cell(column) = std::move(value);
     changed(Change::Content);
 }
 
 void KeyMapGrid::appendRow(KeyMapRow row) {
+    rowsChanging();
     if (m_count < m_rows.size()) {
         m_rows[m_count] = std::move(row);
     } else {
@@ -153,20 +171,18 @@ void KeyMapGrid::appendRow(KeyMapRow row) {
 
 void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::string_view token,
                            std::string_view order) {
-    KeyMapRow* row = nullptr;
-    KeyMapRow made;
+    rowsChanging();
     if (m_count < m_rows.size()) {
         // The rows do not move, so texts that are cells of this grid stay in place.
-        row = &m_rows[m_count];
+        KeyMapRow& row = m_rows[m_count];
+        row.Action.assign(action);
+        row.KeyAssignment.assign(keys);
+        row.ActionToken.assign(token);
+        row.Order.assign(order);
     } else {
         // Filled before it joins the rows, which may move.
-        row = &made;
-    }
-    row->Action.assign(action);
-    row->KeyAssignment.assign(keys);
-    row->ActionToken.assign(token);
-    row->Order.assign(order);
-    if (row == &made) {
+        KeyMapRow made{std::string(action), std::string(keys), std::string(token),
+                       std::string(order)};
         m_rows.push_back(std::move(made));
     }
     ++m_count;
@@ -219,7 +235,7 @@ void KeyMapGrid::sortByOrder() {
     std::vector<Key>& keys = m_sortKeys;
     keys.clear();
     keys.reserve(m_count);
-    for (std::size_t r = 1; r < m_count; ++r) {
+    for (std::size_t r = 0; r < m_count; ++r) {
         Key key{r, false, 0};
         key.numeric = parseNumber(m_rows[r].Order, key.value);
         keys.push_back(key);
@@ -236,9 +252,9 @@ void KeyMapGrid::sortByOrder() {
         moved = moved || j != i;
     }
     if (moved) {
+        rowsChanging();
         m_sorted.clear();
         m_sorted.reserve(m_rows.size());
-        m_sorted.push_back(std::move(m_rows[0]));
         for (const Key& key : keys) {
             m_sorted.push_back(std::move(m_rows[key.row]));
         }
@@ -259,8 +275,9 @@ void KeyMapGrid::numberVoicedAndSort() {
     std::vector<SortKey>& keys = m_sortKeys;
     keys.clear();
     keys.reserve(m_count);
+    rowsChanging();
     long long n = 10;
-    for (std::size_t r = 1; r < m_count; ++r) {
+    for (std::size_t r = 0; r < m_count; ++r) {
         std::string& order = m_rows[r].Order;
         if (order == notVoiced) {
             keys.push_back(SortKey{r, true, static_cast<double>(kNotVoicedValue)});
@@ -282,7 +299,6 @@ void KeyMapGrid::numberVoicedAndSort() {
     if (moved) {
         m_sorted.clear();
         m_sorted.reserve(m_rows.size());
-        m_sorted.push_back(std::move(m_rows[0]));
         for (int b = 0; b < 3; ++b) {
             for (const SortKey& key : keys) {
                 if (band(key) == b) {
@@ -308,11 +324,12 @@ void KeyMapGrid::moveRow(int from, int to) {
     if (from == to) {
         return;
     }
-    const auto at = [this](int r) { return m_rows.begin() + r; };
+    rowsChanging();
+    const auto place = [this](int r) { return m_rows.begin() + (r - 1); };
     if (from < to) {
-        std::rotate(at(from), at(from + 1), at(to + 1));
+        std::rotate(place(from), place(from + 1), place(to + 1));
     } else {
-        std::rotate(at(to), at(from), at(from + 1));
+        std::rotate(place(to), place(from), place(from + 1));
     }
     changed(Change::Content);
 }
@@ -322,7 +339,7 @@ int KeyMapGrid::findRow(const std::string& token, bool ignoreCase) const {
         return ignoreCase ? equalsIgnoreCase(cell, token) : cell == token;
     };
     for (int r = 1; r < rows(); ++r) {
-        if (same(m_rows[static_cast<std::size_t>(r)].ActionToken)) {
+        if (same(m_rows[static_cast<std::size_t>(r - 1)].ActionToken)) {
             return r;
         }
     }

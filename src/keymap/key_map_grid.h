@@ -24,7 +24,7 @@ public:
 
     KeyMapGrid();
 
-    int rows() const { return static_cast<int>(m_count); }  // the header row included
+    int rows() const { return static_cast<int>(m_count) + 1; }  // the header row included
     int dataRowCount() const { return rows() - 1; }
     // At least 1 (the header row). Added rows are empty; the current row stays within the grid.
     void setRows(int count);
@@ -42,8 +42,16 @@ public:
     std::vector<KeyMapRow> dataRows() const;
     // The same without a copy; valid until the grid's rows change.
     std::span<const KeyMapRow> dataRowsView() const {
-        return std::span<const KeyMapRow>(m_rows).subspan(1, m_count - 1);
+        return std::span<const KeyMapRow>(m_rows).first(m_count);
     }
+
+    // Until the data rows first change, `*copy` is to hold them as they are now without a copy
+    // being made: a change copies them there first, and a grid emptied by setRows hands its rows
+    // over instead. A copy of the grid is not lent. Null ends the loan with no copy.
+    void lendRowsTo(std::vector<KeyMapRow>* copy) { m_loan.to = copy; }
+    bool rowsLent() const { return m_loan.to != nullptr; }
+    // Makes the copy now and ends the loan.
+    void settleLoan() const;
 
     int currentRow() const { return m_current; }
     void setCurrentRow(int r);
@@ -68,11 +76,26 @@ public:
 private:
     void checkRow(int r) const;
     void changed(Change change);
+    KeyMapRow& at(int r) { return r == 0 ? m_header : m_rows[static_cast<std::size_t>(r - 1)]; }
+    // Before the data rows change.
+    void rowsChanging() {
+        if (m_loan.to) {
+            settleLoan();
+        }
+    }
 
-    // Rows 0 .. m_count - 1 are the grid's; those after them are rows setRows took off, kept with
-    // their strings' storage for the rows appended next.
+    KeyMapRow m_header;
+    // Data rows 0 .. m_count - 1 are the grid's rows 1 .. m_count; those after them are rows
+    // setRows took off, kept with their strings' storage for the rows appended next.
     std::vector<KeyMapRow> m_rows;
-    std::size_t m_count = 1;
+    std::size_t m_count = 0;
+    struct Loan {
+        Loan() = default;
+        Loan(const Loan&) {}
+        Loan& operator=(const Loan&) { return *this; }
+        std::vector<KeyMapRow>* to = nullptr;
+    };
+    mutable Loan m_loan;
     // What sortByOrder works in, kept from sort to sort so that a sort allocates nothing.
     struct SortKey {
         std::size_t row;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "keymap/key_map_editor.h"
@@ -126,7 +127,7 @@ TEST_F(Editor, GridChangesReachTheListenersWithTheGridIndex) {
 }
 
 TEST_F(Editor, EachLoadKeepsExactlyItsOwnRowsAsStored) {
-    // The stored rows are copied over the ones the load before kept: a load of fewer rows leaves
+    // The stored rows replace the ones the load before kept: a load of fewer rows leaves
     // none of the earlier ones behind, one of more keeps them all, and either way nothing counts
     // as changed.
     const char* const tokens[] = {"MSGMENU_REPLAY", "MSGMENU_SAVE", "MSGMENU_DELETE",
@@ -144,6 +145,93 @@ TEST_F(Editor, EachLoadKeepsExactlyItsOwnRowsAsStored) {
         EXPECT_EQ(editor.storedGrid(kAfterMessageTab).rows, grid.dataRows());
         EXPECT_FALSE(editor.gridChanged(kAfterMessageTab));
         EXPECT_FALSE(editor.tabChanged(kAfterMessageTab));
+    }
+}
+
+// The stored rows are the grid's own until the grid changes. An editor whose stored state is read
+// after every step (so that it is copied at once, every time) and one left alone go through the
+// same loads, edits, sorts, undos and keeps: what each says is stored and changed must agree.
+TEST(EditorStoredState, RowsLentByTheGridAreTheRowsACopyWouldHold) {
+    KeyMapEditor lazy;
+    KeyMapEditor eager;
+    std::mt19937 random(20270104);
+    const auto below = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    const char* const tokens[] = {"A", "B", "C", "a", "D"};
+    const char* const orders[] = {"10", "20", "99999", "", "5"};
+    for (int step = 0; step < 3000; ++step) {
+        const int g = below(kGridCount);
+        const int choice = below(10);
+        const int rows = lazy.grid(g).rows();
+        const int r = rows > 1 ? 1 + below(rows - 1) : 0;
+        const int to = rows > 1 ? 1 + below(rows - 1) : 0;
+        const std::string text = std::to_string(below(4));
+        const char* token = tokens[below(5)];
+        const char* order = orders[below(5)];
+        const int count = 1 + below(2) * (step % 5);
+        for (KeyMapEditor* editor : {&lazy, &eager}) {
+            KeyMapGrid& grid = editor->grid(g);
+            switch (choice) {
+                case 0: {  // a load
+                    grid.setRows(1);
+                    for (int k = 0; k < 1 + (step % 4); ++k) {
+                        grid.appendRow("action", text, tokens[(step + k) % 5], order);
+                    }
+                    editor->keepLoadedAsStored();
+                    break;
+                }
+                case 1:
+                    if (r > 0) {
+                        grid.setText(r, Column::KeyAssignment, text);
+                    }
+                    break;
+                case 2:
+                    grid.setText(0, Column::Action, text);  // the header only
+                    break;
+                case 3:
+                    grid.appendRow(KeyMapRow{"action", text, token, order});
+                    break;
+                case 4:
+                    grid.sortByOrder();
+                    break;
+                case 5:
+                    grid.numberVoicedAndSort();
+                    break;
+                case 6:
+                    if (r > 0) {
+                        grid.moveRow(r, to);
+                    }
+                    break;
+                case 7:
+                    grid.setRows(count);
+                    break;
+                case 8:
+                    editor->keepSavedAsStored();
+                    break;
+                default:
+                    if (r > 0) {
+                        KeyMapEditor::EditScope edit(*editor, EditSubject{EditKind::Key, g});
+                        grid.setText(r, Column::Order, order);
+                    }
+                    if (step % 3 == 0) {
+                        editor->undo();
+                    } else if (step % 3 == 1) {
+                        editor->redo();
+                    }
+                    break;
+            }
+        }
+        // Each editor asks the same of the random numbers: the same rows in both.
+        for (int k = 0; k < kGridCount; ++k) {
+            (void)eager.storedGrid(k);
+        }
+        const int k = below(kGridCount);
+        ASSERT_EQ(lazy.grid(k).dataRows(), eager.grid(k).dataRows()) << "step " << step;
+        ASSERT_EQ(lazy.changedRows(k), eager.changedRows(k)) << "step " << step;
+        ASSERT_EQ(lazy.gridChanged(k), eager.gridChanged(k)) << "step " << step;
+        if (below(4) == 0) {
+            ASSERT_EQ(lazy.storedGrid(k).rows, eager.storedGrid(k).rows) << "step " << step;
+            ASSERT_EQ(lazy.storedGrid(k).currentRow, eager.storedGrid(k).currentRow);
+        }
     }
 }
 
