@@ -67,38 +67,57 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
 
 void SectionKeys::add(std::string_view name, std::string_view value) {
     const std::uint64_t hash = caselessHash(name);
-    if ((m_keys.size() + 1) * 2 > m_slots.size()) {
-        m_slots.assign(m_slots.empty() ? 512 : m_slots.size() * 2, 0);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t k = 0; k < m_keys.size(); ++k) {
-            std::size_t i = m_keys[k].hash & mask;
-            while (m_slots[i] != 0) {
-                i = (i + 1) & mask;
-            }
-            m_slots[i] = static_cast<std::uint32_t>(k + 1);
-        }
+    const std::uint64_t bit = std::uint64_t{1} << (seenBit(hash) & 63);
+    std::uint64_t& seen = m_seen[seenBit(hash) >> 6];
+    const bool maybeRepeat = (seen & bit) != 0;
+    seen |= bit;
+    value = withoutQuotes(value).substr(0, kValueChars);
+    m_keys.push_back(Key{hash, static_cast<std::size_t>(name.data() - m_text.data()), name.size(),
+                         static_cast<std::size_t>(value.data() - m_text.data()), value.size(),
+                         maybeRepeat});
+}
+
+bool SectionKeys::isKey(std::size_t k, std::string_view name, std::uint64_t hash) const {
+    const Key& key = m_keys[k];
+    return key.hash == hash && key.nameSize == name.size() &&
+           sameName(m_text.substr(key.nameAt, key.nameSize), name);
+}
+
+void SectionKeys::index() const {
+    std::size_t size = 16;
+    while (size < m_keys.size() * 2) {
+        size *= 2;
     }
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const std::uint32_t slot = m_slots[i];
-        if (slot == 0) {
-            value = withoutQuotes(value).substr(0, kValueChars);
-            m_keys.push_back(
-                Key{hash, static_cast<std::size_t>(name.data() - m_text.data()), name.size(),
-                    static_cast<std::size_t>(value.data() - m_text.data()), value.size()});
-            m_slots[i] = static_cast<std::uint32_t>(m_keys.size());
-            return;
-        }
-        const Key& key = m_keys[slot - 1];
-        if (key.hash == hash && sameName(m_text.substr(key.nameAt, key.nameSize), name)) {
-            return;  // the first line of a name wins
+    m_slots.assign(size, 0);
+    const std::size_t mask = size - 1;
+    for (std::size_t k = 0; k < m_keys.size(); ++k) {
+        const Key& key = m_keys[k];
+        for (std::size_t i = key.hash & mask;; i = (i + 1) & mask) {
+            const std::uint32_t slot = m_slots[i];
+            if (slot == 0) {
+                m_slots[i] = static_cast<std::uint32_t>(k + 1);
+                break;
+            }
+            if (isKey(slot - 1, m_text.substr(key.nameAt, key.nameSize), key.hash)) {
+                break;  // the first line of a name wins
+            }
         }
     }
 }
 
 const SectionKeys::Key* SectionKeys::find(std::string_view name, std::uint64_t hash) const {
     if (m_slots.empty()) {
-        return nullptr;
+        // A few lookups out of order are cheaper as a walk over the lines than as an index.
+        if (m_walks < kWalksBeforeIndex) {
+            ++m_walks;
+            for (std::size_t k = 0; k < m_keys.size(); ++k) {
+                if (isKey(k, name, hash)) {
+                    return &m_keys[k];  // the first line of the name
+                }
+            }
+            return nullptr;
+        }
+        index();
     }
     const std::size_t mask = m_slots.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
@@ -106,9 +125,8 @@ const SectionKeys::Key* SectionKeys::find(std::string_view name, std::uint64_t h
         if (slot == 0) {
             return nullptr;
         }
-        const Key& key = m_keys[slot - 1];
-        if (key.hash == hash && sameName(m_text.substr(key.nameAt, key.nameSize), name)) {
-            return &key;
+        if (isKey(slot - 1, name, hash)) {
+            return &m_keys[slot - 1];
         }
     }
 }
@@ -118,13 +136,17 @@ std::string_view SectionKeys::value(std::string_view key) const {
     const Key* found = nullptr;
     if (m_next < m_keys.size()) {
         const Key& next = m_keys[m_next];
-        if (next.nameSize == name.size() &&
+        if (!next.maybeRepeat && next.nameSize == name.size() &&
             sameName(m_text.substr(next.nameAt, next.nameSize), name)) {
             found = &next;
         }
     }
     if (!found) {
-        found = find(name, caselessHash(name));
+        const std::uint64_t hash = caselessHash(name);
+        if ((m_seen[seenBit(hash) >> 6] >> (seenBit(hash) & 63) & 1) == 0) {
+            return {};  // no line has the name
+        }
+        found = find(name, hash);
         if (!found) {
             return {};
         }

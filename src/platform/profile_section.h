@@ -1,13 +1,15 @@
 #pragma once
 // The keys of one section of a script, found in one pass over it, for a loader that reads many
 // keys of the same section: a lookup hands out a view of the value instead of a new string, and
-// costs a hash of the key and one comparison, or only the comparison when the key is the one after
-// the key found last (the loaders ask in the order the writers write).
+// costs one comparison when the key is the one after the key found last (the loaders ask in the
+// order the writers write); otherwise a hash, then a walk over the lines or, once lookups keep
+// coming out of order, an index.
 //
 // Each value is what strReadIniValue gives for the key (the profile reader's rules: the first
 // section of the name, its first line of the key, names without regard to letter case, blanks
 // and one pair of enclosing quotes removed, at most 126 characters; "" when missing).
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -32,17 +34,29 @@ private:
         std::size_t nameSize;
         std::size_t valueAt;
         std::size_t valueSize;
+        // Its hash's bit was set by a line before: its name may be an earlier line's.
+        bool maybeRepeat;
     };
+    static constexpr int kWalksBeforeIndex = 8;
+    static std::size_t seenBit(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 48); }
     void add(std::string_view name, std::string_view value);
+    bool isKey(std::size_t k, std::string_view name, std::uint64_t hash) const;
+    void index() const;
+    // The first line of the name.
     const Key* find(std::string_view name, std::uint64_t hash) const;
 
     std::string_view m_text;
+    // Every key line, in order. No index is made while lookups come in that order.
     std::vector<Key> m_keys;
-    // Open addressing: index + 1 into m_keys, 0 for a free slot; a power of two, at most half full.
-    std::vector<std::uint32_t> m_slots;
-    // The key after the one found last. m_keys holds each name once, so a match there is the
-    // name's first line, as a hashed lookup would find it.
+    // One bit per name hash (its top 16 bits): a name whose bit is clear has no line.
+    std::array<std::uint64_t, 1024> m_seen{};
+    // The key after the one found last, tried before anything else. A line that cannot repeat an
+    // earlier name is the first line of its name, as a lookup by name would find it.
     mutable std::size_t m_next = 0;
+    // Open addressing over the first line of each name: index + 1 into m_keys, 0 for a free slot;
+    // a power of two, at most half full. Made only for lookups in another order than the lines'.
+    mutable std::vector<std::uint32_t> m_slots;
+    mutable int m_walks = 0;
 };
 
 }  // namespace tessary

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -192,6 +193,24 @@ TEST(SectionKeys, GivesWhatTheProfileReaderGivesWhateverTheOrderOfLookups) {
             return;
         }
     }
+    // So many names that some share the bits the index marks a name by, some doubled in another
+    // case: asked in the lines' order, then often enough out of order to be indexed.
+    std::string bytes = "[MACROS]\n";
+    std::vector<std::string> keys;
+    for (int i = 0; i < 1500; ++i) {
+        std::string name = "KEY_" + std::to_string(i * 7919 % 1000);
+        if (i % 3 == 0) {
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](char c) { return static_cast<char>(std::tolower(c)); });
+        }
+        bytes += name + "=" + std::to_string(i) + "\n";
+        keys.push_back(name);
+    }
+    std::vector<std::string> shuffled = keys;
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    keys.insert(keys.end(), shuffled.begin(), shuffled.begin() + 300);
+    keys.push_back("KEY_1000");
+    expectAsReader(bytes, "MACROS", keys, "1500 lines");
 }
 
 }  // namespace
