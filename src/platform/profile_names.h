@@ -43,17 +43,23 @@ inline bool sameName(std::string_view a, std::string_view b) {
     if (n != b.size()) {
         return false;
     }
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
+    const auto sameEight = [&](std::size_t at) {
         std::uint64_t x = 0;
         std::uint64_t y = 0;
-        std::memcpy(&x, a.data() + i, 8);
-        std::memcpy(&y, b.data() + i, 8);
-        if (x != y && upperEight(x) != upperEight(y)) {
-            return false;
+        std::memcpy(&x, a.data() + at, 8);
+        std::memcpy(&y, b.data() + at, 8);
+        return x == y || upperEight(x) == upperEight(y);
+    };
+    if (n >= 8) {
+        // The last eight bytes overlap the ones before rather than going one by one.
+        for (std::size_t i = 0; i + 8 < n; i += 8) {
+            if (!sameEight(i)) {
+                return false;
+            }
         }
+        return sameEight(n - 8);
     }
-    for (; i < n; ++i) {
+    for (std::size_t i = 0; i < n; ++i) {
         if (a[i] != b[i] && asciiUpper(a[i]) != asciiUpper(b[i])) {
             return false;
         }
