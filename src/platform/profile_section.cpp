@@ -72,15 +72,13 @@ void SectionKeys::add(std::string_view name, std::string_view value) {
     const bool maybeRepeat = (seen & bit) != 0;
     seen |= bit;
     value = withoutQuotes(value).substr(0, kValueChars);
-    m_keys.push_back(Key{hash, static_cast<std::size_t>(name.data() - m_text.data()), name.size(),
-                         static_cast<std::size_t>(value.data() - m_text.data()), value.size(),
-                         maybeRepeat});
+    m_keys.push_back(Key{hash, name.data(), value.data(), name.size(),
+                         static_cast<std::uint8_t>(value.size()), maybeRepeat});
 }
 
 bool SectionKeys::isKey(std::size_t k, std::string_view name, std::uint64_t hash) const {
     const Key& key = m_keys[k];
-    return key.hash == hash && key.nameSize == name.size() &&
-           sameName(m_text.substr(key.nameAt, key.nameSize), name);
+    return key.hash == hash && key.nameSize == name.size() && sameName(key.nameView(), name);
 }
 
 void SectionKeys::index() const {
@@ -98,7 +96,7 @@ void SectionKeys::index() const {
                 m_slots[i] = static_cast<std::uint32_t>(k + 1);
                 break;
             }
-            if (isKey(slot - 1, m_text.substr(key.nameAt, key.nameSize), key.hash)) {
+            if (isKey(slot - 1, key.nameView(), key.hash)) {
                 break;  // the first line of a name wins
             }
         }
@@ -136,8 +134,7 @@ std::string_view SectionKeys::value(std::string_view key) const {
     const Key* found = nullptr;
     if (m_next < m_keys.size()) {
         const Key& next = m_keys[m_next];
-        if (!next.maybeRepeat && next.nameSize == name.size() &&
-            sameName(m_text.substr(next.nameAt, next.nameSize), name)) {
+        if (!next.maybeRepeat && next.nameSize == name.size() && sameName(next.nameView(), name)) {
             found = &next;
         }
     }
@@ -152,7 +149,7 @@ std::string_view SectionKeys::value(std::string_view key) const {
         }
     }
     m_next = static_cast<std::size_t>(found - m_keys.data()) + 1;
-    return m_text.substr(found->valueAt, found->valueSize);
+    return {found->value, found->valueSize};
 }
 
 }  // namespace tessary

@@ -28,14 +28,17 @@ public:
     std::string_view value(std::string_view key) const;
 
 private:
+    // Where the name and the value stand, not where they begin in the text: a lookup then makes
+    // no bounds checks. A value is at most 126 characters.
     struct Key {
         std::uint64_t hash;
-        std::size_t nameAt;
+        const char* name;
+        const char* value;
         std::size_t nameSize;
-        std::size_t valueAt;
-        std::size_t valueSize;
+        std::uint8_t valueSize;
         // Its hash's bit was set by a line before: its name may be an earlier line's.
         bool maybeRepeat;
+        std::string_view nameView() const { return {name, nameSize}; }
     };
     static constexpr int kWalksBeforeIndex = 8;
     static std::size_t seenBit(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 48); }
