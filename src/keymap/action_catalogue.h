@@ -63,6 +63,7 @@ long actionTextId(const CatalogueEntry& entry, const HostEnvironment& host);
 class OfferedActions {
 public:
     explicit OfferedActions(const HostEnvironment& host) : m_host(host) {}
+    bool asks(const HostEnvironment& host) const { return &host == &m_host; }
     bool offered(const CatalogueEntry& entry);
     long actionTextId(const CatalogueEntry& entry);
 

@@ -6,10 +6,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "keymap/action_catalogue.h"
 #include "platform/profile.h"
 #include "platform/profile_section.h"
 
@@ -52,13 +54,20 @@ public:
     void provide(const std::string& path, std::shared_ptr<const ProfileText> text);
     // The [MACROS] keys of `script`, found once for all the loaders that read it.
     const SectionKeys& macros(const std::shared_ptr<const ProfileText>& script);
+    // What `host` offers, asked once for all the loaders of the load.
+    OfferedActions& offered(const HostEnvironment& host);
 
 private:
     std::map<std::string, std::shared_ptr<const ProfileText>> m_scripts;
     // Each with the text it points into, which it keeps alive.
     std::vector<std::pair<std::shared_ptr<const ProfileText>, std::unique_ptr<SectionKeys>>>
         m_macros;
+    std::optional<OfferedActions> m_offered;
 };
+
+// What `host` offers: through `reads` when given, else into `own`.
+OfferedActions& offeredActions(const HostEnvironment& host, ScriptReads* reads,
+                               std::optional<OfferedActions>& own);
 
 // The [MACROS] keys of `script`: through `reads` when given, else into `own`.
 const SectionKeys& macrosKeys(const std::shared_ptr<const ProfileText>& script, ScriptReads* reads,

@@ -49,7 +49,8 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     }
     std::unique_ptr<SectionKeys> ownKeys;
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
-    OfferedActions offer(ctx.host);
+    std::optional<OfferedActions> ownOffer;
+    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     // Reused from row to row.
     std::string key;
     std::string room;  // an action's text from a language library

@@ -42,7 +42,8 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     }
     std::unique_ptr<SectionKeys> ownKeys;
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
-    OfferedActions offer(ctx.host);
+    std::optional<OfferedActions> ownOffer;
+    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     // Reused from row to row.
     std::string token;
     std::string room;  // an action's text from a language library
@@ -79,7 +80,8 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     report.run([&] { beginGridLoad(grid); });
-    OfferedActions offer(ctx.host);
+    std::optional<OfferedActions> ownOffer;
+    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     // Reused from row to row.
     std::string key;
     std::string room;  // an action's text from a language library

@@ -71,6 +71,21 @@ const SectionKeys& macrosKeys(const std::shared_ptr<const ProfileText>& script, 
     return *own;
 }
 
+OfferedActions& ScriptReads::offered(const HostEnvironment& host) {
+    if (!m_offered || !m_offered->asks(host)) {
+        m_offered.emplace(host);
+    }
+    return *m_offered;
+}
+
+OfferedActions& offeredActions(const HostEnvironment& host, ScriptReads* reads,
+                               std::optional<OfferedActions>& own) {
+    if (reads) {
+        return reads->offered(host);
+    }
+    return own.emplace(host);
+}
+
 bool scriptExists(const std::string& path, const ScriptReads* reads) {
     return (reads && reads->holds(path)) || fileExists(path);
 }
