@@ -121,10 +121,53 @@ bool newerTexts(const HostEnvironment& host) {
     return atLeast(host, kNewerTextsFrom);
 }
 
+// The script keys the loaders ask for by an entry, made once instead of for every row of every
+// load.
+struct EntryKeys {
+    std::array<std::string_view, kCatalogue.size()> token;
+    std::array<std::string, kCatalogue.size()> ordinal;
+    std::array<std::array<std::string, kCatalogue.size()>, kPlaybackPrefixes.size()> playback;
+};
+
+const EntryKeys& entryKeys() {
+    static const EntryKeys keys = [] {
+        EntryKeys made;
+        for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
+            const std::string_view token = kCatalogue[i].token;
+            made.token[i] = token;
+            made.ordinal[i].assign(kOrdinalPrefix).append(token);
+            for (std::size_t p = 0; p < kPlaybackPrefixes.size(); ++p) {
+                made.playback[p][i].assign(kPlaybackPrefixes[p]).append(token);
+            }
+        }
+        return made;
+    }();
+    return keys;
+}
+
+std::size_t indexOf(const CatalogueEntry& entry) {
+    return static_cast<std::size_t>(&entry - kCatalogue.data());
+}
+
 }  // namespace
 
 std::span<const CatalogueEntry> actionCatalogue() {
     return kCatalogue;
+}
+
+std::string_view catalogueToken(const CatalogueEntry& entry) {
+    return entryKeys().token[indexOf(entry)];
+}
+
+std::string_view ordinalKey(const CatalogueEntry& entry) {
+    return entryKeys().ordinal[indexOf(entry)];
+}
+
+std::string_view playbackKey(int gridIndex, const CatalogueEntry& entry) {
+    if (gridIndex < 1 || gridIndex > 3) {
+        return catalogueToken(entry);
+    }
+    return entryKeys().playback[static_cast<std::size_t>(gridIndex - 1)][indexOf(entry)];
 }
 
 const char* playbackPrefix(int gridIndex) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace tessary {
 
@@ -50,6 +51,12 @@ std::span<const CatalogueEntry> actionCatalogue();
 // Grids 1, 2 and 3: "HEADER_", "BODY_", "FOOTER_"; "" for other grids.
 const char* playbackPrefix(int gridIndex);
 inline constexpr const char* kOrdinalPrefix = "ORDINAL_";
+
+// For an entry of actionCatalogue() (no other): its token; "ORDINAL_" and the token; the grid's
+// playbackPrefix and the token. Views of texts made once.
+std::string_view catalogueToken(const CatalogueEntry& entry);
+std::string_view ordinalKey(const CatalogueEntry& entry);
+std::string_view playbackKey(int gridIndex, const CatalogueEntry& entry);
 // The threshold of the newer action texts and descriptions.
 inline constexpr Since kNewerTextsFrom{4, 2, 0, 37};
 

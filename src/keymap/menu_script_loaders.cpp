@@ -12,13 +12,11 @@ namespace tessary {
 
 namespace {
 
-// The Order cell of an entry; `key` is room for the script key's name.
-std::string_view storedOrder(const CatalogueEntry& entry, std::string_view token,
-                             const SectionKeys& macros, std::string& key) {
+// The Order cell of an entry.
+std::string_view storedOrder(const CatalogueEntry& entry, const SectionKeys& macros) {
     switch (entry.order) {
         case OrderSource::Stored:
-            key.assign(kOrdinalPrefix).append(token);
-            return macros.value(key);
+            return macros.value(ordinalKey(entry));
         case OrderSource::NeverVoiced:
             return kOrderNotVoiced;
         case OrderSource::None:
@@ -51,9 +49,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
-    // Reused from row to row.
-    std::string key;
-    std::string room;  // an action's text from a language library
+    std::string room;  // an action's text from a language library, reused from row to row
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != menu) {
             continue;
@@ -62,9 +58,9 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
             if (!offer.offered(entry)) {
                 return;
             }
-            const std::string_view token(entry.token);
+            const std::string_view token = catalogueToken(entry);
             const std::string_view keys = macros.value(token);
-            const std::string_view order = storedOrder(entry, token, macros, key);
+            const std::string_view order = storedOrder(entry, macros);
             const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
         });

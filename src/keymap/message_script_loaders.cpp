@@ -44,12 +44,9 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
-    // Reused from row to row.
-    std::string token;
-    std::string room;  // an action's text from a language library
+    std::string room;  // an action's text from a language library, reused from row to row
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
-        const std::string_view prefix = playbackPrefix(gridIndex);
         report.run([&] { beginGridLoad(grid); });
         for (const CatalogueEntry& entry : actionCatalogue()) {
             if (entry.menu != KeyMenu::Playback) {
@@ -59,7 +56,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                 if (!offer.offered(entry)) {
                     return;
                 }
-                token.assign(prefix).append(entry.token);
+                const std::string_view token = playbackKey(gridIndex, entry);
                 const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
                 AddKeyToGrid(ctx, gridIndex, macros.value(token), "", action, token);
             });
@@ -82,9 +79,7 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     report.run([&] { beginGridLoad(grid); });
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
-    // Reused from row to row.
-    std::string key;
-    std::string room;  // an action's text from a language library
+    std::string room;  // an action's text from a language library, reused from row to row
     for (const CatalogueEntry& entry : actionCatalogue()) {
         if (entry.menu != KeyMenu::AfterMessage) {
             continue;
@@ -93,13 +88,12 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
             if (!offer.offered(entry)) {
                 return;
             }
-            const std::string_view token(entry.token);
+            const std::string_view token = catalogueToken(entry);
             const std::string_view keys = macros.value(token);
             // The goto actions are never spoken in this menu, whatever the script stores.
             std::string_view order = kOrderNotVoiced;
             if (entry.order != OrderSource::NeverVoiced) {
-                key.assign(kOrdinalPrefix).append(token);
-                order = macros.value(key);
+                order = macros.value(ordinalKey(entry));
             }
             const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);

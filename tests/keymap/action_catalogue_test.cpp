@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 #include "host/host_environment.h"
 #include "i18n/string_table.h"
@@ -51,6 +52,19 @@ TEST(ActionCatalogue, PlaybackTokensMatchWithTheirThreePrefixesOnly) {
     }
     for (const char* token : {"PAUSE", "MSGMENU_PAUSE", "body_PAUSE", "BODY_", "BODY_MENU_NEW"}) {
         EXPECT_EQ(findCatalogueEntry(token), nullptr) << token;
+    }
+}
+
+// The keys made once are the ones a loader would put together for each row.
+TEST(ActionCatalogue, KeysMadeOnceAreTheTokenWithItsPrefixes) {
+    for (const CatalogueEntry& entry : actionCatalogue()) {
+        const std::string token = entry.token;
+        EXPECT_EQ(catalogueToken(entry), token);
+        EXPECT_EQ(ordinalKey(entry), kOrdinalPrefix + token);
+        for (int grid = -1; grid <= 6; ++grid) {
+            EXPECT_EQ(playbackKey(grid, entry), playbackPrefix(grid) + token)
+                << token << " on grid " << grid;
+        }
     }
 }
 
