@@ -1,6 +1,8 @@
 // Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
 // script; the resets load them from a predefined script named by the caller.
 
+#include <vector>
+
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
@@ -45,20 +47,38 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     std::string room;  // an action's text from a language library, reused from row to row
+    // Whether each playback action is offered and its text, found for the first grid and the same
+    // for the other two; a text from a language library lasts in `room` only until the next row.
+    struct Known {
+        bool known = false;
+        bool offered = false;
+        std::string_view action;
+    };
+    const auto catalogue = actionCatalogue();
+    std::vector<Known> known(catalogue.size());
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
         report.run([&] { beginGridLoad(grid); });
-        for (const CatalogueEntry& entry : actionCatalogue()) {
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            const CatalogueEntry& entry = catalogue[i];
             if (entry.menu != KeyMenu::Playback) {
                 continue;
             }
             report.run([&] {
-                if (!offer.offered(entry)) {
+                Known row = known[i];
+                if (!row.known) {
+                    row.offered = offer.offered(entry);
+                    if (row.offered) {
+                        row.action = mymyLoadStringView(offer.actionTextId(entry), room);
+                    }
+                    row.known = row.action.data() != room.data();
+                    known[i] = row;
+                }
+                if (!row.offered) {
                     return;
                 }
                 const std::string_view token = playbackKey(gridIndex, entry);
-                const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
-                AddKeyToGrid(ctx, gridIndex, macros.value(token), "", action, token);
+                AddKeyToGrid(ctx, gridIndex, macros.value(token), "", row.action, token);
             });
         }
         report.run([&] { finishLoadedGrid(ctx, gridIndex); });
