@@ -41,7 +41,7 @@ private:
         std::string_view nameView() const { return {name, nameSize}; }
     };
     static constexpr int kWalksBeforeIndex = 8;
-    static std::size_t seenBit(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 48); }
+    static std::size_t seenBit(std::uint64_t hash) { return static_cast<std::size_t>(hash >> 50); }
     void add(std::string_view name, std::string_view value);
     bool isKey(std::size_t k, std::string_view name, std::uint64_t hash) const;
     void index() const;
@@ -51,8 +51,8 @@ private:
     std::string_view m_text;
     // Every key line, in order. No index is made while lookups come in that order.
     std::vector<Key> m_keys;
-    // One bit per name hash (its top 16 bits): a name whose bit is clear has no line.
-    std::array<std::uint64_t, 1024> m_seen{};
+    // One bit per name hash (its top 14 bits): a name whose bit is clear has no line.
+    std::array<std::uint64_t, 256> m_seen{};
     // The key after the one found last, tried before anything else. A line that cannot repeat an
     // earlier name is the first line of its name, as a lookup by name would find it.
     mutable std::size_t m_next = 0;
