@@ -145,29 +145,32 @@ const EntryKeys& entryKeys() {
     return keys;
 }
 
-std::size_t indexOf(const CatalogueEntry& entry) {
-    return static_cast<std::size_t>(&entry - kCatalogue.data());
-}
-
 }  // namespace
 
 std::span<const CatalogueEntry> actionCatalogue() {
     return kCatalogue;
 }
 
-std::string_view catalogueToken(const CatalogueEntry& entry) {
-    return entryKeys().token[indexOf(entry)];
+std::span<const std::string_view> catalogueTokens() {
+    return entryKeys().token;
 }
 
-std::string_view ordinalKey(const CatalogueEntry& entry) {
-    return entryKeys().ordinal[indexOf(entry)];
+std::span<const std::string> ordinalKeys() {
+    return entryKeys().ordinal;
 }
 
-std::string_view playbackKey(int gridIndex, const CatalogueEntry& entry) {
+std::span<const std::string> playbackKeys(int gridIndex) {
     if (gridIndex < 1 || gridIndex > 3) {
-        return catalogueToken(entry);
+        static const std::array<std::string, kCatalogue.size()> plain = [] {
+            std::array<std::string, kCatalogue.size()> made;
+            for (std::size_t i = 0; i < kCatalogue.size(); ++i) {
+                made[i] = kCatalogue[i].token;
+            }
+            return made;
+        }();
+        return plain;
     }
-    return entryKeys().playback[static_cast<std::size_t>(gridIndex - 1)][indexOf(entry)];
+    return entryKeys().playback[static_cast<std::size_t>(gridIndex - 1)];
 }
 
 const char* playbackPrefix(int gridIndex) {

@@ -52,11 +52,11 @@ std::span<const CatalogueEntry> actionCatalogue();
 const char* playbackPrefix(int gridIndex);
 inline constexpr const char* kOrdinalPrefix = "ORDINAL_";
 
-// For an entry of actionCatalogue() (no other): its token; "ORDINAL_" and the token; the grid's
-// playbackPrefix and the token. Views of texts made once.
-std::string_view catalogueToken(const CatalogueEntry& entry);
-std::string_view ordinalKey(const CatalogueEntry& entry);
-std::string_view playbackKey(int gridIndex, const CatalogueEntry& entry);
+// For each entry of actionCatalogue(), at its index: its token; "ORDINAL_" and the token; the
+// grid's playbackPrefix and the token. Made once.
+std::span<const std::string_view> catalogueTokens();
+std::span<const std::string> ordinalKeys();
+std::span<const std::string> playbackKeys(int gridIndex);
 // The threshold of the newer action texts and descriptions.
 inline constexpr Since kNewerTextsFrom{4, 2, 0, 37};
 

@@ -12,11 +12,11 @@ namespace tessary {
 
 namespace {
 
-// The Order cell of an entry.
-std::string_view storedOrder(const CatalogueEntry& entry, const SectionKeys& macros) {
-    switch (entry.order) {
+// The Order cell of the entry at `index` in the catalogue.
+std::string_view storedOrder(std::size_t index, const SectionKeys& macros) {
+    switch (actionCatalogue()[index].order) {
         case OrderSource::Stored:
-            return macros.value(ordinalKey(entry));
+            return macros.value(ordinalKeys()[index]);
         case OrderSource::NeverVoiced:
             return kOrderNotVoiced;
         case OrderSource::None:
@@ -50,7 +50,10 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     std::string room;  // an action's text from a language library, reused from row to row
-    for (const CatalogueEntry& entry : actionCatalogue()) {
+    const auto catalogue = actionCatalogue();
+    const auto tokens = catalogueTokens();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry& entry = catalogue[i];
         if (entry.menu != menu) {
             continue;
         }
@@ -58,9 +61,9 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
             if (!offer.offered(entry)) {
                 return;
             }
-            const std::string_view token = catalogueToken(entry);
+            const std::string_view token = tokens[i];
             const std::string_view keys = macros.value(token);
-            const std::string_view order = storedOrder(entry, macros);
+            const std::string_view order = storedOrder(i, macros);
             const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
         });

@@ -58,6 +58,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     std::vector<Known> known(catalogue.size());
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
+        const auto tokens = playbackKeys(gridIndex);
         report.run([&] { beginGridLoad(grid); });
         for (std::size_t i = 0; i < catalogue.size(); ++i) {
             const CatalogueEntry& entry = catalogue[i];
@@ -77,7 +78,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
                 if (!row.offered) {
                     return;
                 }
-                const std::string_view token = playbackKey(gridIndex, entry);
+                const std::string_view token = tokens[i];
                 AddKeyToGrid(ctx, gridIndex, macros.value(token), "", row.action, token);
             });
         }
@@ -100,7 +101,10 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     std::optional<OfferedActions> ownOffer;
     OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
     std::string room;  // an action's text from a language library, reused from row to row
-    for (const CatalogueEntry& entry : actionCatalogue()) {
+    const auto catalogue = actionCatalogue();
+    const auto tokens = catalogueTokens();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry& entry = catalogue[i];
         if (entry.menu != KeyMenu::AfterMessage) {
             continue;
         }
@@ -108,12 +112,12 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
             if (!offer.offered(entry)) {
                 return;
             }
-            const std::string_view token = catalogueToken(entry);
+            const std::string_view token = tokens[i];
             const std::string_view keys = macros.value(token);
             // The goto actions are never spoken in this menu, whatever the script stores.
             std::string_view order = kOrderNotVoiced;
             if (entry.order != OrderSource::NeverVoiced) {
-                order = macros.value(ordinalKey(entry));
+                order = macros.value(ordinalKeys()[i]);
             }
             const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
             AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);

@@ -57,12 +57,16 @@ TEST(ActionCatalogue, PlaybackTokensMatchWithTheirThreePrefixesOnly) {
 
 // The keys made once are the ones a loader would put together for each row.
 TEST(ActionCatalogue, KeysMadeOnceAreTheTokenWithItsPrefixes) {
-    for (const CatalogueEntry& entry : actionCatalogue()) {
-        const std::string token = entry.token;
-        EXPECT_EQ(catalogueToken(entry), token);
-        EXPECT_EQ(ordinalKey(entry), kOrdinalPrefix + token);
+    const auto catalogue = actionCatalogue();
+    ASSERT_EQ(catalogueTokens().size(), catalogue.size());
+    ASSERT_EQ(ordinalKeys().size(), catalogue.size());
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const std::string token = catalogue[i].token;
+        EXPECT_EQ(catalogueTokens()[i], token);
+        EXPECT_EQ(ordinalKeys()[i], kOrdinalPrefix + token);
         for (int grid = -1; grid <= 6; ++grid) {
-            EXPECT_EQ(playbackKey(grid, entry), playbackPrefix(grid) + token)
+            ASSERT_EQ(playbackKeys(grid).size(), catalogue.size());
+            EXPECT_EQ(playbackKeys(grid)[i], playbackPrefix(grid) + token)
                 << token << " on grid " << grid;
         }
     }
