@@ -1,5 +1,7 @@
 #include "platform/profile_section.h"
 
+#include <cstring>
+
 #include "platform/line_scan.h"
 #include "platform/profile_names.h"
 
@@ -39,15 +41,18 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
         if (start == end || all[start] == ';') {
             continue;  // blank or a comment
         }
-        const std::string_view line = all.substr(start, end - start);
-        if (line.front() == '[' && line.find(']') != std::string_view::npos) {
+        // Views and searches of the line as it stands: its bounds are known to be in the text.
+        const char* const line = all.data() + start;
+        const std::size_t length = end - start;
+        if (line[0] == '[' && std::memchr(line, ']', length) != nullptr) {
             break;  // the next section
         }
         // A "[" line without "]" is no header, and may still be a key line.
-        const std::size_t eq = line.find('=');
-        if (eq == std::string_view::npos) {
+        const void* const equals = std::memchr(line, '=', length);
+        if (equals == nullptr) {
             continue;
         }
+        const auto eq = static_cast<std::size_t>(static_cast<const char*>(equals) - line);
         // The line starts with no blank, so only the name's end and the value's two ends are left.
         std::size_t nameEnd = start + eq;
         while (nameEnd > start && isBlank(all[nameEnd - 1])) {
@@ -61,7 +66,8 @@ SectionKeys::SectionKeys(const ProfileText& text, std::string_view section) : m_
         while (valueEnd > valueAt && isBlank(all[valueEnd - 1])) {
             --valueEnd;
         }
-        add(all.substr(start, nameEnd - start), all.substr(valueAt, valueEnd - valueAt));
+        add(std::string_view(line, nameEnd - start),
+            std::string_view(all.data() + valueAt, valueEnd - valueAt));
     }
 }
 
