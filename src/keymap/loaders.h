@@ -4,7 +4,6 @@
 // given the same ScriptReads), so a change on disk is seen by the next load. Failures are
 // reported the way the main window reports them; a loader goes on.
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,8 +45,8 @@ public:
 
     std::shared_ptr<const ProfileText> read(const std::string& path);
     bool holds(const std::string& path) const {
-        const auto it = m_scripts.find(path);
-        return it != m_scripts.end() && it->second != nullptr;
+        const auto* script = find(path);
+        return script != nullptr && *script != nullptr;
     }
     // The text read() hands out for `path` from now on, instead of the disk's: for the fuzz
     // targets, which load many texts a second.
@@ -58,7 +57,11 @@ public:
     OfferedActions& offered(const HostEnvironment& host);
 
 private:
-    std::map<std::string, std::shared_ptr<const ProfileText>> m_scripts;
+    std::shared_ptr<const ProfileText>* find(const std::string& path);
+    const std::shared_ptr<const ProfileText>* find(const std::string& path) const;
+
+    // A load reads a few scripts: a list is quicker to search than a tree is to build.
+    std::vector<std::pair<std::string, std::shared_ptr<const ProfileText>>> m_scripts;
     // Each with the text it points into, which it keeps alive.
     std::vector<std::pair<std::shared_ptr<const ProfileText>, std::unique_ptr<SectionKeys>>>
         m_macros;

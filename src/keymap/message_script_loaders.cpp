@@ -1,7 +1,7 @@
 // Grids 1 to 3 (message header, body, footer) and 4 (after message menu), kept in the message
 // script; the resets load them from a predefined script named by the caller.
 
-#include <vector>
+#include <array>
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
@@ -55,25 +55,30 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
         std::string_view action;
     };
     const auto catalogue = actionCatalogue();
-    std::vector<Known> known(catalogue.size());
+    std::array<Known, 64> known{};  // by place among the playback actions; more are not kept
     for (int gridIndex : {kHeaderTab, kBodyTab, kFooterTab}) {
         KeyMapGrid& grid = ctx.editor.grid(gridIndex);
         const auto tokens = playbackKeys(gridIndex);
         report.run([&] { beginGridLoad(grid); });
+        std::size_t place = 0;
         for (std::size_t i = 0; i < catalogue.size(); ++i) {
             const CatalogueEntry& entry = catalogue[i];
             if (entry.menu != KeyMenu::Playback) {
                 continue;
             }
+            Known* const kept = place < known.size() ? &known[place] : nullptr;
+            ++place;
             report.run([&] {
-                Known row = known[i];
+                Known row = kept ? *kept : Known{};
                 if (!row.known) {
                     row.offered = offer.offered(entry);
                     if (row.offered) {
                         row.action = mymyLoadStringView(offer.actionTextId(entry), room);
                     }
                     row.known = row.action.data() != room.data();
-                    known[i] = row;
+                    if (kept) {
+                        *kept = row;
+                    }
                 }
                 if (!row.offered) {
                     return;

@@ -1,5 +1,7 @@
 #include "keymap/loaders.h"
 
+#include <utility>
+
 #include "i18n/localize.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -44,12 +46,28 @@ std::string scriptEncodingReason() {
     return mymyLoadString(kUtf16Script);
 }
 
-std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
-    auto& cached = m_scripts[path];
-    if (!cached) {
-        cached = readFromDisk(path);
+const std::shared_ptr<const ProfileText>* ScriptReads::find(const std::string& path) const {
+    for (const auto& [name, script] : m_scripts) {
+        if (name == path) {
+            return &script;
+        }
     }
-    return cached;
+    return nullptr;
+}
+
+std::shared_ptr<const ProfileText>* ScriptReads::find(const std::string& path) {
+    return const_cast<std::shared_ptr<const ProfileText>*>(std::as_const(*this).find(path));
+}
+
+std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
+    std::shared_ptr<const ProfileText>* cached = find(path);
+    if (!cached) {
+        cached = &m_scripts.emplace_back(path, nullptr).second;
+    }
+    if (!*cached) {
+        *cached = readFromDisk(path);
+    }
+    return *cached;
 }
 
 const SectionKeys& ScriptReads::macros(const std::shared_ptr<const ProfileText>& script) {
@@ -91,7 +109,11 @@ bool scriptExists(const std::string& path, const ScriptReads* reads) {
 }
 
 void ScriptReads::provide(const std::string& path, std::shared_ptr<const ProfileText> text) {
-    m_scripts[path] = std::move(text);
+    if (std::shared_ptr<const ProfileText>* cached = find(path)) {
+        *cached = std::move(text);
+    } else {
+        m_scripts.emplace_back(path, std::move(text));
+    }
 }
 
 std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path, ScriptReads* reads) {
