@@ -16,17 +16,6 @@ bool isMenuGrid(int gridIndex) {
 
 namespace {
 
-// trimBlanks without the copy.
-std::string_view withoutBlankEnds(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') {
-        s.remove_prefix(1);
-    }
-    while (!s.empty() && s.back() == ' ') {
-        s.remove_suffix(1);
-    }
-    return s;
-}
-
 bool voiced(const KeyMapRow& row) {
     return trimBlanks(row.Order) != kOrderNotVoiced;
 }
@@ -152,24 +141,13 @@ bool revertTab(KeymapContext& ctx, int tab) {
     return true;
 }
 
-void AddKeyToGrid(KeymapContext& ctx, int gridIndex, std::string_view keys, std::string_view order,
-                  std::string_view action, std::string_view token) {
-    // A load adds a row per action: the report is made only for a failure.
-    const auto onFailure = [&ctx](const Failure& failure) {
-        ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid").show(failure);
-    };
-    runStatement(onFailure, [&] {
-        const std::string_view k = withoutBlankEnds(keys);
-        const std::string_view o = withoutBlankEnds(order);
-        if (!o.empty() && !isNumericText(o)) {
-            return;
-        }
-        if (gridIndex < 0 || gridIndex >= kGridCount) {
-            return;
-        }
-        ctx.editor.grid(gridIndex).appendRow(action, k, token, o);
-    });
+namespace detail {
+
+void reportAddKeyToGridFailure(KeymapContext& ctx, const std::exception& e) {
+    ProcedureReport::ofMainWindow(ctx.dialogs, "AddKeyToGrid").show(asFailure(e));
 }
+
+}  // namespace detail
 
 void SortGrid(KeymapContext& ctx, int gridIndex) {
     if (!isMenuGrid(gridIndex)) {

@@ -1,21 +1,19 @@
 #pragma once
 // The operations every loader, reset and edit goes through to fill and order a grid.
 
+#include <exception>
 #include <string>
 #include <string_view>
 
+#include "keymap/keymap_context.h"
 #include "platform/text_case.h"  // trimBlanks, used with the grid cells
 
 namespace tessary {
 
-struct KeymapContext;
-class KeyMapEditor;
-class KeyMapGrid;
-
 // Appends a row (keys and order without blanks at their ends) to grid 0 to 5. An order that is
 // neither empty nor a number, or another grid index, silently adds nothing.
-void AddKeyToGrid(KeymapContext& ctx, int gridIndex, std::string_view keys, std::string_view order,
-                  std::string_view action, std::string_view token);
+inline void AddKeyToGrid(KeymapContext& ctx, int gridIndex, std::string_view keys,
+                         std::string_view order, std::string_view action, std::string_view token);
 
 // Grids 0, 4 and 5 only: numbers the rows that are not "99999" 10, 20, 30 ... in their present
 // order, sorts by Order (so the "99999" rows end up last) and selects again the row of the token
@@ -42,5 +40,33 @@ bool rowRevertible(const KeyMapEditor& editor, int gridIndex, int row);
 // Every row of a key map tab, or every option of the Setup tab, as stored; one undo step. False
 // when the tab holds no change.
 bool revertTab(KeymapContext& ctx, int tab);
+
+namespace detail {
+// trimBlanks without the copy.
+inline std::string_view withoutBlankEnds(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && s.back() == ' ') {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+void reportAddKeyToGridFailure(KeymapContext& ctx, const std::exception& e);
+}  // namespace detail
+
+// Inline: a load adds each of its rows through it.
+inline void AddKeyToGrid(KeymapContext& ctx, int gridIndex, std::string_view keys,
+                         std::string_view order, std::string_view action, std::string_view token) {
+    try {
+        const std::string_view o = detail::withoutBlankEnds(order);
+        if ((!o.empty() && !isNumericText(o)) || gridIndex < 0 || gridIndex >= kGridCount) {
+            return;
+        }
+        ctx.editor.grid(gridIndex).appendRow(action, detail::withoutBlankEnds(keys), token, o);
+    } catch (const std::exception& e) {
+        detail::reportAddKeyToGridFailure(ctx, e);
+    }
+}
 
 }  // namespace tessary
