@@ -169,22 +169,11 @@ void KeyMapGrid::appendRow(KeyMapRow row) {
     changed(Change::Content);
 }
 
-void KeyMapGrid::appendRow(std::string_view action, std::string_view keys, std::string_view token,
-                           std::string_view order) {
-    rowsChanging();
-    if (m_count < m_rows.size()) {
-        // The rows do not move, so texts that are cells of this grid stay in place.
-        KeyMapRow& row = m_rows[m_count];
-        row.Action.assign(action);
-        row.KeyAssignment.assign(keys);
-        row.ActionToken.assign(token);
-        row.Order.assign(order);
-    } else {
-        // Filled before it joins the rows, which may move.
-        KeyMapRow made{std::string(action), std::string(keys), std::string(token),
-                       std::string(order)};
-        m_rows.push_back(std::move(made));
-    }
+void KeyMapGrid::appendNewRow(std::string_view action, std::string_view keys,
+                              std::string_view token, std::string_view order) {
+    // Filled before it joins the rows, which may move.
+    KeyMapRow made{std::string(action), std::string(keys), std::string(token), std::string(order)};
+    m_rows.push_back(std::move(made));
     ++m_count;
     changed(Change::Content);
 }

@@ -37,7 +37,22 @@ public:
     // The same from the cells' texts, into the storage of a row setRows took off where there is
     // one: a grid loaded again does not allocate its cells anew, nor move its rows.
     void appendRow(std::string_view action, std::string_view keys, std::string_view token,
-                   std::string_view order);
+                   std::string_view order) {
+        rowsChanging();
+        if (m_count == m_rows.size()) {
+            appendNewRow(action, keys, token, order);
+            return;
+        }
+        // Inline, as a load adds all its rows this way. The rows do not move, so texts that
+        // are cells of this grid stay in place.
+        KeyMapRow& row = m_rows[m_count];
+        row.Action.assign(action);
+        row.KeyAssignment.assign(keys);
+        row.ActionToken.assign(token);
+        row.Order.assign(order);
+        ++m_count;
+        changed(Change::Content);
+    }
     // Rows 1 .. rows() - 1.
     std::vector<KeyMapRow> dataRows() const;
     // The same without a copy; valid until the grid's rows change.
@@ -76,6 +91,9 @@ public:
 private:
     void checkRow(int r) const;
     void changed(Change change);
+    // appendRow when no row setRows took off is left.
+    void appendNewRow(std::string_view action, std::string_view keys, std::string_view token,
+                      std::string_view order);
     KeyMapRow& at(int r) { return r == 0 ? m_header : m_rows[static_cast<std::size_t>(r - 1)]; }
     // Before the data rows change.
     void rowsChanging() {
