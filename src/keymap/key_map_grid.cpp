@@ -242,16 +242,11 @@ void KeyMapGrid::sortByOrder() {
     }
     if (moved) {
         rowsChanging();
-        m_sorted.clear();
-        m_sorted.reserve(m_rows.size());
-        for (const Key& key : keys) {
-            m_sorted.push_back(std::move(m_rows[key.row]));
-        }
-        for (std::size_t r = m_count; r < m_rows.size(); ++r) {
-            m_sorted.push_back(std::move(m_rows[r]));  // the kept storage too
-        }
-        m_rows.swap(m_sorted);
-        m_sorted.clear();
+        reorderRows([&](const auto& take) {
+            for (const Key& key : keys) {
+                take(key.row);
+            }
+        });
     }
     changed(Change::Content);
 }
@@ -286,20 +281,15 @@ void KeyMapGrid::numberVoicedAndSort() {
         moved = band(keys[i]) < band(keys[i - 1]);
     }
     if (moved) {
-        m_sorted.clear();
-        m_sorted.reserve(m_rows.size());
-        for (int b = 0; b < 3; ++b) {
-            for (const SortKey& key : keys) {
-                if (band(key) == b) {
-                    m_sorted.push_back(std::move(m_rows[key.row]));
+        reorderRows([&](const auto& take) {
+            for (int b = 0; b < 3; ++b) {
+                for (const SortKey& key : keys) {
+                    if (band(key) == b) {
+                        take(key.row);
+                    }
                 }
             }
-        }
-        for (std::size_t r = m_count; r < m_rows.size(); ++r) {
-            m_sorted.push_back(std::move(m_rows[r]));  // the kept storage too
-        }
-        m_rows.swap(m_sorted);
-        m_sorted.clear();
+        });
     }
     changed(Change::Content);
 }

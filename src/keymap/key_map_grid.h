@@ -95,6 +95,19 @@ private:
     void appendNewRow(std::string_view action, std::string_view keys, std::string_view token,
                       std::string_view order);
     KeyMapRow& at(int r) { return r == 0 ? m_header : m_rows[static_cast<std::size_t>(r - 1)]; }
+    // Puts the data rows in the order in which `visit` hands their indexes to the function it is
+    // given, each once; the kept storage stays behind them.
+    template <class Visit>
+    void reorderRows(const Visit& visit) {
+        m_sorted.clear();
+        m_sorted.reserve(m_rows.size());
+        visit([this](std::size_t r) { m_sorted.push_back(std::move(m_rows[r])); });
+        for (std::size_t r = m_count; r < m_rows.size(); ++r) {
+            m_sorted.push_back(std::move(m_rows[r]));
+        }
+        m_rows.swap(m_sorted);
+        m_sorted.clear();
+    }
     // Before the data rows change.
     void rowsChanging() {
         if (m_loan.to) {
