@@ -47,28 +47,19 @@ long peakKilobytes() {
 
 // The child: prints "<peak kB> <bytes of the scripts the program holds>" when done.
 int runChild(const std::string& which) {
-    int argc = 1;
-    char name[] = "memory_bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
-    std::unique_ptr<QMainWindow> empty;
-    std::unique_ptr<tessary::TessaryProgram> program;
     tessary::ScriptedDialogs dialogs;
     tessary::RecordingProcessLauncher launcher;
+    std::unique_ptr<QMainWindow> empty;
+    std::unique_ptr<tessary::TessaryProgram> program;
     long long scriptBytes = 0;
     if (which == "empty") {
         empty = bench::emptyMainWindow();
         showAndPaint(*empty);
     } else {
-        tessary::ProgramServices services;
-        services.programFolder = std::getenv("TESSARY_BENCH_PROGRAM_FOLDER");
-        services.dialogs = &dialogs;
-        services.launcher = &launcher;
-        program = std::make_unique<tessary::TessaryProgram>(std::move(services));
-        if (!program->start() || !dialogs.shown.empty()) {
+        program = bench::startSampleProgram(dialogs, &launcher);
+        if (!program) {
             return 1;
         }
-        showAndPaint(program->window());
         const tessary::ScriptSet& set = program->context().editor.scriptSet();
         for (const std::string& path : {set.menuScript, set.messageScript, set.setupScript}) {
             scriptBytes += static_cast<long long>(fs::file_size(path));

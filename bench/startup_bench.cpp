@@ -66,25 +66,17 @@ BENCHMARK(BM_TessaryMainWindow)
 
 // The child: one window shown, the moment written to stdout, then out at once.
 int runChild(const std::string& which) {
-    int argc = 1;
-    char name[] = "startup_bench";
-    char* argv[] = {name, nullptr};
-    QApplication app(argc, argv);
+    tessary::ScriptedDialogs dialogs;
     std::unique_ptr<QMainWindow> empty;
     std::unique_ptr<tessary::TessaryProgram> program;
-    tessary::ScriptedDialogs dialogs;
     if (which == "empty") {
         empty = bench::emptyMainWindow();
         showAndPaint(*empty);
     } else {
-        tessary::ProgramServices services;
-        services.programFolder = std::getenv("TESSARY_BENCH_PROGRAM_FOLDER");
-        services.dialogs = &dialogs;
-        program = std::make_unique<tessary::TessaryProgram>(std::move(services));
-        if (!program->start() || !dialogs.shown.empty()) {
+        program = bench::startSampleProgram(dialogs);
+        if (!program) {
             return 1;
         }
-        showAndPaint(program->window());
     }
     std::printf("%lld\n", static_cast<long long>(bench::monotonicNanoseconds()));
     std::fflush(stdout);

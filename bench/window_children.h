@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,8 @@
 
 #include "host/script_set.h"
 #include "padded_scripts.h"
+#include "support/scripted_dialogs.h"
+#include "ui/program.h"
 
 extern char** environ;
 
@@ -98,6 +101,12 @@ inline std::unique_ptr<QMainWindow> emptyMainWindow() {
     return window;
 }
 
+// The program put together as main() does it, on the server copy that the parent names in
+// TESSARY_BENCH_PROGRAM_FOLDER, started and its window shown and painted; nothing when it did not
+// start cleanly (a message box would have waited for a click).
+inline std::unique_ptr<TessaryProgram> startSampleProgram(ScriptedDialogs& dialogs,
+                                                          ProcessLauncher* launcher = nullptr);
+
 // Shown means exposed by the window system, which paints the window, and the updates that
 // were asked for on the way painted too.
 inline void showAndPaint(QWidget& window) {
@@ -106,6 +115,20 @@ inline void showAndPaint(QWidget& window) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     QCoreApplication::processEvents();
+}
+
+inline std::unique_ptr<TessaryProgram> startSampleProgram(ScriptedDialogs& dialogs,
+                                                          ProcessLauncher* launcher) {
+    ProgramServices services;
+    services.programFolder = std::getenv("TESSARY_BENCH_PROGRAM_FOLDER");
+    services.dialogs = &dialogs;
+    services.launcher = launcher;
+    auto program = std::make_unique<TessaryProgram>(std::move(services));
+    if (!program->start() || !dialogs.shown.empty()) {
+        return nullptr;
+    }
+    showAndPaint(program->window());
+    return program;
 }
 
 // Starts `program` with the one argument `option` and returns what it printed once it ended
@@ -148,15 +171,17 @@ inline std::optional<std::string> runChild(const std::string& program, const std
     return text;
 }
 
-// The main() of a window benchmark: the child's part when started with `childOption` and its
-// argument, else the benchmarks (with a QApplication when `application`), on the offscreen
-// platform unless QT_QPA_PLATFORM names another. `self` gets this program's path for the
-// children.
+// The main() of a window benchmark: the child's part, in a QApplication of its own, when started
+// with `childOption` and its argument; else the benchmarks (with a QApplication when
+// `application`), on the offscreen platform unless QT_QPA_PLATFORM names another. `self` gets this
+// program's path for the children.
 inline int windowBenchmarkMain(int argc, char** argv, const char* childOption,
                                int (*child)(const std::string& which), std::string& self,
                                bool application) {
     const std::size_t length = std::strlen(childOption);
     if (argc == 2 && std::strncmp(argv[1], childOption, length) == 0) {
+        int childArgc = 1;
+        QApplication app(childArgc, argv);
         return child(argv[1] + length);
     }
     self = std::filesystem::canonical("/proc/self/exe").string();
