@@ -68,7 +68,7 @@ int runCheck(const InstallationOptions& options, bool all, Streams io) {
     }
     Installation inst(first, io.err);
     if (!inst.open()) {
-        return kExitNoServer;
+        return openFailure(inst);
     }
     int worst = checkOne(inst, io);
     // A server without the choice of conversation has only the first to check.

@@ -33,6 +33,7 @@ Installation::Installation(const InstallationOptions& options, std::ostream& mes
       m_languagesInForce(m_languages) {
     // The language libraries beside the program give the messages their language, as in the
     // window; the lookup's own failures are messages too.
+    m_ctx.readOnly = options.readOnly;
     m_languages.programFolder = m_folder;
     m_languages.programFileName = kApplicationTitle;
     m_languages.dialogs = &m_dialogs;
@@ -40,7 +41,7 @@ Installation::Installation(const InstallationOptions& options, std::ostream& mes
 }
 
 bool Installation::open() {
-    if (!Form_Load(m_ctx) || m_lifetime.ended()) {
+    if (!Form_Load(m_ctx) || m_lifetime.ended() || m_ctx.interruptedSavePending) {
         return false;
     }
     return selectConversation(m_options.conversation);

@@ -28,6 +28,9 @@ struct InstallationOptions {
     std::string programFolder;  // templates, documents, backups; empty: the program's own folder
     int conversation = 1;
     bool answerYes = false;
+    // The command only reads (check, show, export, a dry run): nothing is written, not even the
+    // completion of an interrupted save.
+    bool readOnly = false;
 };
 
 // Without a window there is nothing to close and nothing to end but the command.
@@ -56,6 +59,7 @@ public:
     bool selectConversation(int conversation);
 
     FormContext& context() { return m_ctx; }
+    const FormContext& context() const { return m_ctx; }
     KeyMapEditor& editor() { return m_editor; }
     HostEnvironment& host() { return m_host; }
     SidePanels& panels() { return m_panels; }

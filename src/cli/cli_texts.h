@@ -17,5 +17,6 @@ inline constexpr long kResetNotOffered = 2361;
 inline constexpr long kAnsweredNo = 2362;
 inline constexpr long kKeyMapFileNotWritten = 2363;
 inline constexpr long kUnknownSetupOption = 2364;
+inline constexpr long kRestoreWouldWrite = 2628;
 
 }  // namespace tessary::cli::texts

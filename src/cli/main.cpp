@@ -29,6 +29,12 @@ constexpr const char* kExitCodes = R"(Exit status:
   4   the server, its scripts or the conversation cannot be edited
   5   a file could not be written; the scripts are as they were
   6   a question was answered No (give --yes); nothing done
+  7   check, show, export or a dry run found an interrupted save pending; a save or
+      the window completes it
+  8   the scripts changed on disk since they were read; nothing written
+  9   another process was writing the server's scripts; nothing written
+  10  the scripts were replaced, but the disk did not confirm they will survive a
+      power loss
   64  the command line is wrong
 )";
 
@@ -129,12 +135,13 @@ int run(std::vector<std::string> args) {
     }
 
     const Streams io{std::cout, std::cerr};
+    options.readOnly = check->parsed() || show->parsed() || exportCmd->parsed() || save.dryRun;
     if (check->parsed()) {
         return runCheck(options, all, io);
     }
     Installation inst(options, std::cerr);
     if (!inst.open()) {
-        return kExitNoServer;
+        return openFailure(inst);
     }
     if (show->parsed()) {
         const ShowFormat f = format == "json"  ? ShowFormat::Json

@@ -1,12 +1,14 @@
 // apply, set, reset and restore: each edits the key map as the window would and then saves it
 // through the save sequence, or with --dry-run shows what that save would change.
 
+#include <algorithm>
 #include <cctype>
 #include <map>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/key_map_edits.h"
+#include "docs/key_documents.h"
 #include "i18n/localize.h"
 #include "platform/files.h"
 #include "presets/reset_commands.h"
@@ -39,6 +41,12 @@ int exitOf(SaveOutcome outcome) {
             return kExitOk;
         case SaveOutcome::Refused:
             return kExitRefused;
+        case SaveOutcome::Unconfirmed:
+            return kExitNotDurable;
+        case SaveOutcome::Locked:
+            return kExitLocked;
+        case SaveOutcome::ChangedOnDisk:
+            return kExitChangedOnDisk;
         case SaveOutcome::WriteFailed:
             break;
     }
@@ -46,6 +54,10 @@ int exitOf(SaveOutcome outcome) {
 }
 
 }  // namespace
+
+int openFailure(const Installation& inst) {
+    return inst.context().interruptedSavePending ? kExitJournalPending : kExitNoServer;
+}
 
 std::vector<std::string> resetNames() {
     std::vector<std::string> names;
@@ -172,15 +184,45 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
     if (!folderExists(backups)) {
         return RestoreScriptfiles(inst.context()) ? kExitOk : kExitNoServer;
     }
-    // What the restore would copy, as differences against the scripts it would replace.
-    for (const std::string& name : listFolder(backups)) {
-        if (!isRestorableScriptName(name)) {
-            continue;
-        }
+    // What the restore would copy, as differences against the scripts it would replace: only
+    // whole sets made for this server.
+    const std::vector<std::string> restorable = restorableBackups(inst.context());
+    for (const std::string& name : restorable) {
         std::string before, after;
         readBytes(joinPath(script, name), before);
         readBytes(backups + name, after);
         io.out << unifiedDiff(script + name, backups + name, before, after);
+    }
+    // Then every file the restore and the save after it write: the scripts copied back, the
+    // conversation's scripts stamped again, its backup set and the documents asked for.
+    std::vector<std::string> files;
+    const auto add = [&files](const std::string& path) {
+        if (!path.empty() && std::find(files.begin(), files.end(), path) == files.end()) {
+            files.push_back(path);
+        }
+    };
+    for (const std::string& name : restorable) {
+        const std::string resolved = resolvePath(script + name);
+        add(resolved.empty() ? script + name : resolved);
+    }
+    const ScriptSet& set = inst.editor().scriptSet();
+    for (const std::string& path : {set.menuScript, set.messageScript, set.setupScript}) {
+        add(path);
+    }
+    for (const std::string& path : {set.menuScript, set.messageScript, set.setupScript}) {
+        if (!path.empty()) {
+            add(backups + fileNamePart(path));
+        }
+    }
+    add(backupManifestPath(backups, inst.editor().selectedConversation()));
+    const DocumentContext documents = makeDocumentContext(inst.context(), nullptr);
+    add(htmlDocumentPath(documents));
+    if (save.html || save.pdf) {
+        add(documents.xmlPath);
+    }
+    io.out << mymyLoadString(texts::kRestoreWouldWrite) << '\n';
+    for (const std::string& path : files) {
+        io.out << "  " << path << '\n';
     }
     io.out.flush();
     io.err << mymyLoadString(texts::kDryRunNothingWritten) << '\n';

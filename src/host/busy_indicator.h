@@ -18,13 +18,19 @@ public:
     void end() override {}
 };
 
-// Shows the wait cursor for a scope; end() may come earlier, once.
+// Shows the wait cursor for a scope; end() may come earlier, and begin() after it again.
 class BusyScope {
 public:
-    explicit BusyScope(BusyIndicator& busy) : m_busy(&busy) { m_busy->begin(); }
+    explicit BusyScope(BusyIndicator& busy) : m_indicator(&busy) { begin(); }
     ~BusyScope() { end(); }
     BusyScope(const BusyScope&) = delete;
     BusyScope& operator=(const BusyScope&) = delete;
+    void begin() {
+        if (!m_busy) {
+            m_busy = m_indicator;
+            m_busy->begin();
+        }
+    }
     void end() {
         if (m_busy) {
             m_busy->end();
@@ -33,7 +39,8 @@ public:
     }
 
 private:
-    BusyIndicator* m_busy;
+    BusyIndicator* m_indicator;
+    BusyIndicator* m_busy = nullptr;
 };
 
 }  // namespace tessary

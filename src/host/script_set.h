@@ -13,6 +13,13 @@ struct ScriptSet {
     bool operator==(const ScriptSet&) const = default;
 };
 
+// One script as it was read: its SHA-256, empty when it could not be read.
+struct ScriptDigest {
+    std::string path;
+    std::string digest;
+    bool operator==(const ScriptDigest&) const = default;
+};
+
 struct ConversationScriptNames {
     const char* menu;
     const char* message;

@@ -137,6 +137,11 @@ public:
     const ScriptSet& scriptSet() const { return m_scripts; }
     void setScriptSet(ScriptSet scripts);
 
+    // The scripts as the last load read them or the last save wrote them, by path: what a save
+    // compares the disk with, so that it never overwrites what someone else saved since.
+    const std::vector<ScriptDigest>& scriptDigests() const { return m_digests; }
+    void setScriptDigests(std::vector<ScriptDigest> digests) { m_digests = std::move(digests); }
+
     const std::string& xmlKeyMapPath() const { return m_xmlPath; }
     void setXmlKeyMapPath(std::string path);
 
@@ -244,6 +249,7 @@ private:
     int m_currentTab = 0;
     std::array<bool, 3> m_menuOffered{};
     ScriptSet m_scripts;
+    std::vector<ScriptDigest> m_digests;
     std::string m_xmlPath;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;

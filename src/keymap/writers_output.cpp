@@ -61,9 +61,10 @@ void ScriptEdits::include(const std::string& path) {
     loaded(session(path));
 }
 
-std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journalPath,
+std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& journal,
                                                         const Stamp& stamp) {
     m_written.clear();
+    m_unconfirmed.reset();
     if (m_problem) {
         return m_problem;
     }
@@ -101,12 +102,16 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const std::string& journ
     if (files.empty()) {
         return std::nullopt;
     }
-    const std::string journal = journalPath.empty()
-                                    ? joinPath(folderPart(files.front().path), "Tessary.journal")
-                                    : journalPath;
-    const FileSetResult result = replaceFilesTogether(files, journal);
+    JournalScope scope = journal;
+    if (scope.path.empty()) {
+        scope.path = joinPath(folderPart(files.front().path), "Tessary.journal");
+    }
+    const FileSetResult result = replaceFilesTogether(files, scope);
     if (!result.ok) {
         return Problem{result.path, result.failure.error, result.failure.code, result.notRestored};
+    }
+    if (!result.durable) {
+        m_unconfirmed = Problem{result.path, result.failure.error, result.failure.code, {}};
     }
     for (FileReplacement& file : files) {
         m_written.emplace_back(file.path, std::move(file.bytes));
@@ -120,6 +125,15 @@ std::vector<std::string> ScriptEdits::paths() const {
         out.push_back(s->path());
     }
     return out;
+}
+
+const std::string* ScriptEdits::original(const std::string& path) const {
+    for (const auto& s : m_sessions) {
+        if (s->path() == path && s->existed()) {
+            return &s->original();
+        }
+    }
+    return nullptr;
 }
 
 const std::string* ScriptEdits::written(const std::string& path) const {

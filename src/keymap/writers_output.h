@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/file_set.h"
 #include "platform/profile.h"
 
 namespace tessary {
@@ -42,10 +43,15 @@ public:
     // The first write that could not be applied (a script that cannot be read, one in UTF-16, a
     // value the file format cannot hold); nothing has been written to disk then.
     const std::optional<Problem>& problem() const { return m_problem; }
-    // Replaces the scripts together (see file_set.h), the journal at `journalPath` (beside the
-    // first script when empty). When one cannot be written, those already replaced get their old
+    // Replaces the scripts together (see file_set.h), with that journal (beside the first script
+    // when its path is empty). When one cannot be written, those already replaced get their old
     // bytes back and that one is named. Nothing is replaced when problem() is set.
-    std::optional<Problem> commit(const std::string& journalPath = {}, const Stamp& stamp = {});
+    std::optional<Problem> commit(const JournalScope& journal = {}, const Stamp& stamp = {});
+    // After a commit that replaced every script: the folder that could not be flushed after the
+    // renames (the new contents may not survive a power loss), and why.
+    const std::optional<Problem>& unconfirmed() const { return m_unconfirmed; }
+    // What the script held when it was read for this save; null when it was not read.
+    const std::string* original(const std::string& path) const;
 
     const std::vector<Edit>& edits() const { return m_edits; }
     // The scripts that take keys, in the order of their first key.
@@ -61,6 +67,7 @@ private:
     std::vector<std::string> m_included;
     std::vector<Edit> m_edits;
     std::optional<Problem> m_problem;
+    std::optional<Problem> m_unconfirmed;
     std::vector<std::pair<std::string, std::string>> m_written;
 };
 

@@ -2,6 +2,7 @@
 // Message boxes as a service: the window program shows real ones, tests script the answers.
 
 #include <string>
+#include <vector>
 
 namespace tessary {
 
@@ -21,6 +22,16 @@ public:
     virtual void showMessage(MessageKind kind, const std::string& text) {
         (void)kind;
         inform(text);
+    }
+    // A question with several answers (the texts of its buttons): the index of the one chosen,
+    // `cancel` when the box is closed without one. -1 where nobody can answer (a command line):
+    // the caller then refuses on its own.
+    virtual int choose(const std::string& text, const std::vector<std::string>& answers,
+                       int cancel) {
+        (void)text;
+        (void)answers;
+        (void)cancel;
+        return -1;
     }
     void warn(const std::string& text) { showMessage(MessageKind::Warning, text); }
     void fail(const std::string& text) { showMessage(MessageKind::Error, text); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/files.h"
+#include "platform/process_identity.h"
+#include "platform/text_case.h"
 
 namespace tessary {
 
@@ -84,6 +86,7 @@ FileSetResult failedAt(const std::string& path, WriteResult failure) {
 struct Planned {
     const FileReplacement* file = nullptr;
     FileStatus status;
+    std::string asked;   // the file as named, found as the host finds it
     std::string target;  // the file itself: a symbolic link stays and leads to the new content
     std::string tmp;
 };
@@ -188,12 +191,78 @@ bool parseJournal(const std::string& text,
     return true;
 }
 
-JournalRepair completeInterruptedReplacement(const std::string& journalPath) {
+namespace {
+
+// A folder as the journal and its scope spell it, without the separators at its end.
+std::string bareFolder(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == pathSeparator().back())) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+bool ownedByUs(const FileStatus& status) {
+    const long long me = fileOwnerOfThisProcess();
+    return me < 0 || status.owner < 0 || status.owner == me;
+}
+
+struct Rename {
+    std::string tmp;
+    std::string target;  // the file itself, a symbolic link followed
+};
+
+// Why this entry may not be followed, empty when it may; `rename` is what following it means,
+// its `tmp` empty when the rename was done before the crash.
+std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
+                         const std::string& target, Rename& rename) {
+    FileSystem& fs = fileSystem();
+    const std::string name = fileNamePart(target);
+    if (bareFolder(folderPart(target)) != bareFolder(scope.folder)) {
+        return target + " is not in " + scope.folder;
+    }
+    if (std::none_of(scope.names.begin(), scope.names.end(),
+                     [&](const std::string& allowed) { return equalsIgnoreCase(name, allowed); })) {
+        return target + " is no file this journal may replace";
+    }
+    FileStatus targetStatus;
+    if (WriteResult r = fs.status(target, targetStatus); !r) {
+        return target + ": " + r.error;
+    }
+    if (targetStatus.exists && !targetStatus.regular) {
+        return target + " is not a regular file";
+    }
+    rename.target = targetStatus.exists ? targetStatus.target : target;
+    // Our temporary files are named after the file they replace and lie beside it.
+    const std::string tmpName = fileNamePart(tmp);
+    const std::string prefix = "." + fileNamePart(rename.target) + ".tmp-";
+    if (folderPart(tmp) != folderPart(rename.target) || tmpName.rfind(prefix, 0) != 0 ||
+        !isTemporaryFileName(tmpName)) {
+        return tmp + " is no temporary file of ours for " + target;
+    }
+    FileStatus tmpStatus;
+    if (WriteResult r = fs.status(tmp, tmpStatus); !r) {
+        return tmp + ": " + r.error;
+    }
+    if (!tmpStatus.exists) {
+        return {};  // renamed before the crash
+    }
+    if (!tmpStatus.regular || tmpStatus.symbolicLink) {
+        return tmp + " is not a regular file";
+    }
+    if (!ownedByUs(tmpStatus)) {
+        return tmp + " belongs to another user";
+    }
+    rename.tmp = tmp;
+    return {};
+}
+
+// The journal read and checked whole: every rename it asks for, or why none may be done.
+JournalRepair readJournal(const JournalScope& scope, std::vector<Rename>& renames) {
     FileSystem& fs = fileSystem();
     JournalRepair repair;
     FileStatus journal;
-    if (WriteResult r = fs.status(journalPath, journal); !r) {
-        repair.failedPath = journalPath;
+    if (WriteResult r = fs.status(scope.path, journal); !r) {
+        repair.failedPath = scope.path;
         repair.failure = r;
         return repair;
     }
@@ -201,61 +270,98 @@ JournalRepair completeInterruptedReplacement(const std::string& journalPath) {
         return repair;
     }
     repair.found = true;
+    if (!journal.regular || journal.symbolicLink) {
+        repair.refusal = "not a regular file";
+        return repair;
+    }
+    if (!ownedByUs(journal)) {
+        repair.refusal = "it belongs to another user";
+        return repair;
+    }
     std::string text;
-    if (WriteResult r = fs.read(journalPath, text); !r) {
-        repair.failedPath = journalPath;
-        repair.failure = r;
+    if (WriteResult r = fs.read(scope.path, text); !r) {
+        repair.refusal = r.error;
         return repair;
     }
     std::vector<std::pair<std::string, std::string>> entries;
-    if (parseJournal(text, entries)) {
-        std::vector<std::string> folders;
-        for (const auto& [tmp, target] : entries) {
-            FileStatus status;
-            WriteResult r = fs.status(tmp, status);
-            if (!r) {
-                repair.failedPath = target;
-                repair.failure = r;
-                return repair;
-            }
-            if (!status.exists) {
-                continue;  // renamed before the crash
-            }
-            if (r = fs.rename(tmp, target); !r) {
-                repair.failedPath = target;
-                repair.failure = r;
-                return repair;
-            }
-            repair.replaced.push_back(target);
-            addFolder(folders, target);
+    if (!parseJournal(text, entries)) {
+        repair.refusal = "not a whole journal of ours";
+        return repair;
+    }
+    for (const auto& [tmp, target] : entries) {
+        Rename rename;
+        if (std::string why = entryRefusal(scope, tmp, target, rename); !why.empty()) {
+            repair.refusal = why;
+            renames.clear();
+            return repair;
         }
-        for (const std::string& folder : folders) {
-            if (WriteResult r = fs.syncFolder(folder); !r) {
-                repair.failedPath = folder;
-                repair.failure = r;
-                return repair;
-            }
+        if (!rename.tmp.empty()) {
+            renames.push_back(rename);
         }
     }
-    if (WriteResult r = fs.remove(journalPath); !r) {
-        repair.failedPath = journalPath;
+    repair.pending = !renames.empty();
+    return repair;
+}
+
+}  // namespace
+
+JournalRepair inspectInterruptedReplacement(const JournalScope& scope) {
+    std::vector<Rename> renames;
+    return readJournal(scope, renames);
+}
+
+JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
+    FileSystem& fs = fileSystem();
+    std::vector<Rename> renames;
+    JournalRepair repair = readJournal(scope, renames);
+    if (!repair.found || !repair.refusal.empty() || !repair.failedPath.empty()) {
+        return repair;
+    }
+    repair.pending = false;
+    std::vector<std::string> folders;
+    for (const Rename& rename : renames) {
+        if (WriteResult r = fs.rename(rename.tmp, rename.target); !r) {
+            repair.failedPath = rename.target;
+            repair.failure = r;
+            return repair;
+        }
+        repair.replaced.push_back(rename.target);
+        addFolder(folders, rename.target);
+    }
+    for (const std::string& folder : folders) {
+        if (WriteResult r = fs.syncFolder(folder); !r) {
+            repair.failedPath = folder;
+            repair.failure = r;
+            return repair;
+        }
+    }
+    if (WriteResult r = fs.remove(scope.path); !r) {
+        repair.failedPath = scope.path;
         repair.failure = r;
         return repair;
     }
-    fs.syncFolder(folderOf(journalPath));
+    fs.syncFolder(folderOf(scope.path));
     return repair;
 }
 
 FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
-                                   const std::string& journalPath) {
+                                   const JournalScope& journal) {
     FileSystem& fs = fileSystem();
     if (files.empty()) {
         return {};
     }
+    JournalScope scope = journal;
+    if (scope.names.empty()) {
+        scope.folder = folderOf(files.front().path);
+        for (const FileReplacement& file : files) {
+            scope.names.push_back(fileNamePart(file.path));
+        }
+    }
+    const std::string& journalPath = scope.path;
     // A journal left by a crash is completed first: its files must be whole before they are read
-    // or replaced again, and a new journal must not take its place unfinished.
-    if (JournalRepair repair = completeInterruptedReplacement(journalPath);
-        !repair.failedPath.empty()) {
+    // or replaced again, and a new journal must not take its place unfinished. One refused is
+    // none of ours: this replacement's own journal takes its place.
+    if (JournalRepair repair = completeInterruptedReplacement(scope); !repair.failedPath.empty()) {
         return failedAt(repair.failedPath, repair.failure);
     }
 
@@ -267,6 +373,7 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
         p.file = &files[i];
         const std::string resolved = resolvePath(files[i].path);
         const std::string asked = resolved.empty() ? files[i].path : resolved;
+        p.asked = asked;
         if (WriteResult r = fs.status(asked, p.status); !r) {
             return failedAt(files[i].path, r);
         }
@@ -296,13 +403,17 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
             return failedAt(folder, r);
         }
     }
+    // Each entry names the file as the scope knows it (a symbolic link stays a link): the
+    // completion follows the link again and finds the temporary file beside what it leads to.
     std::vector<std::pair<std::string, std::string>> entries;
     for (const Planned& p : planned) {
-        entries.emplace_back(p.tmp, p.target);
+        entries.emplace_back(p.tmp, p.asked);
     }
+    FileStatus ownerOnly;
+    ownerOnly.ownerOnly = true;
     std::string journalTmp;
     WriteResult r =
-        writeTemporaryFile(journalPath, FileStatus{}, journalText(entries), true, journalTmp);
+        writeTemporaryFile(journalPath, ownerOnly, journalText(entries), true, journalTmp);
     if (r) {
         r = fs.rename(journalTmp, journalPath);
         if (!r) {
@@ -333,7 +444,11 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
         // The new contents are in place but may not survive a power loss; the journal stays, so
         // that the next start completes the renames should they be lost.
         if (WriteResult synced = fs.syncFolder(folder); !synced) {
-            return failedAt(folder, synced);
+            FileSetResult result;
+            result.durable = false;
+            result.path = folder;
+            result.failure = synced;
+            return result;
         }
     }
     // A journal that cannot be removed only names files renamed already: harmless at the next

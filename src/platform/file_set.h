@@ -8,6 +8,11 @@
 // journal removed. A journal that a crash left behind is completed at the next start (or the next
 // replacement): the temporary files it names that still exist are renamed over their files, the
 // others were renamed already.
+//
+// A journal is outside input to whoever finds it: only one that names files of its scope (one
+// folder, a few names) and our own temporary files beside them is followed; any other is refused
+// whole. The journal is readable by its owner alone. Callers that may run at the same time as
+// another process hold the server's lock (server_lock.h) around all of it.
 
 #include <string>
 #include <vector>
@@ -31,6 +36,18 @@ struct FileSetResult {
     WriteResult failure;
     // Files of the set that hold their new content after a failure and could not be put back.
     std::vector<std::string> notRestored;
+    // Every file holds its new content (ok), but the folder named in `path` could not be flushed
+    // after the renames: the new contents may not survive a power loss. The journal stays, so
+    // that the next start completes the renames should they be lost.
+    bool durable = true;
+};
+
+// Where the journal of a replacement is and what it may replace: files of `names` (letter case
+// ignored) in `folder` and nothing else. Empty names: the files of the set, in their folder.
+struct JournalScope {
+    std::string path;
+    std::string folder;
+    std::vector<std::string> names;
 };
 
 // Whether the file could be replaced: not a folder, not read-only, its owner and group kept.
@@ -38,18 +55,23 @@ struct FileSetResult {
 WriteResult checkReplaceable(const std::string& path);
 
 FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
-                                   const std::string& journalPath);
+                                   const JournalScope& journal);
 
 struct JournalRepair {
     bool found = false;                 // a journal was there
+    std::string refusal;                // why it was not followed; nothing was renamed
+    bool pending = false;               // it names renames still to be done (inspect only)
     std::vector<std::string> replaced;  // files whose new content it put in place now
     std::string failedPath;             // empty when the journal was completed and removed
     WriteResult failure;
 };
 
-// Completes what the journal at that path names; nothing when there is none. A journal that does
-// not read as one of ours is removed, since nothing was renamed before it was whole.
-JournalRepair completeInterruptedReplacement(const std::string& journalPath);
+// Completes what the journal of the scope names; nothing when there is none. A journal refused
+// (not ours, not whole, or naming anything outside its scope) renames nothing and stays where it
+// is for the administrator to look at; the next replacement's own journal takes its place.
+JournalRepair completeInterruptedReplacement(const JournalScope& journal);
+// What completing it would do, without doing anything: for commands that only read.
+JournalRepair inspectInterruptedReplacement(const JournalScope& journal);
 
 // The journal's text for these pairs of temporary file and file, and back.
 std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries);

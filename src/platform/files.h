@@ -58,8 +58,12 @@ struct FileStatus {
     unsigned permissions = 0;  // the mode bits (Linux) or the attributes to keep (Windows)
     long long owner = -1;      // Linux: user and group ids; -1 elsewhere
     long long group = -1;
-    bool identityKept = true;  // a file we make could carry the same owner and group
-    std::string ownerName;     // for the message when it could not
+    bool identityKept = true;   // a file we make could carry the same owner and group
+    std::string ownerName;      // for the message when it could not
+    bool symbolicLink = false;  // the path itself is a link (Linux)
+    // A file made like this one may be read and written by its owner alone (Linux: mode 0600),
+    // whatever the other fields say.
+    bool ownerOnly = false;
 };
 
 // The single calls every write of a file is made of. The program uses the system's; the tests put
@@ -83,6 +87,12 @@ public:
     // Makes the folder's entries (names made, renamed, removed) survive a power loss.
     virtual WriteResult syncFolder(const std::string& folder) = 0;
     virtual WriteResult list(const std::string& folder, std::vector<std::string>& names) = 0;
+    // An advisory lock of the file at `path` (made when missing) that other processes honour,
+    // taken at once or refused with FileError::Busy. `holder` goes into the file, where it can,
+    // for whoever finds it taken. Held until unlock or the process ends.
+    virtual WriteResult lock(const std::string& path, const std::string& holder,
+                             Handle& handle) = 0;
+    virtual WriteResult unlock(Handle handle) = 0;
 };
 
 FileSystem& systemFileSystem();

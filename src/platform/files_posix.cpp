@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,6 +100,7 @@ public:
         out.target = path;
         struct stat link {};
         if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            out.symbolicLink = true;
             char* real = ::realpath(path.c_str(), nullptr);
             if (real == nullptr) {
                 return failed("cannot follow the link");
@@ -175,7 +177,9 @@ public:
             return failed("cannot create a file in " + (folder.empty() ? "." : folder));
         }
         mode_t mode = 0;
-        if (like.exists) {
+        if (like.ownerOnly) {
+            mode = 0600;
+        } else if (like.exists) {
             mode = static_cast<mode_t>(like.permissions);
         } else {
             const mode_t mask = ::umask(0);
@@ -185,7 +189,7 @@ public:
         WriteResult r;
         if (::fchmod(fd, mode) != 0) {
             r = failed("cannot set permissions");
-        } else if (like.exists && like.owner >= 0 &&
+        } else if (like.exists && !like.ownerOnly && like.owner >= 0 &&
                    ::fchown(fd, static_cast<uid_t>(like.owner), static_cast<gid_t>(like.group)) !=
                        0) {
             r = failed("cannot keep the owner");
@@ -249,6 +253,38 @@ public:
         }
         ::closedir(dir);
         return {};
+    }
+
+    WriteResult lock(const std::string& path, const std::string& holder, Handle& handle) override {
+        // Made writable for everyone the umask lets in; another administrator who may only read
+        // it can still lock it.
+        int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        const bool writable = fd >= 0;
+        if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+            fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+        }
+        if (fd < 0) {
+            return failed("cannot open the lock file");
+        }
+        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int error = errno;
+            ::close(fd);
+            if (error == EWOULDBLOCK) {
+                return WriteResult::failure(FileError::Busy, "held by another process");
+            }
+            errno = error;
+            return failed("cannot lock");
+        }
+        if (writable && ::ftruncate(fd, 0) == 0) {
+            // Only a hint for the message of whoever waits: a failure here is no failure.
+            (void)::pwrite(fd, holder.data(), holder.size(), 0);
+        }
+        handle = fd;
+        return {};
+    }
+
+    WriteResult unlock(Handle handle) override {
+        return ::close(static_cast<int>(handle)) == 0 ? WriteResult{} : failed("cannot unlock");
     }
 };
 

@@ -282,6 +282,45 @@ public:
         names = listFolder(folder);
         return {};
     }
+
+    WriteResult lock(const std::string& path, const std::string& holder, Handle& handle) override {
+        const std::wstring wide = systemPath(path);
+        if (wide.empty()) {
+            return kNotUtf8;
+        }
+        HANDLE file = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) {
+            return failed("cannot open the lock file");
+        }
+        // The byte locked lies beyond anything written, so that the holder's text stays readable
+        // to whoever finds the lock taken (a lock on Windows also bars reading what it covers).
+        OVERLAPPED at{};
+        at.OffsetHigh = 1;
+        if (!::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                          &at)) {
+            const DWORD code = ::GetLastError();
+            ::CloseHandle(file);
+            if (code == ERROR_LOCK_VIOLATION || code == ERROR_IO_PENDING) {
+                return WriteResult::failure(FileError::Busy, "held by another process");
+            }
+            return failedWith(code, "cannot lock");
+        }
+        if (::SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+            ::SetEndOfFile(file)) {
+            (void)writeAll(file, holder);
+        }
+        handle = static_cast<Handle>(reinterpret_cast<INT_PTR>(file));
+        return {};
+    }
+
+    WriteResult unlock(Handle handle) override {
+        OVERLAPPED at{};
+        at.OffsetHigh = 1;
+        ::UnlockFileEx(handleOf(handle), 0, 1, 0, &at);
+        return ::CloseHandle(handleOf(handle)) ? WriteResult{} : failed("cannot unlock");
+    }
 };
 
 }  // namespace

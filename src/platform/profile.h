@@ -35,6 +35,7 @@ enum class FileError {
     BadName,   // no name, or one the system cannot spell
     Refused,   // a profile line that would not read back as the key written
     Exists,    // a file that was to be made new exists already
+    Busy,      // another process holds the lock
     Io,        // the system failed the operation; the text says how
 };
 

@@ -3,13 +3,23 @@
 // program folder, and the program's lifetime. The window program owns all of it for the whole
 // run; tests build their own.
 
+#include <chrono>
+
 #include "host/program_lifetime.h"
+#include "platform/server_lock.h"
 #include "presets/reset_context.h"
 
 namespace tessary {
 
 struct FormContext : ResetContext {
     ProgramLifetime& lifetime;
+    // A command that only reads (the command line's check, show, export and dry runs): an
+    // interrupted save is reported, never completed, and nothing is written.
+    bool readOnly = false;
+    // Set when such a command found an interrupted save pending.
+    bool interruptedSavePending = false;
+    // How long a save or a restore waits for another process's of the same server.
+    std::chrono::milliseconds lockWait = kLockWait;
 };
 
 }  // namespace tessary

@@ -1,5 +1,6 @@
 #include "session/save_backup.h"
 
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -7,11 +8,13 @@
 #include "host/script_set.h"
 #include "i18n/localize.h"
 #include "keymap/writers_output.h"
+#include "platform/digest.h"
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
 #include "session/form_context.h"
 #include "session/save_sequence.h"
+#include "session/script_guard.h"
 #include "session/startup.h"
 
 namespace tessary {
@@ -58,22 +61,136 @@ int restorableConversation(const std::string& name) {
     return 0;
 }
 
-// Replaces the scripts of these backup names together. When any backup or script cannot be read
-// or any script cannot be replaced, each script stays as it was and the file and the reason are
-// given back ("<path>: <reason>"); nothing on success.
-std::optional<std::string> restoreTogether(const std::string& backup,
-                                           const std::string& scriptFolder,
-                                           const std::vector<std::string>& names,
-                                           const FormContext& ctx) {
-    std::vector<FileReplacement> files(names.size());
-    std::vector<std::string> before(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        FileReplacement& file = files[i];
-        if (WriteResult r = readBytes(backup + names[i], file.bytes); !r) {
-            return backup + names[i] + ": " + r.error;
+constexpr long kSetNotRestored = 2622;     // "This backup set was not restored: "
+constexpr long kNoManifest = 2623;         // "it has no manifest (it is incomplete, ..."
+constexpr long kOtherServer = 2624;        // "it was made for the scripts of another server: "
+constexpr long kOtherConversation = 2625;  // "it was made for another conversation"
+constexpr long kFileMismatch = 2626;       // "a file does not match its manifest ..."
+
+constexpr const char* kManifestHeader = "Tessary backup set 1";
+
+std::string bareFolder(std::string folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == pathSeparator().back())) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+struct Manifest {
+    std::string folder;
+    int conversation = 0;
+    std::vector<std::pair<std::string, std::string>> files;  // name, digest
+};
+
+std::string manifestText(const Manifest& m) {
+    std::string text = std::string(kManifestHeader) + "\n";
+    text += "folder " + m.folder + "\n";
+    text += "conversation " + std::to_string(m.conversation) + "\n";
+    for (const auto& [name, digest] : m.files) {
+        text += "file " + digest + " " + name + "\n";
+    }
+    return text + "end\n";
+}
+
+bool parseManifest(const std::string& text, Manifest& m) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            return false;  // a manifest is written whole, its last line ended
         }
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    if (lines.size() < 4 || lines.front() != kManifestHeader || lines.back() != "end" ||
+        lines[1].rfind("folder ", 0) != 0 || lines[2].rfind("conversation ", 0) != 0) {
+        return false;
+    }
+    m.folder = lines[1].substr(7);
+    m.conversation = std::atoi(lines[2].c_str() + 13);
+    for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (line.rfind("file ", 0) != 0 || line.size() < 5 + 64 + 2 || line[5 + 64] != ' ') {
+            return false;
+        }
+        m.files.emplace_back(line.substr(5 + 64 + 1), line.substr(5, 64));
+    }
+    return !m.files.empty();
+}
+
+// The restore of one conversation: the backups it puts back, or why it puts back none.
+struct SetPlan {
+    int conversation = 0;
+    std::string manifest;
+    std::vector<std::string> names;
+    std::vector<std::string> bytes;
+    std::string refusal;
+};
+
+SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int conversation,
+                const std::vector<std::string>& found) {
+    SetPlan plan;
+    plan.conversation = conversation;
+    plan.manifest = backupManifestPath(backup, conversation);
+    plan.names = found;
+    std::string text;
+    Manifest m;
+    if (!readBytes(plan.manifest, text) || !parseManifest(text, m)) {
+        plan.refusal = mymyLoadString(kNoManifest);
+        return plan;
+    }
+    if (bareFolder(m.folder) != bareFolder(scriptFolder)) {
+        plan.refusal = mymyLoadString(kOtherServer) + m.folder;
+        return plan;
+    }
+    plan.names.clear();
+    for (const auto& [name, digest] : m.files) {
+        if (m.conversation != conversation || restorableConversation(name) != conversation) {
+            plan.refusal = mymyLoadString(kOtherConversation);
+            plan.names = found;
+            return plan;
+        }
+        std::string bytes;
+        if (!readBytes(backup + name, bytes) || sha256Hex(bytes) != digest) {
+            plan.refusal = mymyLoadString(kFileMismatch) + backup + name;
+            plan.names = found;
+            return plan;
+        }
+        plan.names.push_back(name);
+        plan.bytes.push_back(std::move(bytes));
+    }
+    return plan;
+}
+
+std::vector<SetPlan> planRestore(const std::string& backup, const std::string& scriptFolder) {
+    std::vector<std::string> byConversation[kConversations];
+    for (const std::string& name : listFolder(backup)) {
+        if (const int conversation = restorableConversation(name); conversation > 0) {
+            byConversation[conversation - 1].push_back(name);
+        }
+    }
+    std::vector<SetPlan> plans;
+    for (int conversation = 1; conversation <= kConversations; ++conversation) {
+        if (!byConversation[conversation - 1].empty()) {
+            plans.push_back(
+                planSet(backup, scriptFolder, conversation, byConversation[conversation - 1]));
+        }
+    }
+    return plans;
+}
+
+// Replaces the scripts of the set together with the backups' bytes, checked against the
+// manifest. When any script cannot be read or replaced, each script stays as it was and the file
+// and the reason are given back ("<path>: <reason>"); nothing on success.
+std::optional<std::string> restoreTogether(const SetPlan& plan, const std::string& scriptFolder) {
+    std::vector<FileReplacement> files(plan.names.size());
+    std::vector<std::string> before(plan.names.size());
+    for (std::size_t i = 0; i < plan.names.size(); ++i) {
+        FileReplacement& file = files[i];
+        file.bytes = plan.bytes[i];
         // Onto the script as the server spells its name.
-        const std::string target = scriptFolder + names[i];
+        const std::string target = scriptFolder + plan.names[i];
         const std::string resolved = resolvePath(target);
         file.path = resolved.empty() ? target : resolved;
         file.existed = fileExists(file.path);
@@ -84,7 +201,7 @@ std::optional<std::string> restoreTogether(const std::string& backup,
             file.before = &before[i];
         }
     }
-    const FileSetResult result = replaceFilesTogether(files, saveJournalPath(ctx));
+    const FileSetResult result = replaceFilesTogether(files, serverJournal(scriptFolder));
     if (!result.ok) {
         return result.path + ": " + result.failure.error;
     }
@@ -92,6 +209,35 @@ std::optional<std::string> restoreTogether(const std::string& backup,
 }
 
 }  // namespace
+
+std::string backupManifestPath(const std::string& backupFolder, int conversation) {
+    return backupFolder + "Conversation" + std::to_string(conversation) + ".manifest";
+}
+
+std::string backupManifest(const std::string& scriptFolder, int conversation,
+                           const std::vector<std::pair<std::string, std::string>>& copies) {
+    Manifest m;
+    m.folder = bareFolder(scriptFolder);
+    m.conversation = conversation;
+    for (const auto& [name, bytes] : copies) {
+        m.files.emplace_back(name, sha256Hex(bytes));
+    }
+    return manifestText(m);
+}
+
+std::vector<std::string> restorableBackups(FormContext& ctx) {
+    std::vector<std::string> out;
+    const std::string folder = backupFolder(ctx);
+    if (!folderExists(folder)) {
+        return out;
+    }
+    for (const SetPlan& plan : planRestore(folder, serverScriptFolder(ctx))) {
+        if (plan.refusal.empty()) {
+            out.insert(out.end(), plan.names.begin(), plan.names.end());
+        }
+    }
+    return out;
+}
 
 bool isRestorableScriptName(const std::string& name) {
     // Exactly the scripts' own names: anything else in the folder (a temporary file a crash left,
@@ -123,6 +269,20 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     if (!scripts.setupScript.empty() && fileExists(scripts.setupScript)) {
         backedUp.push_back(scripts.setupScript);
     }
+    // The set's manifest goes first and comes back last, so that a set cut short by a crash or
+    // a full disk has none, and a restore refuses it instead of putting back a mix.
+    const int conversation = ctx.editor.selectedConversation();
+    const std::string manifestPath = backupManifestPath(folder, conversation);
+    if (WriteResult r = fileSystem().remove(manifestPath); r) {
+        r = fileSystem().syncFolder(bareFolder(folder));
+        if (!r) {
+            report.show(fileFailure(folder, r));
+            return false;
+        }
+    } else {
+        report.show(fileFailure(manifestPath, r));
+        return false;
+    }
     // The copies go into one folder together: it is flushed once after all of them.
     std::vector<std::string> read(backedUp.size());
     std::vector<std::optional<Failure>> failures(backedUp.size());
@@ -143,15 +303,26 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         copied.push_back(i);
     }
     const std::vector<WriteResult> results = replaceEachFile(copies);
+    Manifest manifest;
+    manifest.folder = bareFolder(serverScriptFolder(ctx));
+    manifest.conversation = conversation;
     for (std::size_t k = 0; k < copies.size(); ++k) {
         if (!results[k]) {
             failures[copied[k]] = fileFailure(copies[k].path, results[k]);
+        } else {
+            manifest.files.emplace_back(fileNamePart(copies[k].path), sha256Hex(*copies[k].bytes));
         }
     }
     bool ok = true;
     for (const std::optional<Failure>& failure : failures) {
         if (failure) {
             report.show(*failure);
+            ok = false;
+        }
+    }
+    if (ok) {
+        if (WriteResult r = replaceFile(manifestPath, manifestText(manifest)); !r) {
+            report.show(fileFailure(manifestPath, r));
             ok = false;
         }
     }
@@ -170,34 +341,43 @@ bool RestoreScriptfiles(FormContext& ctx) {
     }
     std::string scriptFolder;
     report.run([&] { scriptFolder = ctx.host.strGetScriptPath(); });
-    // The backups of one conversation go back together, through the save's journal, so that a
-    // crash or a script that cannot be replaced never leaves a conversation with some scripts
-    // restored and others not. Only files actually copied count; the others are named, so the
-    // administrator knows which scripts still hold what the server had.
-    std::vector<std::string> byConversation[kConversations];
-    for (const std::string& name : listFolder(folder)) {
-        if (const int conversation = restorableConversation(name); conversation > 0) {
-            byConversation[conversation - 1].push_back(name);
+    ServerLock lock;
+    ServerLock programLock;
+    if (!scriptFolder.empty()) {
+        if (!lockServerAndProgramFolder(ctx, lock, programLock, scriptFolder)) {
+            return false;
+        }
+        // The scripts a save cut short must be whole before they are replaced again.
+        if (!completeInterruptedSave(ctx)) {
+            return false;
         }
     }
+    // The backups of one conversation go back together, through the server's journal, so that
+    // a crash or a script that cannot be replaced never leaves a conversation with some scripts
+    // restored and others not; and only from a whole set made for this server and conversation.
+    // Only files actually copied count; the others are named, so the administrator knows which
+    // scripts still hold what the server had.
     int restored = 0;
     std::vector<std::string> failed;
     std::vector<std::string> reasons;
-    for (const std::vector<std::string>& names : byConversation) {
-        if (names.empty()) {
-            continue;
-        }
+    for (const SetPlan& plan : planRestore(folder, scriptFolder)) {
         // Without the server's script folder nothing can be copied (never into the current
         // folder); that failure has been reported.
         if (scriptFolder.empty()) {
-            failed.insert(failed.end(), names.begin(), names.end());
-        } else if (const auto why = restoreTogether(folder, scriptFolder, names, ctx)) {
-            failed.insert(failed.end(), names.begin(), names.end());
+            failed.insert(failed.end(), plan.names.begin(), plan.names.end());
+        } else if (!plan.refusal.empty()) {
+            failed.insert(failed.end(), plan.names.begin(), plan.names.end());
+            reasons.push_back(mymyLoadString(kSetNotRestored) + plan.manifest + ": " +
+                              plan.refusal);
+        } else if (const auto why = restoreTogether(plan, scriptFolder)) {
+            failed.insert(failed.end(), plan.names.begin(), plan.names.end());
             reasons.push_back(*why);
         } else {
-            restored += static_cast<int>(names.size());
+            restored += static_cast<int>(plan.names.size());
         }
     }
+    programLock.release();
+    lock.release();
     // The scripts left as they were, then what kept each conversation from its backups.
     std::string message = std::to_string(restored) + mymyLoadString(kFilesRestored);
     for (const std::string& line : failed) {
@@ -215,10 +395,10 @@ void mnuRestoreScripts_Click(FormContext& ctx) {
         return;
     }
     if (RestoreScriptfiles(ctx)) {
+        // The grids now show what the scripts hold: the edits before it are discarded, as the
+        // question promised, and nothing is pending.
         LoadKeyMapInfo(ctx);
-        // The edits before it are gone; what is pending now is the restore itself, which a save
-        // writes anew, stamped and backed up, as after a reset.
-        ctx.editor.markSaveOwed();
+        ctx.editor.setPendingChanges(false);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "i18n/start_failure.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
+#include "platform/digest.h"
 #include "platform/failure.h"
 #include "platform/file_set.h"
 #include "platform/files.h"
@@ -19,6 +20,7 @@
 #include "session/form_context.h"
 #include "session/save_backup.h"
 #include "session/save_stamping.h"
+#include "session/startup.h"
 
 namespace tessary {
 
@@ -32,9 +34,12 @@ constexpr long kCannotOpenHtml = 2054;  // "The HTML key map document cannot be 
 constexpr long kNotRestored = 2601;     // "These scripts hold the new key map and could not ..."
 constexpr long kDocumentsNotWritten = 2602;
 constexpr long kBackupNotMade = 2603;
-constexpr long kInterruptedCompleted = 2604;  // "A save that was cut short has been completed: "
-constexpr long kInterruptedFailed = 2605;  // "A save that was cut short could not be completed: "
-constexpr const char* kJournalName = "Tessary.journal";
+constexpr long kChangedQuestion = 2611;  // "Reload them and lose your changes, overwrite ..."
+constexpr long kReloadAnswer = 2612;     // "&Reload (lose my changes)"
+constexpr long kOverwriteAnswer = 2613;  // "&Overwrite"
+constexpr long kCancelAnswer = 2614;     // "Cancel"
+constexpr long kNothingWritten = 2615;   // "Nothing was written: load the key map again ..."
+constexpr long kNotConfirmed = 2621;     // "The scripts were replaced, but the disk did not ..."
 
 // The documents' calls of the writers, kept until the scripts are written: documents describing
 // a key map that did not reach the scripts would mislead whoever reads them.
@@ -91,12 +96,16 @@ std::string joined(const std::vector<std::string>& names) {
 // The closing message says what this save wrote: the HTML document is offered only when it was
 // written now, and what failed besides the scripts is named after the scripts' success.
 void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWriter& writer,
-                   const ProcedureReport& report, bool documentsWritten, bool backedUp) {
+                   const ProcedureReport& report, bool documentsWritten, bool backedUp,
+                   const std::string& unconfirmed) {
     const DocumentContext& documents = writer.context();
     const bool help = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
     const bool pdf = ctx.editor.documentFlag(DocumentFlag::GeneratePdf);
     const std::string html = htmlDocumentPath(documents);
     std::string notes;
+    if (!unconfirmed.empty()) {
+        notes += "\r\n" + unconfirmed;
+    }
     if (!documentsWritten) {
         notes += "\r\n" + mymyLoadString(kDocumentsNotWritten);
     }
@@ -202,40 +211,90 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         return SaveOutcome::Refused;
     }
 
-    // A save cut short must be whole before the scripts are read for this one.
-    if (!completeInterruptedSave(ctx)) {
+    const std::string folder = serverScriptFolder(ctx);
+    ServerLock lock;
+    ServerLock programLock;
+    const auto stopped = [&](SaveOutcome outcome) {
+        programLock.release();
+        lock.release();
         busy.end();
         documents.discard();
         ctx.editor.setPendingChanges(true);
-        return SaveOutcome::WriteFailed;
-    }
-
+        return outcome;
+    };
+    // What this save may write over: the scripts as loaded, or as they were when the user chose
+    // to overwrite them.
+    std::vector<ScriptDigest> expected = ctx.editor.scriptDigests();
     ScriptEdits scripts;
     RecordedDocuments recorded;
-    SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
-    writeKeyMapInfo(ctx, out, report);
-    // Every script of the set gets a fresh checksum line, also one whose keys stayed.
-    const ScriptSet& set = ctx.editor.scriptSet();
-    scripts.include(set.menuScript);
-    scripts.include(set.messageScript);
-    if (ctx.editor.tabOffered(kSetupTab)) {
-        scripts.include(set.setupScript);
+    for (;;) {
+        if (!lockServerAndProgramFolder(ctx, lock, programLock, folder)) {
+            return stopped(SaveOutcome::Locked);
+        }
+        // A save cut short must be whole before the scripts are read for this one.
+        if (!completeInterruptedSave(ctx)) {
+            return stopped(SaveOutcome::WriteFailed);
+        }
+        scripts = ScriptEdits();
+        recorded = RecordedDocuments();
+        SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
+        writeKeyMapInfo(ctx, out, report);
+        // Every script of the set gets a fresh checksum line, also one whose keys stayed.
+        const ScriptSet& set = ctx.editor.scriptSet();
+        scripts.include(set.menuScript);
+        scripts.include(set.messageScript);
+        if (ctx.editor.tabOffered(kSetupTab)) {
+            scripts.include(set.setupScript);
+        }
+        const std::vector<std::string> changed = changedSince(expected, scripts);
+        if (changed.empty()) {
+            break;
+        }
+        // Nobody waits for a question: the locks go while the user thinks.
+        programLock.release();
+        lock.release();
+        busy.end();
+        const std::string text = changedSinceLoadText(changed);
+        const int choice =
+            ctx.dialogs.choose(text + "\r\n" + mymyLoadString(kChangedQuestion),
+                               {mymyLoadString(kReloadAnswer), mymyLoadString(kOverwriteAnswer),
+                                mymyLoadString(kCancelAnswer)},
+                               2);
+        if (choice == 1) {
+            expected =
+                scriptDigests(set, [&](const std::string& p) { return scripts.original(p); });
+            busy.begin();
+            continue;
+        }
+        if (choice < 0) {
+            ctx.dialogs.fail(text + "\r\n" + mymyLoadString(kNothingWritten));
+        }
+        stopped(SaveOutcome::ChangedOnDisk);
+        if (choice == 0) {
+            LoadKeyMapInfo(ctx);
+            ctx.editor.setPendingChanges(false);
+        }
+        return SaveOutcome::ChangedOnDisk;
     }
 
     const auto stampScript = [&services](const std::string& path, std::string& bytes) {
         return stampNewScript(path, bytes, services.checksum, services.clock);
     };
-    if (const auto problem = scripts.commit(saveJournalPath(ctx), stampScript)) {
-        busy.end();
-        documents.discard();
+    if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
         std::string message = scriptWriteFailureText(problem->path, problem->reason);
         if (!problem->notRestored.empty()) {
             message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);
         }
+        stopped(SaveOutcome::WriteFailed);
         ctx.dialogs.fail(message);
-        ctx.editor.setPendingChanges(true);
         return SaveOutcome::WriteFailed;
     }
+    std::string unconfirmed;
+    if (const auto& problem = scripts.unconfirmed()) {
+        unconfirmed = mymyLoadString(kNotConfirmed) + problem->path + ": " + problem->reason;
+    }
+    ctx.editor.setScriptDigests(scriptDigests(
+        ctx.editor.scriptSet(), [&](const std::string& p) { return scripts.written(p); }));
     // The scripts now hold what is shown: rows are measured against it, and undo leads away from
     // it.
     ctx.editor.keepSavedAsStored();
@@ -250,25 +309,11 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 
     bool backedUp = false;
     report.run([&] { backedUp = BackupScriptFiles(ctx, &scripts); });
-    reportOutcome(ctx, services, documents, report, documentsWritten || !documentsWanted, backedUp);
-    return SaveOutcome::Saved;
-}
-
-std::string saveJournalPath(const FormContext& ctx) {
-    return joinPath(withoutTrailingSeparator(ctx.programFolder), kJournalName);
-}
-
-bool completeInterruptedSave(FormContext& ctx) {
-    const JournalRepair repair = completeInterruptedReplacement(saveJournalPath(ctx));
-    if (!repair.failedPath.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
-                         repair.failure.error);
-        return false;
-    }
-    if (repair.found && !repair.replaced.empty()) {
-        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
-    }
-    return true;
+    programLock.release();
+    lock.release();
+    reportOutcome(ctx, services, documents, report, documentsWritten || !documentsWanted, backedUp,
+                  unconfirmed);
+    return unconfirmed.empty() ? SaveOutcome::Saved : SaveOutcome::Unconfirmed;
 }
 
 }  // namespace tessary

@@ -7,10 +7,15 @@
 // were and the changes still pending. The scripts are stamped in memory and replaced together,
 // each once (see file_set.h): after a crash they are all old or all new. A script that cannot be
 // written is reported by name and stops the save before the documents and the backup.
+//
+// From the first read of the scripts to the last backup the save holds the server's lock, and it
+// writes only over the scripts it loaded: when someone else saved since, the window asks
+// (reload, overwrite, cancel) and the command line refuses.
 
 #include <string>
 
 #include "docs/document_context.h"
+#include "session/script_guard.h"
 
 namespace tessary {
 
@@ -35,7 +40,19 @@ enum class SaveOutcome {
     Saved,        // written and stamped; the closing message names what else failed
     Refused,      // a menu rule refused; nothing written
     WriteFailed,  // a script could not be written; reported by name, changes still pending
+    // Written and stamped, backed up and documented, but the disk did not confirm the renames
+    // (the script folder could not be flushed): they may not survive a power loss.
+    Unconfirmed,
+    Locked,  // another process was writing the server's scripts all the while; nothing written
+    // The scripts changed on disk since they were loaded, and the save was not told to
+    // overwrite them; nothing written (the changes pending, or lost by a reload the user chose).
+    ChangedOnDisk,
 };
+
+// Whether the scripts hold the saved key map after a save of that outcome.
+inline bool savedScripts(SaveOutcome outcome) {
+    return outcome == SaveOutcome::Saved || outcome == SaveOutcome::Unconfirmed;
+}
 
 // The documents' view of the main window's state.
 DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* launcher);
@@ -55,12 +72,6 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 // Nothing reaches the disk; the review of a save runs them too.
 bool checkKeyMapInfo(FormContext& ctx);
 void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report);
-
-// The journal of the save's replacement of the scripts, in the program folder.
-std::string saveJournalPath(const FormContext& ctx);
-// Completes a save that a crash or a power loss cut short (its journal is still there), saying
-// which scripts it completed; false, the failure shown naming the file, when it cannot.
-bool completeInterruptedSave(FormContext& ctx);
 
 // The text of the report of a script that could not be written.
 std::string scriptWriteFailureText(const std::string& path, const std::string& reason);

@@ -11,6 +11,7 @@
 #include "session/exit_application.h"
 #include "session/form_context.h"
 #include "session/save_sequence.h"
+#include "session/script_guard.h"
 
 namespace tessary {
 
@@ -113,10 +114,19 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
         }
     });
 
-    // A save that a crash cut short is completed before any script is read.
-    completeInterruptedSave(ctx);
     if (!LoadScriptPaths(ctx)) {
         return false;
+    }
+    // A save that a crash cut short is completed before any script is read, under the lock, so
+    // that a save of another process still under way is never taken for one cut short.
+    // Only a journal needs the lock: a start that finds none writes nothing, not even a lock file.
+    if (ctx.readOnly || !interruptedSaveLeft(ctx)) {
+        completeInterruptedSave(ctx);
+    } else {
+        ServerLock lock;
+        if (lockServer(ctx, lock, serverScriptFolder(ctx))) {
+            completeInterruptedSave(ctx);
+        }
     }
     LoadKeyMapInfo(ctx);
     // Loading ticks the setup boxes through their state change, which marks changes; the key
@@ -185,8 +195,14 @@ void LoadKeyMapInfo(FormContext& ctx) {
     report.run([&] { LoadAfterMessageKeyMapInfo(ctx, "", &readEachScriptOnce); });
     report.run([&] { LoadGlobalsKeyMapInfo(ctx, &readEachScriptOnce); });
     report.run([&] { LoadSetupInfo(ctx, &readEachScriptOnce); });
-    // What the scripts hold now is what the changed rows and undo are measured against.
+    // What the scripts hold now is what the changed rows and undo are measured against, and
+    // what a save may write over.
     ctx.editor.keepLoadedAsStored();
+    ctx.editor.setScriptDigests(
+        scriptDigests(ctx.editor.scriptSet(), [&](const std::string& path) -> const std::string* {
+            return readEachScriptOnce.holds(path) ? &readEachScriptOnce.read(path)->bytes()
+                                                  : nullptr;
+        }));
 }
 
 }  // namespace tessary

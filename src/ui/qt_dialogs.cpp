@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace tessary {
 
@@ -49,6 +50,33 @@ bool QtDialogs::ask(const std::string& text, const std::string& title) {
     box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Yes);
     return box.exec() == QMessageBox::Yes;
+}
+
+int QtDialogs::choose(const std::string& text, const std::vector<std::string>& answers,
+                      int cancel) {
+    QMessageBox box(QMessageBox::Question, QString::fromStdString(kApplicationTitle),
+                    messageText(text), QMessageBox::NoButton, m_parent);
+    box.setObjectName(QStringLiteral("messageBox"));
+    box.setTextFormat(Qt::PlainText);
+    std::vector<QPushButton*> buttons;
+    for (std::size_t i = 0; i < answers.size(); ++i) {
+        const bool isCancel = static_cast<int>(i) == cancel;
+        buttons.push_back(
+            box.addButton(QString::fromStdString(answers[i]),
+                          isCancel ? QMessageBox::RejectRole : QMessageBox::AcceptRole));
+        if (isCancel) {
+            // The safe answer is the one Enter and Escape give.
+            box.setDefaultButton(buttons.back());
+            box.setEscapeButton(buttons.back());
+        }
+    }
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (box.clickedButton() == buttons[i]) {
+            return static_cast<int>(i);
+        }
+    }
+    return cancel;
 }
 
 void WaitCursor::begin() {

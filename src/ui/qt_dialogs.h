@@ -17,6 +17,8 @@ public:
     void inform(const std::string& text, const std::string& title = kApplicationTitle) override;
     bool ask(const std::string& text, const std::string& title = kApplicationTitle) override;
     void showMessage(MessageKind kind, const std::string& text) override;
+    int choose(const std::string& text, const std::vector<std::string>& answers,
+               int cancel) override;
 
 private:
     QPointer<QWidget> m_parent;

@@ -92,17 +92,21 @@ TEST(KilledSave, ScriptsAreOldOrNewAsASet) {
         const std::chrono::microseconds delay(moment(random));
         const std::string where = "killed after " + std::to_string(delay.count()) + " us";
         killed += killedAfter(*server, delay) ? 1 : 0;
-        const std::string journal = joinPath(server->programFolder(), "Tessary.journal");
+        const std::string journal = joinPath(server->scriptFolder(), "Tessary.journal");
         const std::vector<std::string> left = scriptsOf(*server);
         EXPECT_TRUE(left == old || left == saved || fs::exists(journal)) << where;
 
-        // The next start completes or leaves the set; the save after it leaves nothing behind.
-        const ProgramRun next = server->run({"show"});
-        EXPECT_EQ(next.status, 0) << where << ": " << next.err;
-        EXPECT_FALSE(fs::exists(journal)) << where;
-        const std::vector<std::string> after = scriptsOf(*server);
-        EXPECT_TRUE(after == old || after == saved) << where;
+        // A command that only reads completes nothing: it says that a save is pending.
+        const ProgramRun look = server->run({"show"});
+        if (fs::exists(journal)) {
+            EXPECT_TRUE(look.status == 7 || look.status == 0) << where << ": " << look.err;
+        } else {
+            EXPECT_EQ(look.status, 0) << where << ": " << look.err;
+        }
+        EXPECT_EQ(scriptsOf(*server), left) << where;
+        // The next save completes or leaves the set and leaves nothing behind.
         EXPECT_EQ(server->run(kSave).status, 0) << where;
+        EXPECT_FALSE(fs::exists(journal)) << where;
         EXPECT_EQ(scriptsOf(*server), saved) << where;
         for (const auto& e : fs::recursive_directory_iterator(server->root())) {
             EXPECT_FALSE(isTemporaryFileName(e.path().filename().string()))

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/files.h"
+#include "platform/server_lock.h"
 
 #ifdef _WIN32
 #include "platform/windows_text.h"
@@ -149,6 +150,10 @@ std::map<std::string, std::string> CliServer::files() const {
             continue;
         }
         for (const auto& entry : fs::recursive_directory_iterator(top)) {
+            // A lock file holds nothing: a writer that took the lock and was refused leaves it.
+            if (entry.path().filename() == kLockFileName) {
+                continue;
+            }
             const std::string key = entry.path().string();
             found[key] = entry.is_regular_file() ? slurp(entry.path()) : "<folder>";
         }

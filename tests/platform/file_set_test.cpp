@@ -40,39 +40,108 @@ TEST(Journal, TextReadsBackAndATornOneIsNone) {
     }
 }
 
+JournalScope scopeOf(const std::string& folder) {
+    return {folder + "/Tessary.journal", folder, {"a.cdh", "b.cde"}};
+}
+
 // The temporary files the journal names that still exist take their files' places; the others
-// were renamed before the crash. The journal goes.
+// were renamed before the crash. The journal goes, and is made for its owner's eyes alone.
 TEST(Journal, CompletedAtTheNextStart) {
     test::TempFolder folder;
     const std::string a = folder.path() + "/a.cdh";
     const std::string b = folder.path() + "/b.cde";
     const std::string tmpA = folder.path() + "/.a.cdh.tmp-abcdef";
     const std::string tmpB = folder.path() + "/.b.cde.tmp-ghijkl";
-    const std::string journal = folder.path() + "/Tessary.journal";
+    const JournalScope scope = scopeOf(folder.path());
     putFile(a, "new a");  // renamed before the crash
     putFile(b, "old b");
     putFile(tmpB, "new b");
-    putFile(journal, journalText({{tmpA, a}, {tmpB, b}}));
+    putFile(scope.path, journalText({{tmpA, a}, {tmpB, b}}));
 
-    const JournalRepair repair = completeInterruptedReplacement(journal);
+    const JournalRepair repair = completeInterruptedReplacement(scope);
     EXPECT_TRUE(repair.found);
+    EXPECT_EQ(repair.refusal, "");
     EXPECT_EQ(repair.failedPath, "");
     EXPECT_EQ(repair.replaced, std::vector<std::string>{b});
     EXPECT_EQ(fileBytes(a), "new a");
     EXPECT_EQ(fileBytes(b), "new b");
     EXPECT_FALSE(fileExists(tmpB));
-    EXPECT_FALSE(fileExists(journal));
+    EXPECT_FALSE(fileExists(scope.path));
+    EXPECT_FALSE(completeInterruptedReplacement(scope).found);
+}
 
-    // A torn journal renames nothing and goes as well.
-    putFile(tmpA, "stray");
-    putFile(journal, journalText({{tmpA, a}}).substr(0, 10));
-    const JournalRepair torn = completeInterruptedReplacement(journal);
-    EXPECT_TRUE(torn.found);
-    EXPECT_TRUE(torn.replaced.empty());
+// A journal is followed only when all of it names the scope's files and our temporary files
+// beside them: anything else renames nothing at all, not even its good entries, and stays.
+TEST(Journal, AnythingButOurOwnIsRefusedWhole) {
+    test::TempFolder folder;
+    test::TempFolder outside;
+    const std::string a = folder.path() + "/a.cdh";
+    const std::string tmpA = folder.path() + "/.a.cdh.tmp-abcdef";
+    const std::string victim = outside.path() + "/dst.txt";
+    const std::string source = outside.path() + "/src.txt";
+    const JournalScope scope = scopeOf(folder.path());
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> entries;
+        std::string text;  // instead of the entries
+    };
+    const std::vector<Case> cases = {
+        {"absolute paths outside", {{tmpA, a}, {source, victim}}, ""},
+        {"relative paths", {{tmpA, a}, {"victim/src.txt", "victim/dst.txt"}}, ""},
+        {"a .. path",
+         {{tmpA, a}, {folder.path() + "/../x/.a.cdh.tmp-abcdef", folder.path() + "/../x/a.cdh"}},
+         ""},
+        {"the journal itself", {{tmpA, scope.path}}, ""},
+        {"a name outside the scope",
+         {{folder.path() + "/.c.cdh.tmp-abcdef", folder.path() + "/c.cdh"}},
+         ""},
+        {"a source that is no temporary file", {{folder.path() + "/b.cde", a}}, ""},
+        {"a temporary file of another name", {{folder.path() + "/.b.cde.tmp-abcdef", a}}, ""},
+        {"garbage", {}, "rm -rf /\n"},
+        {"truncated", {}, journalText({{tmpA, a}}).substr(0, 30)},
+    };
+    for (const Case& c : cases) {
+        putFile(a, "old a");
+        putFile(tmpA, "new a");
+        putFile(folder.path() + "/b.cde", "old b");
+        putFile(folder.path() + "/.b.cde.tmp-abcdef", "new b");
+        putFile(folder.path() + "/.c.cdh.tmp-abcdef", "new c");
+        putFile(source, "planted");
+        putFile(victim, "victim");
+        const std::string text = c.text.empty() ? journalText(c.entries) : c.text;
+        putFile(scope.path, text);
+
+        const JournalRepair inspected = inspectInterruptedReplacement(scope);
+        EXPECT_NE(inspected.refusal, "") << c.name;
+        EXPECT_FALSE(inspected.pending) << c.name;
+        const JournalRepair repair = completeInterruptedReplacement(scope);
+        EXPECT_TRUE(repair.found) << c.name;
+        EXPECT_NE(repair.refusal, "") << c.name;
+        EXPECT_TRUE(repair.replaced.empty()) << c.name;
+        EXPECT_EQ(fileBytes(a), "old a") << c.name;
+        EXPECT_EQ(fileBytes(victim), "victim") << c.name;
+        EXPECT_EQ(fileBytes(source), "planted") << c.name;
+        EXPECT_EQ(fileBytes(scope.path), text) << c.name;
+        EXPECT_FALSE(fileExists(folder.path() + "/c.cdh")) << c.name;
+    }
+}
+
+// A read-only look says what completing would do and changes nothing.
+TEST(Journal, InspectedWithoutRenaming) {
+    test::TempFolder folder;
+    const std::string a = folder.path() + "/A.CDH";  // the scope's names, case ignored
+    const std::string tmpA = folder.path() + "/.A.CDH.tmp-abcdef";
+    const JournalScope scope = scopeOf(folder.path());
+    putFile(a, "old a");
+    putFile(tmpA, "new a");
+    putFile(scope.path, journalText({{tmpA, a}}));
+    const JournalRepair inspected = inspectInterruptedReplacement(scope);
+    EXPECT_EQ(inspected.refusal, "");
+    EXPECT_TRUE(inspected.pending);
+    EXPECT_EQ(fileBytes(a), "old a");
+    EXPECT_TRUE(fileExists(scope.path));
+    EXPECT_EQ(completeInterruptedReplacement(scope).replaced, std::vector<std::string>{a});
     EXPECT_EQ(fileBytes(a), "new a");
-    EXPECT_FALSE(fileExists(journal));
-
-    EXPECT_FALSE(completeInterruptedReplacement(journal).found);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "i18n/localize.h"
 #include "session/save_backup.h"
@@ -26,14 +27,13 @@ class Restore : public ::testing::Test {
 protected:
     void SetUp() override {
         backup = backupFolder(s.form->ctx);
-        fs::create_directories(backup);
-        for (int conversation : {1, 3}) {
-            const ConversationScriptNames& names = conversationScriptNames(conversation);
-            for (const char* name : {names.menu, names.message, names.setup}) {
-                putFile(backup + name, std::string("restored ") + name + "\r\n");
-            }
-        }
+        save_testing::putRestoredBackups(s, {1, 3});
         putFile(backup + "notes.txt", "not a script");
+    }
+
+    void putSet(int conversation,
+                const std::vector<std::pair<std::string, std::string>>& copies) const {
+        save_testing::putBackupSet(s, conversation, copies);
     }
 
     SampleSave s;
@@ -60,8 +60,8 @@ TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
     // The reload shows what the restored (empty) menu script holds.
     EXPECT_EQ(s.grid(kMainMenuTab).findRow("MENU_NEW", false), 1);
     EXPECT_EQ(s.grid(kMainMenuTab).text(1, Column::KeyAssignment), "");
-    // As after a reset, a save may write the restored key map anew.
-    EXPECT_TRUE(s.editor().pendingChanges());
+    // The grids show what the scripts hold: nothing is pending.
+    EXPECT_FALSE(s.editor().pendingChanges());
 }
 
 // Edits pending: the restore asks before it drops them, and does nothing at all on No.
@@ -88,14 +88,15 @@ TEST_F(Restore, WithChangesPendingAsksFirst) {
             EXPECT_EQ(s.allScripts(), before);
             EXPECT_EQ(grid.text(grid.findRow("MENU_NEW", false), Column::KeyAssignment), "9");
         }
-        EXPECT_TRUE(s.editor().pendingChanges());
+        // The changes the question offered to discard are gone after Yes, and kept after No.
+        EXPECT_EQ(s.editor().pendingChanges(), !yes);
     }
 }
 
 TEST_F(Restore, ScriptNamesWithoutRegardToCase) {
     fs::remove_all(backup);
     fs::create_directories(backup);
-    putFile(backup + "macros_menualternate_custom2.CDH", "x\r\n");
+    putSet(2, {{"macros_menualternate_custom2.CDH", "x\r\n"}});
     EXPECT_TRUE(RestoreScriptfiles(s.form->ctx));
     EXPECT_EQ(s.texts(), std::vector<std::string>{"1" + text(1175)});
 }
@@ -154,6 +155,83 @@ TEST(Backup, SaveRefreshesItsOwnCopies) {
         EXPECT_EQ(fileBytes(backup + fs::path(path).filename().string()), fileBytes(path));
     }
     EXPECT_EQ(fileBytes(backup + "Macros_MenuAlternate_Custom2.cdh"), "other conversation");
+}
+
+// A save's backups come as a set with a manifest that a restore of the same server accepts.
+TEST(Backup, ASavedSetRestoresAndItsManifestNamesTheServer) {
+    SampleSave s;
+    ASSERT_EQ(s.save(), SaveOutcome::Saved);
+    const std::string backup = backupFolder(s.form->ctx);
+    const std::string manifest = fileBytes(backupManifestPath(backup, 1));
+    EXPECT_NE(
+        manifest.find(s.server->scriptFolder().substr(0, s.server->scriptFolder().size() - 1)),
+        std::string::npos);
+    const auto saved = s.allScripts();
+    save_testing::putFile(s.scripts().menuScript, "[MACROS]\r\nchanged\r\n");
+    s.form->dialogs.clear();
+    ASSERT_TRUE(RestoreScriptfiles(s.form->ctx));
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(1175)});
+    EXPECT_EQ(s.allScripts(), saved);
+}
+
+// A set is put back only whole and for this server and conversation; one refused is named with
+// why, its scripts stay as they are, and the other sets are still restored.
+TEST_F(Restore, ForeignIncompleteOrDamagedSetsAreRefused) {
+    const ConversationScriptNames& first = conversationScriptNames(1);
+    const std::vector<std::pair<std::string, std::string>> copies = {
+        {first.menu, "restored menu\r\n"}, {first.message, "restored message\r\n"}};
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;
+        long reason;
+    };
+    const std::vector<Case> cases = {
+        {"no manifest", [&] { fs::remove(backupManifestPath(backup, 1)); }, 2623},
+        {"another server's",
+         [&] {
+             putFile(backupManifestPath(backup, 1),
+                     backupManifest("/srv/other/Localize/Scripts/", 1, copies));
+         },
+         2624},
+        {"another conversation's",
+         [&] {
+             putFile(backupManifestPath(backup, 1),
+                     backupManifest(s.server->scriptFolder(), 2, copies));
+         },
+         2625},
+        {"one copy newer than the manifest",
+         [&] { putFile(backup + first.message, "written after the manifest\r\n"); }, 2626},
+        {"a copy missing", [&] { fs::remove(backup + first.message); }, 2626},
+        {"a torn manifest",
+         [&] {
+             const std::string m = fileBytes(backupManifestPath(backup, 1));
+             putFile(backupManifestPath(backup, 1), m.substr(0, m.size() - 3));
+         },
+         2623},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const ConversationScriptNames* n : {&first}) {
+            fs::remove(backup + n->setup);
+        }
+        putSet(1, copies);
+        c.spoil();
+        const std::string menuBefore = s.server->readScript(first.menu);
+        s.form->dialogs.clear();
+
+        ASSERT_TRUE(RestoreScriptfiles(s.form->ctx));
+
+        EXPECT_EQ(s.server->readScript(first.menu), menuBefore);
+        ASSERT_EQ(s.texts().size(), 1u);
+        EXPECT_EQ(s.texts().front().rfind("3" + text(1175), 0), 0u) << s.texts().front();
+        EXPECT_NE(s.texts().front().find(text(2622) + backupManifestPath(backup, 1) + ": " +
+                                         text(c.reason)),
+                  std::string::npos)
+            << s.texts().front();
+        // Conversation 3's set was whole and went back.
+        EXPECT_EQ(s.server->readScript(conversationScriptNames(3).menu),
+                  fileBytes(backup + conversationScriptNames(3).menu));
+    }
 }
 
 }  // namespace

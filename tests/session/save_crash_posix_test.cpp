@@ -157,6 +157,14 @@ void checkNextStart(SaveRun& run, const std::string& where) {
     EXPECT_FALSE(fsys::exists(run.journal())) << where;
     const Scripts after = run.scripts();
     EXPECT_TRUE(after == ref.old || after == ref.saved) << where;
+    // A backup set cut short is never restorable: what a restore would put back is one save's
+    // whole set (of the new key map or, from an earlier round's save, the old one), never a mix.
+    if (!restorableBackups(next.ctx).empty()) {
+        const Scripts copies = run.backups();
+        const bool newMenu = copies[0].find("MENU_NEW= \"9\"") != std::string::npos;
+        const bool newMessage = copies[1].find("FOOTER_FORWARD= \"78\"") != std::string::npos;
+        EXPECT_EQ(newMenu, newMessage) << where;
+    }
     if (!fsys::exists(run.journal()) && before != after) {
         EXPECT_TRUE(mentions(next.texts(), 2604)) << where;
     }
@@ -234,25 +242,27 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
             const Scripts left = run.scripts();
             const std::vector<std::string> texts = run.s.texts();
             ASSERT_TRUE(left == ref.old || left == ref.saved) << where;
-            if (outcome == SaveOutcome::Saved) {
+            if (savedScripts(outcome)) {
                 EXPECT_EQ(left, ref.saved) << where;
                 EXPECT_TRUE(claimsSuccess(texts)) << where;
+                // A doubt about the disk is said, never hidden behind the success.
+                EXPECT_EQ(mentions(texts, 2621), outcome == SaveOutcome::Unconfirmed) << where;
             } else {
                 EXPECT_FALSE(claimsSuccess(texts)) << where;
                 EXPECT_FALSE(texts.empty()) << where;
                 EXPECT_TRUE(run.s.editor().pendingChanges()) << where;
             }
             if (left == ref.old) {
-                EXPECT_NE(outcome, SaveOutcome::Saved) << where;
+                EXPECT_FALSE(savedScripts(outcome)) << where;
             }
             if (offersHtml(texts)) {
                 EXPECT_EQ(run.html(), ref.html) << where;
             }
-            if (outcome == SaveOutcome::Saved && (run.html() != ref.html || run.xml() != ref.xml)) {
+            if (savedScripts(outcome) && (run.html() != ref.html || run.xml() != ref.xml)) {
                 EXPECT_TRUE(mentions(texts, 2602)) << where;
                 EXPECT_FALSE(offersHtml(texts)) << where;
             }
-            if (outcome == SaveOutcome::Saved && run.backups() != ref.backups) {
+            if (savedScripts(outcome) && run.backups() != ref.backups) {
                 EXPECT_TRUE(mentions(texts, 2603)) << where;
             }
             checkNextStart(run, where);

@@ -135,14 +135,7 @@ TEST(UpdateChecksumReadOnly, ReportedAndKept) {
 // are named and not counted; the other conversation is restored.
 TEST(RestoreReadOnly, AConversationWithAScriptThatCannotBeReplacedIsLeftWhole) {
     SampleSave s;
-    const std::string backup = backupFolder(s.form->ctx);
-    fs::create_directories(backup);
-    for (int conversation : {1, 3}) {
-        const ConversationScriptNames& names = conversationScriptNames(conversation);
-        for (const char* name : {names.menu, names.message, names.setup}) {
-            putFile(backup + name, std::string("restored ") + name + "\r\n");
-        }
-    }
+    save_testing::putRestoredBackups(s, {1, 3});
     const ConversationScriptNames& third = conversationScriptNames(3);
     const std::string locked = s.server->scriptPath(third.message);
     makeReadOnly(locked);

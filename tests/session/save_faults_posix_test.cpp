@@ -10,6 +10,7 @@
 
 #include "i18n/localize.h"
 #include "platform/file_set.h"
+#include "platform/server_lock.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
 #include "support/test_file_system.h"
@@ -48,7 +49,8 @@ bool saidSuccess(const std::vector<std::string>& texts) {
 std::vector<std::string> allFiles(const std::string& root) {
     std::vector<std::string> out;
     for (const auto& e : fsys::recursive_directory_iterator(root)) {
-        if (e.is_regular_file() || e.is_symlink()) {
+        // The lock file holds nothing a refused save leaves behind.
+        if ((e.is_regular_file() || e.is_symlink()) && e.path().filename() != kLockFileName) {
             out.push_back(e.path().string() + "=" + fileBytes(e.path().string()));
         }
     }
@@ -150,25 +152,43 @@ TEST_F(SaveFaults, ScriptsThatCouldNotBePutBackAreNamed) {
     EXPECT_FALSE(saidSuccess(s.texts()));
 }
 
-// A folder whose entries cannot be flushed is a failed write: the rename may not survive.
-TEST_F(SaveFaults, FolderThatCannotBeFlushedIsAFailedWrite) {
+// A script folder whose entries cannot be flushed after the renames: the scripts are new, which
+// the message says, with the doubt about their durability; backups and documents are written,
+// and the journal stays for the next start.
+TEST_F(SaveFaults, FolderThatCannotBeFlushedAfterTheRenamesIsAnUnconfirmedSave) {
     const std::string folder = fsys::path(s.scripts().menuScript).parent_path().string();
-    int flushes = 0;
+    s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    bool renamed = false;
     {
         test::TestFileSystem fs(s.server->root());
-        // The second flush of the script folder is the one after the renames.
         fs.failWhere(
             [&](const Call& c) {
-                return c.operation == "syncFolder" && c.path == folder && ++flushes == 2;
+                if (c.operation == "rename" &&
+                    c.path.find(" -> " + s.scripts().menuScript) != std::string::npos) {
+                    renamed = true;
+                }
+                return renamed && c.operation == "syncFolder" && c.path == folder;
             },
             kEio);
-        EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+        EXPECT_EQ(s.save(), SaveOutcome::Unconfirmed);
     }
-    ASSERT_EQ(s.texts().size(), 1u);
-    EXPECT_NE(s.texts().front().find(folder + ": Input/output error"), std::string::npos)
-        << s.texts().front();
-    EXPECT_FALSE(saidSuccess(s.texts()));
-    EXPECT_TRUE(s.editor().pendingChanges());
+    std::string all;
+    for (const std::string& m : s.texts()) {
+        all += m + "\n";
+    }
+    EXPECT_NE(all.find(text(2621) + folder + ": Input/output error"), std::string::npos) << all;
+    EXPECT_NE(all.find(text(1022)), std::string::npos) << all;
+    EXPECT_EQ(all.find(text(2603)), std::string::npos) << all;
+    const std::string backup = backupFolder(s.form->ctx);
+    EXPECT_EQ(fileBytes(backup + fsys::path(s.scripts().menuScript).filename().string()),
+              fileBytes(s.scripts().menuScript));
+    EXPECT_TRUE(fsys::exists(backupManifestPath(backup, 1)));
+    EXPECT_FALSE(s.editor().pendingChanges());
+    EXPECT_TRUE(fsys::exists(saveJournalPath(s.form->ctx)));
+    // The next start finds the renames done and removes the journal.
+    test::TestForm next(*s.server);
+    ASSERT_TRUE(Form_Load(next.ctx));
+    EXPECT_FALSE(fsys::exists(saveJournalPath(s.form->ctx)));
 }
 
 TEST(ReplaceFile, FolderThatCannotBeFlushedFailsTheReplacement) {
@@ -236,7 +256,7 @@ TEST_F(SaveFaults, StaleTemporaryFilesGoAtTheNextSave) {
     fsys::create_directories(backup);
     const std::vector<std::string> stale = {
         scriptFolder + ".Macros_MenuAlternate_Custom.cdh.tmp-Ab12Cd",
-        s.programFolder() + "/.Tessary.journal.tmp-x1Y2z3",
+        scriptFolder + ".Tessary.journal.tmp-x1Y2z3",
         backup + ".SubMsgPlay_Alternate_Custom.cde.tmp-0a1b2c3d",
     };
     const std::vector<std::string> kept = {
@@ -318,13 +338,15 @@ TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
         bool offersHtml;
     };
     const std::vector<Case> cases = {
+        // The journal lives beside the scripts: a program folder that cannot be written costs
+        // the documents, not the save.
         {"program folder read-only",
          [](const Call& c, const EditedSample& t) {
              return c.operation == "create" &&
                     fsys::equivalent(fsys::path(c.path).parent_path(), t.s.programFolder());
          },
-         SaveOutcome::WriteFailed,
-         {},
+         SaveOutcome::Saved,
+         {1023, 2602},
          false},
         {"HTML document not written",
          [](const Call& c, const EditedSample&) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <stdexcept>
@@ -18,6 +19,8 @@
 #include "host/clock.h"
 #include "platform/checksum.h"
 #include "platform/process.h"
+#include "platform/server_lock.h"
+#include "session/save_backup.h"
 #include "session/save_sequence.h"
 #include "session/startup.h"
 #include "support/recording_process_launcher.h"
@@ -128,7 +131,11 @@ public:
     std::vector<std::pair<std::string, std::string>> allScripts() const {
         std::vector<std::pair<std::string, std::string>> out;
         for (const auto& entry : std::filesystem::directory_iterator(server->scriptFolder())) {
-            out.emplace_back(entry.path().filename().string(), fileBytes(entry.path().string()));
+            // The lock file is no script: any writer may leave it, holding nothing.
+            if (entry.path().filename() != kLockFileName) {
+                out.emplace_back(entry.path().filename().string(),
+                                 fileBytes(entry.path().string()));
+            }
         }
         std::sort(out.begin(), out.end());
         return out;
@@ -151,5 +158,29 @@ public:
     RecordingProcessLauncher launcher;
     SaveServices services;
 };
+
+// A backup set of the sample server as a save makes it: the copies, then their manifest.
+inline void putBackupSet(const SampleSave& s, int conversation,
+                         const std::vector<std::pair<std::string, std::string>>& copies) {
+    const std::string backup = backupFolder(s.form->ctx);
+    std::filesystem::create_directories(backup);
+    for (const auto& [name, bytes] : copies) {
+        putFile(backup + name, bytes);
+    }
+    putFile(backupManifestPath(backup, conversation),
+            backupManifest(s.server->scriptFolder(), conversation, copies));
+}
+
+// Whole sets of these conversations whose copies read "restored <name>".
+inline void putRestoredBackups(const SampleSave& s, std::initializer_list<int> conversations) {
+    for (int conversation : conversations) {
+        const ConversationScriptNames& names = conversationScriptNames(conversation);
+        std::vector<std::pair<std::string, std::string>> copies;
+        for (const char* name : {names.menu, names.message, names.setup}) {
+            copies.emplace_back(name, std::string("restored ") + name + "\r\n");
+        }
+        putBackupSet(s, conversation, copies);
+    }
+}
 
 }  // namespace tessary::save_testing

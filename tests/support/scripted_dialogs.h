@@ -34,6 +34,18 @@ public:
         answers.pop_front();
         return a;
     }
+    // Answered from `choices` (the index), `cancel` when it is empty.
+    int choose(const std::string& text, const std::vector<std::string>& answers,
+               int cancel) override {
+        (void)answers;
+        shown.push_back({Shown::Ask, text, kApplicationTitle});
+        if (choices.empty()) {
+            return cancel;
+        }
+        const int choice = choices.front();
+        choices.pop_front();
+        return choice;
+    }
     std::vector<std::string> texts() const {
         std::vector<std::string> t;
         for (const auto& s : shown) {
@@ -44,6 +56,7 @@ public:
     void clear() { shown.clear(); }
 
     std::deque<bool> answers;
+    std::deque<int> choices;
     std::vector<Shown> shown;
 };
 

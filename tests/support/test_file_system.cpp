@@ -259,6 +259,34 @@ WriteResult TestFileSystem::list(const std::string& folder, std::vector<std::str
     return m_system.list(folder, names);
 }
 
+WriteResult TestFileSystem::lock(const std::string& path, const std::string& holder,
+                                 Handle& handle) {
+    WriteResult r;
+    if (!begin("lock", path, r)) {
+        return r;
+    }
+    const bool existed = fs::exists(path);
+    r = m_system.lock(path, holder, handle);
+    const fs::path p(normal(path));
+    if (r && !existed && tracked(p.generic_string())) {
+        // A lock file made now: an entry the folder has not flushed, its text not flushed either.
+        const int file = m_nextFile++;
+        changed({{p.parent_path().generic_string(), p.filename().string(), file}});
+        m_content[file] = holder;
+    }
+    return r;
+}
+
+WriteResult TestFileSystem::unlock(Handle handle) {
+    WriteResult r;
+    if (!begin("unlock", "", r)) {
+        // A process that lost its power holds nothing: the lock goes all the same.
+        m_system.unlock(handle);
+        return r;
+    }
+    return m_system.unlock(handle);
+}
+
 void TestFileSystem::loseUnflushedData(std::size_t kept) {
     std::map<std::string, Entries> left = m_flushedEntries;
     for (std::size_t i = 0; i < kept && i < m_unflushed.size(); ++i) {

@@ -18,7 +18,7 @@ class TestFileSystem : public FileSystem {
 public:
     struct Call {
         std::string operation;  // "status", "read", "create", "write", "sync", "close", "rename",
-                                // "remove", "syncFolder", "list"
+                                // "remove", "syncFolder", "list", "lock", "unlock"
         std::string path;       // the file or folder; for write, sync and close the created file
         bool failed = false;    // made to fail by failCall
     };
@@ -64,6 +64,8 @@ public:
     WriteResult remove(const std::string& path) override;
     WriteResult syncFolder(const std::string& folder) override;
     WriteResult list(const std::string& folder, std::vector<std::string>& names) override;
+    WriteResult lock(const std::string& path, const std::string& holder, Handle& handle) override;
+    WriteResult unlock(Handle handle) override;
 
 private:
     using Entries = std::map<std::string, int>;  // name -> file

@@ -1,0 +1,211 @@
+#include "session/script_guard.h"
+
+#include "i18n/localize.h"
+#include "keymap/writers_output.h"
+#include "platform/digest.h"
+#include "platform/files.h"
+#include "session/form_context.h"
+
+namespace tessary {
+
+namespace {
+
+constexpr long kInterruptedCompleted = 2604;  // "A save that was cut short has been completed: "
+constexpr long kInterruptedFailed = 2605;   // "A save that was cut short could not be completed: "
+constexpr long kChangedSinceLoad = 2610;    // "These scripts were changed by someone else ..."
+constexpr long kLockedByOther = 2616;       // "Another process is writing the scripts ..."
+constexpr long kLockHolder = 2617;          // "Held by: "
+constexpr long kJournalRefused = 2618;      // "The journal of an interrupted save was refused ..."
+constexpr long kJournalPending = 2619;      // "A save of this server was cut short ..."
+constexpr long kJournalHowToFinish = 2620;  // "Save again, or open the window ..."
+
+constexpr int kConversations = 3;
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) {
+        out += (out.empty() ? "" : ", ") + name;
+    }
+    return out;
+}
+
+std::string withoutTrailingSeparator(std::string folder) {
+    while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
+// One journal: completed, or in a read-only context only looked at. False when it could not be
+// completed.
+bool settleJournal(FormContext& ctx, const JournalScope& journal) {
+    if (ctx.readOnly) {
+        const JournalRepair found = inspectInterruptedReplacement(journal);
+        if (!found.refusal.empty()) {
+            ctx.dialogs.warn(mymyLoadString(kJournalRefused) + journal.path + ": " + found.refusal);
+        } else if (found.pending) {
+            ctx.interruptedSavePending = true;
+            ctx.dialogs.fail(mymyLoadString(kJournalPending) + journal.path + "\r\n" +
+                             mymyLoadString(kJournalHowToFinish));
+        }
+        return true;
+    }
+    const JournalRepair repair = completeInterruptedReplacement(journal);
+    if (!repair.refusal.empty()) {
+        ctx.dialogs.warn(mymyLoadString(kJournalRefused) + journal.path + ": " + repair.refusal);
+        return true;
+    }
+    if (!repair.failedPath.empty()) {
+        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
+                         repair.failure.error);
+        return false;
+    }
+    if (repair.found && !repair.replaced.empty()) {
+        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string serverScriptFolder(FormContext& ctx) {
+    const std::string& menu = ctx.editor.scriptSet().menuScript;
+    if (!menu.empty()) {
+        return joinPath(folderPart(menu), "");
+    }
+    return ctx.host.strGetScriptPath();
+}
+
+JournalScope serverJournal(const std::string& scriptFolder) {
+    JournalScope scope;
+    scope.path = joinPath(scriptFolder, kJournalName);
+    scope.folder = scriptFolder;
+    for (int conversation = 1; conversation <= kConversations; ++conversation) {
+        const ConversationScriptNames& names = conversationScriptNames(conversation);
+        for (const char* name : {names.menu, names.message, names.setup}) {
+            scope.names.emplace_back(name);
+        }
+    }
+    return scope;
+}
+
+JournalScope legacyJournal(const FormContext& ctx, const std::string& scriptFolder) {
+    JournalScope scope = serverJournal(scriptFolder);
+    scope.path = joinPath(withoutTrailingSeparator(ctx.programFolder), kJournalName);
+    return scope;
+}
+
+std::string saveJournalPath(FormContext& ctx) {
+    return serverJournal(serverScriptFolder(ctx)).path;
+}
+
+bool lockServer(FormContext& ctx, ServerLock& lock, const std::string& scriptFolder) {
+    const WriteResult r = lock.acquire(withoutTrailingSeparator(scriptFolder), ctx.lockWait);
+    if (r) {
+        return true;
+    }
+    if (r.code == FileError::Busy) {
+        std::string text = mymyLoadString(kLockedByOther) + lock.lockPath();
+        if (!lock.holder().empty()) {
+            text += "\r\n" + mymyLoadString(kLockHolder) + lock.holder();
+        }
+        ctx.dialogs.fail(text);
+    } else {
+        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + lock.lockPath() + ": " + r.error);
+    }
+    return false;
+}
+
+bool lockServerAndProgramFolder(FormContext& ctx, ServerLock& server, ServerLock& program,
+                                const std::string& scriptFolder) {
+    if (!lockServer(ctx, server, scriptFolder)) {
+        return false;
+    }
+    if (withoutTrailingSeparator(ctx.programFolder) == withoutTrailingSeparator(scriptFolder)) {
+        return true;
+    }
+    if (!lockServer(ctx, program, ctx.programFolder)) {
+        server.release();
+        return false;
+    }
+    // Temporary files of documents and backups that a save cut short left: no other writer of
+    // this folder runs now.
+    removeStaleTemporaryFiles(withoutTrailingSeparator(ctx.programFolder));
+    return true;
+}
+
+bool interruptedSaveLeft(FormContext& ctx) {
+    const std::string folder = serverScriptFolder(ctx);
+    return !folder.empty() &&
+           (fileExists(serverJournal(folder).path) || fileExists(legacyJournal(ctx, folder).path));
+}
+
+bool completeInterruptedSave(FormContext& ctx) {
+    const std::string folder = serverScriptFolder(ctx);
+    if (folder.empty()) {
+        return true;  // no server to speak of: the start-up says why
+    }
+    const JournalScope own = serverJournal(folder);
+    const JournalScope legacy = legacyJournal(ctx, folder);
+    if (!settleJournal(ctx, own)) {
+        return false;
+    }
+    // A journal an earlier version left in the program folder is settled only when it names
+    // this server's scripts; one of another server stays for that server's next start.
+    if (legacy.path != own.path && fileExists(legacy.path)) {
+        const JournalRepair found = inspectInterruptedReplacement(legacy);
+        if (found.refusal.empty()) {
+            return settleJournal(ctx, legacy);
+        }
+    }
+    return true;
+}
+
+std::vector<ScriptDigest> scriptDigests(
+    const ScriptSet& set, const std::function<const std::string*(const std::string&)>& read) {
+    std::vector<ScriptDigest> out;
+    for (const std::string* path : {&set.menuScript, &set.messageScript, &set.setupScript}) {
+        if (path->empty()) {
+            continue;
+        }
+        const std::string* bytes = read(*path);
+        out.push_back({*path, bytes ? sha256Hex(*bytes) : std::string()});
+    }
+    return out;
+}
+
+std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
+                                      const ScriptEdits& edits) {
+    std::vector<std::string> changed;
+    for (const ScriptDigest& script : expected) {
+        if (script.digest.empty()) {
+            continue;
+        }
+        // A script this save did not read, it does not write either.
+        const std::string* now = edits.original(script.path);
+        if (now != nullptr && sha256Hex(*now) != script.digest) {
+            changed.push_back(script.path);
+        }
+    }
+    return changed;
+}
+
+std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
+    std::vector<std::string> changed;
+    for (const ScriptDigest& loaded : ctx.editor.scriptDigests()) {
+        if (loaded.digest.empty()) {
+            continue;
+        }
+        std::string bytes;
+        if (!readBytes(loaded.path, bytes) || sha256Hex(bytes) != loaded.digest) {
+            changed.push_back(loaded.path);
+        }
+    }
+    return changed;
+}
+
+std::string changedSinceLoadText(const std::vector<std::string>& paths) {
+    return mymyLoadString(kChangedSinceLoad) + joined(paths);
+}
+
+}  // namespace tessary
