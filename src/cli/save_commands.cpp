@@ -85,6 +85,9 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io) {
     if (review.outcome != SaveOutcome::Saved) {
         return exitOf(review.outcome);
     }
+    if (!review.changedOnDisk.empty()) {
+        io.err << changedOnDiskText(review) << '\n';
+    }
     const std::string diff = reviewDiff(review);
     io.out << diff << std::flush;
     io.err << mymyLoadString(diff.empty() ? texts::kNoChanges : texts::kDryRunNothingWritten)

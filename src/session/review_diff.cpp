@@ -15,9 +15,14 @@
 #include "platform/profile.h"
 #include "session/form_context.h"
 #include "session/save_stamping.h"
+#include "session/script_guard.h"
 #include "session/unified_diff.h"
 
 namespace tessary {
+
+namespace {
+constexpr long kChangedOnDiskNote = 2627;  // "The scripts on disk were changed since ..."
+}  // namespace
 
 namespace {
 
@@ -103,7 +108,16 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
     if (review.outcome == SaveOutcome::Saved) {
         addDocuments(ctx, review);
     }
+    review.changedOnDisk = changedOnDiskSinceLoad(ctx);
     return review;
+}
+
+std::string changedOnDiskText(const SaveReview& review) {
+    std::string text;
+    for (const std::string& path : review.changedOnDisk) {
+        text += (text.empty() ? mymyLoadString(kChangedOnDiskNote) : std::string(", ")) + path;
+    }
+    return text;
 }
 
 namespace {

@@ -40,7 +40,12 @@ struct SaveReview {
     std::vector<ScriptReview> scripts;           // every script the save would write or stamp
     std::vector<DocumentReview> documents;       // in the order the save makes them
     std::string refusal;  // what a save that would not complete shows, as it shows it
+    // Scripts someone else changed on disk since the load: a save would ask before it writes.
+    std::vector<std::string> changedOnDisk;
 };
+
+// The line that says so, empty when none changed.
+std::string changedOnDiskText(const SaveReview& review);
 
 // String ids of the review's texts.
 namespace review_text {

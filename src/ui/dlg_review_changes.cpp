@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,6 +35,13 @@ dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent)
     setWindowTitle(uiText(review_text::kReviewChanges));
     setModal(true);
     auto* column = new QVBoxLayout(this);
+
+    // Someone else saved since the load: said before the diff, which shows the disk as it is now.
+    auto* changed =
+        named(new QLabel(messageText(changedOnDiskText(review)), this), "lblReviewChangedOnDisk");
+    changed->setWordWrap(true);
+    changed->setVisible(!review.changedOnDisk.empty());
+    column->addWidget(changed);
 
     m_diff = named(new QPlainTextEdit(this), "txtReviewDiff");
     m_diff->setReadOnly(true);
