@@ -17,6 +17,7 @@
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "platform/server_lock.h"
+#include "support/planted_journals.h"
 
 namespace tessary::test {
 namespace {
@@ -137,31 +138,32 @@ TEST(PlantedJournal, TheNextStartOfTheCommandLineFollowsNoneOfIt) {
     const std::string victim = server->scratchPath("dst.txt");
     const std::string source = server->scratchPath("src.txt");
     const std::string tmp = folder + "." + kMenu + ".tmp-abcdef";
-    struct Case {
-        const char* name;
-        std::string journal;  // the journal's text, or the path of its owner's journal
-        std::string where;    // where it is planted
-    };
-    const std::vector<Case> cases = {
-        {"absolute paths outside, in the script folder", journalText({{source, victim}}), journal},
-        {"absolute paths outside, where earlier versions kept it", journalText({{source, victim}}),
-         joinPath(server->programFolder(), "Tessary.journal")},
-        {"a .. path",
-         journalText({{folder + "../." + kMenu + ".tmp-abcdef", folder + "../" + kMenu}}), journal},
-        {"garbage", "Tessary replacement journal 1\nrm -rf /\nend\n", journal},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        put(source, "planted");
-        put(victim, "victim");
-        put(c.where, c.journal);
-        const auto before = server->files();
-        const ProgramRun run = server->run({"check"});
-        EXPECT_LE(run.status, 1) << run.err;
-        EXPECT_EQ(bytesOf(victim), "victim");
-        EXPECT_EQ(server->files(), before);
-        fs::remove(c.where);
+    fs::create_directories(server->scratchPath("victim"));
+    for (const PlantedJournal& c : plantedJournals(folder, server->scratchPath(""))) {
+        for (const std::string& where :
+             {journal, joinPath(server->programFolder(), "Tessary.journal")}) {
+            SCOPED_TRACE(std::string(c.name) + " in " + where);
+            put(source, "planted");
+            put(victim, "victim");
+            put(tmp, "planted menu");
+            put(folder + ".notes.txt.tmp-abcdef", "planted notes");
+            put(where, c.text);
+            // Only root can give a file to another user; others try the rest.
+            if (c.foreignOwner && (::geteuid() != 0 || ::chown(where.c_str(), 65534, 65534) != 0)) {
+                fs::remove(where);
+                continue;
+            }
+            const auto before = server->files();
+            const ProgramRun run = server->run({"check"});
+            EXPECT_LE(run.status, 1) << run.err;
+            EXPECT_EQ(bytesOf(victim), "victim");
+            EXPECT_EQ(bytesOf(source), "planted");
+            EXPECT_EQ(server->files(), before);
+            fs::remove(where);
+        }
     }
+    fs::remove(tmp);
+    fs::remove(folder + ".notes.txt.tmp-abcdef");
     // A whole journal of ours: a command that only reads completes nothing and says so.
     put(tmp, server->readScript(kMenu) + "; completed\r\n");
     put(journal, journalText({{tmp, folder + kMenu}}));

@@ -12,6 +12,7 @@
 #include "platform/file_set.h"
 #include "session/review_diff.h"
 #include "session/save_fixture.h"
+#include "support/planted_journals.h"
 #include "support/test_file_system.h"
 
 namespace tessary {
@@ -46,25 +47,8 @@ TEST(PlantedJournal, TheNextStartOfTheWindowFollowsNoneOfIt) {
     const std::string tmp = folder + ".Macros_MenuAlternate_Custom.cdh.tmp-abcdef";
     const std::string source = outside.path() + "/src.txt";
     const std::string victim = outside.path() + "/dst.txt";
-    struct Case {
-        const char* name;
-        std::string text;
-        bool foreignOwner = false;
-    };
-    const std::vector<Case> cases = {
-        {"absolute paths outside", journalText({{source, victim}})},
-        {"relative paths", journalText({{"victim/src.txt", "victim/dst.txt"}})},
-        {"a .. path", journalText({{folder + "../.x.cdh.tmp-abcdef", folder + "../x.cdh"}})},
-        {"the journal itself", journalText({{tmp, journal}})},
-        {"a target outside the nine names",
-         journalText({{folder + ".notes.txt.tmp-abcdef", folder + "notes.txt"}})},
-        {"a source of another name",
-         journalText({{folder + "SubMsgPlay_Alternate_Custom.cde", menu}})},
-        {"garbage", "#!/bin/sh\nrm -rf /\n"},
-        {"truncated", journalText({{tmp, menu}}).substr(0, 35)},
-        {"a foreign owner", journalText({{tmp, menu}}), true},
-    };
-    for (const Case& c : cases) {
+    const auto cases = test::plantedJournals(folder, outside.path());
+    for (const test::PlantedJournal& c : cases) {
         SCOPED_TRACE(c.name);
         putFile(source, "planted");
         putFile(victim, "victim");
