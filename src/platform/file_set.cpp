@@ -209,6 +209,7 @@ bool ownedByUs(const FileStatus& status) {
 struct Rename {
     std::string tmp;
     std::string target;  // the file itself, a symbolic link followed
+    std::string named;   // as the journal names it, for the message
 };
 
 // Why this entry may not be followed, empty when it may; `rename` is what following it means,
@@ -232,6 +233,7 @@ std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
         return target + " is not a regular file";
     }
     rename.target = targetStatus.exists ? targetStatus.target : target;
+    rename.named = target;
     // Our temporary files are named after the file they replace and lie beside it.
     const std::string tmpName = fileNamePart(tmp);
     const std::string prefix = "." + fileNamePart(rename.target) + ".tmp-";
@@ -325,7 +327,7 @@ JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
             repair.failure = r;
             return repair;
         }
-        repair.replaced.push_back(rename.target);
+        repair.replaced.push_back(rename.named);
         addFolder(folders, rename.target);
     }
     for (const std::string& folder : folders) {
