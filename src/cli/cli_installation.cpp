@@ -34,6 +34,7 @@ Installation::Installation(const InstallationOptions& options, std::ostream& mes
     // The language libraries beside the program give the messages their language, as in the
     // window; the lookup's own failures are messages too.
     m_ctx.readOnly = options.readOnly;
+    m_ctx.commandLock = &m_lock;
     m_languages.programFolder = m_folder;
     m_languages.programFileName = kApplicationTitle;
     m_languages.dialogs = &m_dialogs;

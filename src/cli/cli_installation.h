@@ -85,6 +85,7 @@ private:
     SaveServices m_saveServices;
     LanguageState m_languages;
     LanguageStateInForce m_languagesInForce;
+    ServerLock m_lock;  // from the load to the save of a command that writes
 };
 
 }  // namespace tessary::cli

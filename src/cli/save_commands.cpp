@@ -56,6 +56,9 @@ int exitOf(SaveOutcome outcome) {
 }  // namespace
 
 int openFailure(const Installation& inst) {
+    if (inst.context().lockRefused) {
+        return kExitLocked;
+    }
     return inst.context().interruptedSavePending ? kExitJournalPending : kExitNoServer;
 }
 

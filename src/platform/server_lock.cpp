@@ -24,7 +24,7 @@ std::map<std::string, Held>& heldLocks() {
     return held;
 }
 
-constexpr std::chrono::milliseconds kRetry{25};
+constexpr std::chrono::milliseconds kRetry{5};
 
 }  // namespace
 

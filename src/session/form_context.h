@@ -20,6 +20,13 @@ struct FormContext : ResetContext {
     bool interruptedSavePending = false;
     // How long a save or a restore waits for another process's of the same server.
     std::chrono::milliseconds lockWait = kLockWait;
+    // A command that loads, edits and saves at once (the command line) holds the server's lock
+    // from its load on: two of them on one server then run one after the other instead of the
+    // second being refused for scripts changed since its load. Null in the window, which edits
+    // for hours.
+    ServerLock* commandLock = nullptr;
+    // Set when the start-up could not take that lock.
+    bool lockRefused = false;
 };
 
 }  // namespace tessary

@@ -119,6 +119,11 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     }
     // A save that a crash cut short is completed before any script is read, under the lock, so
     // that a save of another process still under way is never taken for one cut short.
+    if (ctx.commandLock && !ctx.readOnly &&
+        !lockServer(ctx, *ctx.commandLock, serverScriptFolder(ctx))) {
+        ctx.lockRefused = true;
+        return false;
+    }
     // Only a journal needs the lock: a start that finds none writes nothing, not even a lock file.
     if (ctx.readOnly || !interruptedSaveLeft(ctx)) {
         completeInterruptedSave(ctx);

@@ -42,7 +42,8 @@ std::string bytesOf(const std::string& path) {
 
 // Each side changes a key in the menu script and one in the message script, with values new in
 // every round: a winner's two values are both on disk (the set is whole), a loser's neither, and
-// a loser says why with the status of a lock held or of scripts changed since its load.
+// a loser says why with the status of a lock held or of scripts changed since its load. A command
+// holds the server's lock from its load, so the two mostly run one after the other, both saved.
 TEST(RacingSaves, NoMixedSetAndNoChangeLostSilently) {
     auto server = CliServer::sample();
     struct Side {
@@ -91,6 +92,7 @@ TEST(RacingSaves, NoMixedSetAndNoChangeLostSilently) {
         }
         bothWon += won == 2 ? 1 : 0;
         EXPECT_GE(won, 1) << "round " << round;
+        EXPECT_EQ(won, 2) << "round " << round << ": " << runs[0].err << runs[1].err;
     }
     EXPECT_FALSE(fs::exists(joinPath(server->scriptFolder(), "Tessary.journal")));
     std::cout << "racing rounds: " << kRounds << ", both saved: " << bothWon
