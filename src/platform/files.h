@@ -118,8 +118,9 @@ std::string utf8ToSingleByte(const std::string& text);  // unmappable characters
 // UTF-16LE with a byte-order mark <-> UTF-8.
 std::string utf8ToUtf16LeWithBom(const std::string& text);
 std::string utf16LeToUtf8(const std::string& bytes);  // a leading byte-order mark is dropped
-// Text in UTF-16 rather than a single-byte code page: a UTF-16 byte-order mark at its start, or a
-// NUL byte among its first 512 bytes (the code page has no use for NUL).
+// Text in UTF-16 rather than a single-byte code page: a UTF-16 byte-order mark at its start, or,
+// among its first 512 bytes, NUL bytes on one side of the byte pairs only and in at least half of
+// them (ASCII text in UTF-16).
 bool looksLikeUtf16(const std::string& bytes);
 
 // The running program: its folder and its file name without extension ("Tessary").

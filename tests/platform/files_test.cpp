@@ -190,26 +190,44 @@ TEST(FilePaths, TheRunningProgram) {
         << folder << " " << name;
 }
 
-TEST(TextCodec, ATextIsTakenForUtf16ByItsMarkOrANulInItsFirst512Bytes) {
+TEST(TextCodec, ATextIsTakenForUtf16ByItsMarkOrItsPatternNeverByOneNul) {
     const auto nulAt = [](std::size_t at, std::size_t size) {
         std::string s(size, 'a');
         s[at] = '\0';
         return s;
     };
-    const std::pair<std::string, bool> cases[] = {
-        {"", false},
-        {"a", false},
-        {"\xFF\xFE", true},
-        {"\xFE\xFF", true},
-        {"\xFF\xFF", false},
-        {std::string(600, 'a'), false},
-        {nulAt(0, 1), true},
-        {nulAt(511, 600), true},
-        {nulAt(512, 600), false},
-        {nulAt(7, 8), true},
+    // ASCII text in UTF-16 without a mark, little- or big-endian.
+    const auto wide = [](const std::string& ascii, bool bigEndian) {
+        std::string s;
+        for (char c : ascii) {
+            s += bigEndian ? std::string(1, '\0') + c : c + std::string(1, '\0');
+        }
+        return s;
     };
-    for (const auto& [bytes, utf16] : cases) {
-        EXPECT_EQ(looksLikeUtf16(bytes), utf16) << bytes.size();
+    const std::string section = "[MACROS]\r\nMENU_NEW= \"1\"\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"one letter", "a", false},
+        {"little-endian mark", "\xFF\xFE", true},
+        {"big-endian mark", "\xFE\xFF", true},
+        {"no mark", "\xFF\xFF", false},
+        {"text of the code page", std::string(600, 'a'), false},
+        {"little-endian without a mark", wide(section, false), true},
+        {"big-endian without a mark", wide(section, true), true},
+        {"little-endian, a non-ASCII letter", wide("Gr", false) + "\xFC" + '\0', true},
+        {"one NUL first", nulAt(0, 1), false},
+        {"one NUL near the start", nulAt(3, 600), false},
+        {"one NUL at byte 511", nulAt(511, 600), false},
+        {"one NUL further in", nulAt(512, 600), false},
+        {"NULs on both sides of the pairs", std::string("a\0\0a\0a\0a", 8), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(looksLikeUtf16(c.bytes), c.utf16) << c.name;
     }
 }
 
