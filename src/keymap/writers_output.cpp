@@ -63,6 +63,15 @@ void ScriptEdits::include(const std::string& path) {
     loaded(session(path));
 }
 
+void ScriptEdits::withhold(const std::string& path, const std::string& reason) {
+    if (path.empty() || m_problem) {
+        return;
+    }
+    if (loaded(session(path))) {
+        m_problem = Problem{path, reason, FileError::Refused, {}};
+    }
+}
+
 std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& journal,
                                                         const Stamp& stamp) {
     m_written.clear();
