@@ -28,8 +28,10 @@ std::vector<std::string> listFolder(const std::string& folder);
 // Overwrites. A failure names the side it happened on ("cannot read <from>: ...", or the reason of
 // writing `to`), so the caller's message can name the right file.
 WriteResult copyFile(const std::string& from, const std::string& to);
-WriteResult deleteFile(const std::string& path);    // forced; missing is fine
-WriteResult createFolder(const std::string& path);  // existing is fine
+WriteResult deleteFile(const std::string& path);  // forced; missing is fine
+// Existing is fine. A new folder's name is flushed in the folder holding it, so that it and what
+// is put into it survive a power loss; a flush that fails is a failure.
+WriteResult createFolder(const std::string& path);
 
 // Whole files as bytes. readBytes fails (ok false) when the file cannot be read.
 WriteResult readBytes(const std::string& path, std::string& bytes);
@@ -86,6 +88,8 @@ public:
     virtual WriteResult remove(const std::string& path) = 0;  // missing is fine
     // Makes the folder's entries (names made, renamed, removed) survive a power loss.
     virtual WriteResult syncFolder(const std::string& folder) = 0;
+    // One new folder; a failure when anything of that name is there.
+    virtual WriteResult createFolder(const std::string& path) = 0;
     virtual WriteResult list(const std::string& folder, std::vector<std::string>& names) = 0;
     // An advisory lock of the file at `path` (made when missing) that other processes honour,
     // taken at once or refused with FileError::Busy. `holder` goes into the file, where it can,

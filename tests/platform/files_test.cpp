@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/server_installation.h"
+#include "support/test_file_system.h"
 
 namespace tessary {
 namespace {
@@ -165,6 +166,62 @@ TEST_F(Files, CopyDeleteAndCreateFolder) {
     const WriteResult noParent = createFolder(path("missing/inner"));
     EXPECT_FALSE(noParent.ok);
     EXPECT_EQ(noParent.code, FileError::NotFound);
+}
+
+// A folder is made through the file system in use, and the folder holding it is flushed after, so
+// that a power loss keeps it with what is then put into it.
+TEST(CreateFolder, IsACallOfTheFileSystemFollowedByAFlushOfItsParent) {
+    using Call = test::TestFileSystem::Call;
+    struct Case {
+        const char* name;
+        std::string made;           // as the caller spells it
+        bool failFlush;             // the flush of the parent fails
+        std::size_t powerOffAfter;  // calls before the power goes; 0: it stays on
+        bool ok;
+        bool kept;  // the folder is there after (after the power loss, if any)
+    };
+    const std::string sep = pathSeparator();
+    const Case cases[] = {
+        {"made and flushed", "Backup", false, 0, true, true},
+        {"with a trailing separator", "Backup" + sep, false, 0, true, true},
+        {"power lost before the flush", "Backup", false, 1, false, false},
+        {"power lost after the flush", "Backup", false, 2, true, true},
+        {"flush fails", "Backup", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder root;
+        const std::string folder = joinPath(root.path(), "Backup");
+        test::TestFileSystem files(root.path());
+        if (c.failFlush) {
+            files.failWhere([](const Call& call) { return call.operation == "syncFolder"; },
+                            WriteResult::failure(FileError::Io, "Input/output error"));
+        }
+        if (c.powerOffAfter > 0) {
+            files.cutPowerAfter(c.powerOffAfter);
+        }
+        const WriteResult r = createFolder(joinPath(root.path(), c.made));
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        ASSERT_FALSE(files.calls().empty());
+        EXPECT_EQ(files.calls()[0].operation, "createFolder");
+        if (files.calls().size() > 1) {
+            EXPECT_EQ(files.calls()[1].operation, "syncFolder");
+            EXPECT_TRUE(fs::equivalent(files.calls()[1].path, root.path()));
+        }
+        if (c.powerOffAfter > 0) {
+            files.loseUnflushedData();
+        }
+        EXPECT_EQ(fs::is_directory(folder), c.kept);
+    }
+}
+
+// An existing folder is left as it is: nothing made, nothing flushed.
+TEST(CreateFolder, AnExistingFolderTakesNoCall) {
+    test::TempFolder root;
+    fs::create_directory(joinPath(root.path(), "Backup"));
+    test::TestFileSystem files(root.path());
+    EXPECT_TRUE(createFolder(joinPath(root.path(), "Backup")).ok);
+    EXPECT_TRUE(files.calls().empty());
 }
 
 TEST(FilePaths, JoinAndSplitWithThePlatformSeparator) {

@@ -248,6 +248,27 @@ TEST(ReplaceFile, EachFolderFlushedOnceAfterItsLastRename) {
     EXPECT_EQ(fileBytes(b + "/3.txt"), "3");
 }
 
+// The first save makes the backup folder through the file system and flushes the program folder at
+// once: else a power loss could take the folder and the backups in it.
+TEST_F(SaveFaults, TheNewBackupFolderIsFlushedIntoTheProgramFolder) {
+    const std::string backup = backupFolder(s.form->ctx);
+    ASSERT_FALSE(fsys::exists(backup));
+    std::vector<Call> calls;
+    {
+        test::TestFileSystem fs(s.server->root());
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+        calls = fs.calls();
+    }
+    const auto made = std::find_if(calls.begin(), calls.end(), [&](const Call& c) {
+        return c.operation == "createFolder" && c.path == backup;
+    });
+    ASSERT_NE(made, calls.end());
+    // At once, before anything is written into it.
+    ASSERT_NE(std::next(made), calls.end());
+    EXPECT_EQ(std::next(made)->operation, "syncFolder");
+    EXPECT_TRUE(fsys::equivalent(std::next(made)->path, s.programFolder()));
+}
+
 // Temporary files a cut-short save left beside the scripts, the documents and the backups are
 // removed by the next save; files of other names stay.
 TEST_F(SaveFaults, StaleTemporaryFilesGoAtTheNextSave) {
