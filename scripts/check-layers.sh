@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Keeps the core's dependencies running one way: platform -> i18n -> host -> keymap, docs, presets
-# -> session -> cli, ui. Reads every #include "..." under src/ and fails, naming the file and line,
-# when a folder includes from one it may not. A folder may always include from itself.
-#   bash scripts/check-layers.sh
+# -> session -> cli, ui. Reads every #include under src/, "..." or <...> (the include path reaches
+# src/ both ways), and fails, naming the file and line, when a folder includes from one it may not.
+# A folder may always include from itself; ui/ and cli/ never include each other. An <...> include
+# of no folder of src/ is the system's or a library's.
+#   bash scripts/check-layers.sh [tree]   (the tree holding src/; this one by default)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${1:-$(dirname "$0")/..}"
 
 # folder: the folders it may include from (besides itself)
 allowed='
@@ -36,17 +38,27 @@ while IFS= read -r -d '' file; do
     status=1
     continue
   fi
-  while IFS=: read -r line target; do
+  while IFS=: read -r line open target; do
     used=${target%%/*}
+    if [ "$open" = "<" ]; then
+      # A system or library header, unless it names a folder of src/.
+      if [ "$used" = "$target" ] || [ "$used" = . ] || [ -z "${may[$used]+x}" ]; then
+        continue
+      fi
+      shown="<$target>"
+    else
+      shown="\"$target\""
+    fi
     if [ "$used" = "$target" ]; then
-      echo "$file:$line: #include \"$target\" names no folder" >&2
+      echo "$file:$line: #include $shown names no folder" >&2
       status=1
     elif [[ "${may[$folder]}" != *" $used "* ]]; then
-      echo "$file:$line: $folder/ may not include \"$target\"" >&2
+      echo "$file:$line: $folder/ may not include $shown" >&2
       status=1
     fi
-  done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" |
-             sed -E 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1:\2/')
+  done < <(grep -n -E '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$file" |
+             sed -E -e 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1:":\2/' \
+                    -e 's/^([0-9]+):[[:space:]]*#[[:space:]]*include[[:space:]]*<([^>]+)>.*/\1:<:\2/')
 done < <(find src -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
 if [ "$status" -eq 0 ]; then

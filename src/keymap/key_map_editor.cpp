@@ -283,6 +283,12 @@ void KeyMapEditor::setXmlKeyMapPath(std::string path) {
     }
 }
 
+void KeyMapEditor::noteUnreadScript(const std::string& path) {
+    if (std::find(m_unreadScripts.begin(), m_unreadScripts.end(), path) == m_unreadScripts.end()) {
+        m_unreadScripts.push_back(path);
+    }
+}
+
 EditorSnapshot KeyMapEditor::snapshot() const {
     EditorSnapshot state;
     for (int g = 0; g < kGridCount; ++g) {

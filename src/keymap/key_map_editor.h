@@ -145,6 +145,12 @@ public:
     const std::string& xmlKeyMapPath() const { return m_xmlPath; }
     void setXmlKeyMapPath(std::string path);
 
+    // Scripts of the set that the last load could not read: what they hold is not what is shown,
+    // so no save may write them until a load reads them.
+    const std::vector<std::string>& unreadScripts() const { return m_unreadScripts; }
+    void noteUnreadScript(const std::string& path);
+    void forgetUnreadScripts() { m_unreadScripts.clear(); }
+
     // The stored state: what was last loaded from the scripts or saved to them. Rows are told apart
     // by their token; an action's shown name is no part of it (a language switch renames rows).
     // After a load the history starts empty; after a save it stays, its steps now measured from
@@ -251,6 +257,7 @@ private:
     ScriptSet m_scripts;
     std::vector<ScriptDigest> m_digests;
     std::string m_xmlPath;
+    std::vector<std::string> m_unreadScripts;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
 };

@@ -82,8 +82,9 @@ bool scriptExists(const std::string& path, const ScriptReads* reads);
 
 // The whole script as the server's profile reader sees it, through `reads` when given, else from
 // disk now. A file that exists but cannot be read is a Failure (75) naming the reason.
-// Why a script in UTF-16 is neither loaded nor written, for the message that names it.
-std::string scriptEncodingReason();
+// Why these bytes are neither loaded nor written as a script (UTF-16, a NUL byte), for the
+// message that names the script; empty when they may be.
+std::string scriptBytesRefusal(const std::string& bytes);
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path,
                                               ScriptReads* reads = nullptr);

@@ -37,6 +37,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     }
     std::shared_ptr<const ProfileText> scriptFile;
     if (!report.run([&] { scriptFile = readScriptIfThere(path, reads); })) {
+        ctx.editor.noteUnreadScript(path);
         grid.setRedraw(true);
         return;
     }

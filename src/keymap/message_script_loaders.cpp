@@ -24,6 +24,9 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
         return false;
     }
     if (!report.run([&] { script = readScriptIfThere(path, reads); })) {
+        if (file.empty()) {
+            ctx.editor.noteUnreadScript(path);  // a reset's predefined script is never written
+        }
         return false;
     }
     if (!script) {

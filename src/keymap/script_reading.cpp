@@ -11,6 +11,7 @@ namespace tessary {
 namespace {
 
 constexpr long kUtf16Script = 2600;
+constexpr long kNulInScript = 2661;  // "... The byte is at offset "
 
 Failure unreadable(const std::string& path, const WriteResult& result) {
     return Failure(failures::PathFileAccessError,
@@ -25,8 +26,8 @@ std::shared_ptr<const ProfileText> tryRead(const std::string& path, WriteResult&
     if (!result.ok) {
         return nullptr;
     }
-    if (looksLikeUtf16(bytes)) {
-        throw Failure(failures::PathFileAccessError, path + ": " + scriptEncodingReason());
+    if (const std::string refusal = scriptBytesRefusal(bytes); !refusal.empty()) {
+        throw Failure(failures::PathFileAccessError, path + ": " + refusal);
     }
     return std::make_shared<const ProfileText>(std::move(bytes));
 }
@@ -42,8 +43,16 @@ std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
 
 }  // namespace
 
-std::string scriptEncodingReason() {
-    return mymyLoadString(kUtf16Script);
+std::string scriptBytesRefusal(const std::string& bytes) {
+    if (looksLikeUtf16(bytes)) {
+        return mymyLoadString(kUtf16Script);
+    }
+    // No text of the code page holds a NUL: a script with one is damaged or no script, and is
+    // named with the place of the byte rather than loaded and written back.
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
+        return mymyLoadString(kNulInScript) + std::to_string(nul);
+    }
+    return {};
 }
 
 const std::shared_ptr<const ProfileText>* ScriptReads::find(const std::string& path) const {

@@ -18,7 +18,9 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads) {
     }
     std::shared_ptr<const ProfileText> scriptFile;
     if (!report.run([&] { scriptFile = readScriptIfThere(path, reads); })) {
-        return;  // the boxes keep their state
+        // The boxes keep their state, which is not the script's.
+        ctx.editor.noteUnreadScript(path);
+        return;
     }
     if (!scriptFile) {
         reportMissingSetupScript(ctx, path);

@@ -25,6 +25,10 @@ inline constexpr const char* kEmptyKeyValue = " \"\"";   // a derived list that 
 inline constexpr const char* kDisabledKey = "\"\"";      // no blank: a key switched off
 inline constexpr const char* kNotVoicedOrder = "99999";  // no blank: never spoken
 
+// Before the writers: the scripts the last load could not read take no part in the save, which
+// names the first of them.
+void withholdUnreadScripts(KeymapContext& ctx, SaveOutput& out);
+
 // Grid 0 (main menu) into the menu script.
 bool checkMainMenuKeyInfo(KeymapContext& ctx);
 void writeMainMenuKeyInfo(KeymapContext& ctx, SaveOutput& out);

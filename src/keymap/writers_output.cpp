@@ -1,6 +1,7 @@
 #include "keymap/writers_output.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "i18n/localize.h"
 #include "keymap/loaders.h"
@@ -26,10 +27,11 @@ bool ScriptEdits::loaded(ProfileEditSession& s) {
         }
         return false;
     }
-    // The server's scripts are in its code page; a UTF-16 one would be written as garbage.
-    if (looksLikeUtf16(s.original())) {
+    // The server's scripts are text of its code page; a UTF-16 one would be written as garbage, a
+    // damaged one (a NUL byte) kept as it is.
+    if (std::string refusal = scriptBytesRefusal(s.original()); !refusal.empty()) {
         if (!m_problem) {
-            m_problem = Problem{s.path(), scriptEncodingReason(), FileError::Refused, {}};
+            m_problem = Problem{s.path(), std::move(refusal), FileError::Refused, {}};
         }
         return false;
     }
@@ -59,6 +61,15 @@ void ScriptEdits::include(const std::string& path) {
         m_included.push_back(path);
     }
     loaded(session(path));
+}
+
+void ScriptEdits::withhold(const std::string& path, const std::string& reason) {
+    if (path.empty() || m_problem) {
+        return;
+    }
+    if (loaded(session(path))) {
+        m_problem = Problem{path, reason, FileError::Refused, {}};
+    }
 }
 
 std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& journal,

@@ -39,6 +39,9 @@ public:
     void write(const std::string& path, const std::string& key, const std::string& value);
     // A script written (and stamped) by the commit even when no key of it changes.
     void include(const std::string& path);
+    // A script this save must not write: it is the problem, named with `reason`, unless it cannot
+    // be read now either, which is named instead.
+    void withhold(const std::string& path, const std::string& reason);
 
     // The first write that could not be applied (a script that cannot be read, one in UTF-16, a
     // value the file format cannot hold); nothing has been written to disk then.

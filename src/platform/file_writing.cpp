@@ -94,6 +94,25 @@ WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like
     return r;
 }
 
+WriteResult createFolder(const std::string& path) {
+    if (folderExists(path)) {
+        return {};
+    }
+    FileSystem& fs = fileSystem();
+    if (WriteResult r = fs.createFolder(path); !r) {
+        // Made by someone else meanwhile is as good as ours; a file of that name is not.
+        return folderExists(path) ? WriteResult{} : r;
+    }
+    // Unflushed, the new name may be gone after a power loss, and with it every file written
+    // into the folder, flushed or not.
+    std::string folder = path;
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == pathSeparator().back())) {
+        folder.pop_back();
+    }
+    const std::string parent = folderPart(folder);
+    return fs.syncFolder(parent.empty() ? "." : parent);
+}
+
 void removeStaleTemporaryFiles(const std::string& folder) {
     FileSystem& fs = fileSystem();
     std::vector<std::string> names;

@@ -28,8 +28,10 @@ std::vector<std::string> listFolder(const std::string& folder);
 // Overwrites. A failure names the side it happened on ("cannot read <from>: ...", or the reason of
 // writing `to`), so the caller's message can name the right file.
 WriteResult copyFile(const std::string& from, const std::string& to);
-WriteResult deleteFile(const std::string& path);    // forced; missing is fine
-WriteResult createFolder(const std::string& path);  // existing is fine
+WriteResult deleteFile(const std::string& path);  // forced; missing is fine
+// Existing is fine. A new folder's name is flushed in the folder holding it, so that it and what
+// is put into it survive a power loss; a flush that fails is a failure.
+WriteResult createFolder(const std::string& path);
 
 // Whole files as bytes. readBytes fails (ok false) when the file cannot be read.
 WriteResult readBytes(const std::string& path, std::string& bytes);
@@ -86,6 +88,8 @@ public:
     virtual WriteResult remove(const std::string& path) = 0;  // missing is fine
     // Makes the folder's entries (names made, renamed, removed) survive a power loss.
     virtual WriteResult syncFolder(const std::string& folder) = 0;
+    // One new folder; a failure when anything of that name is there.
+    virtual WriteResult createFolder(const std::string& path) = 0;
     virtual WriteResult list(const std::string& folder, std::vector<std::string>& names) = 0;
     // An advisory lock of the file at `path` (made when missing) that other processes honour,
     // taken at once or refused with FileError::Busy. `holder` goes into the file, where it can,
@@ -118,8 +122,9 @@ std::string utf8ToSingleByte(const std::string& text);  // unmappable characters
 // UTF-16LE with a byte-order mark <-> UTF-8.
 std::string utf8ToUtf16LeWithBom(const std::string& text);
 std::string utf16LeToUtf8(const std::string& bytes);  // a leading byte-order mark is dropped
-// Text in UTF-16 rather than a single-byte code page: a UTF-16 byte-order mark at its start, or a
-// NUL byte among its first 512 bytes (the code page has no use for NUL).
+// Text in UTF-16 rather than a single-byte code page: a UTF-16 byte-order mark at its start, or,
+// among its first 512 bytes, NUL bytes on one side of the byte pairs only and in at least half of
+// them (ASCII text in UTF-16).
 bool looksLikeUtf16(const std::string& bytes);
 
 // The running program: its folder and its file name without extension ("Tessary").

@@ -239,6 +239,10 @@ public:
         return r;
     }
 
+    WriteResult createFolder(const std::string& path) override {
+        return ::mkdir(path.c_str(), 0777) == 0 ? WriteResult{} : failed("cannot create folder");
+    }
+
     WriteResult list(const std::string& folder, std::vector<std::string>& names) override {
         names.clear();
         DIR* dir = ::opendir(folder.c_str());
@@ -400,17 +404,6 @@ std::vector<std::string> listFolder(const std::string& folder) {
     }
     ::closedir(dir);
     return names;
-}
-
-WriteResult createFolder(const std::string& path) {
-    if (folderExists(path)) {
-        return {};
-    }
-    // Made by someone else meanwhile is as good as ours; a file of that name is not.
-    if (::mkdir(path.c_str(), 0777) != 0 && (errno != EEXIST || !folderExists(path))) {
-        return failed("cannot create folder");
-    }
-    return {};
 }
 
 std::string programFolder() {

@@ -278,6 +278,16 @@ public:
     // system); a folder cannot be flushed on its own there.
     WriteResult syncFolder(const std::string&) override { return {}; }
 
+    WriteResult createFolder(const std::string& path) override {
+        const std::wstring wide = systemPath(withoutTrailingSeparators(path));
+        if (wide.empty()) {
+            return path.empty() ? WriteResult::failure(FileError::BadName, "no folder name")
+                                : kNotUtf8;
+        }
+        return ::CreateDirectoryW(wide.c_str(), nullptr) ? WriteResult{}
+                                                         : failed("cannot create folder");
+    }
+
     WriteResult list(const std::string& folder, std::vector<std::string>& names) override {
         names = listFolder(folder);
         return {};
@@ -403,22 +413,6 @@ std::vector<std::string> listFolder(const std::string& folder) {
     } while (::FindNextFileW(find, &entry));
     ::FindClose(find);
     return names;
-}
-
-WriteResult createFolder(const std::string& path) {
-    if (folderExists(path)) {
-        return {};
-    }
-    const std::wstring wide = systemPath(withoutTrailingSeparators(path));
-    if (wide.empty()) {
-        return path.empty() ? WriteResult::failure(FileError::BadName, "no folder name") : kNotUtf8;
-    }
-    if (!::CreateDirectoryW(wide.c_str(), nullptr)) {
-        WriteResult r = failed("cannot create folder");
-        // Made by someone else meanwhile: as good as ours. A file of that name is not.
-        return folderExists(path) ? WriteResult{} : r;
-    }
-    return {};
 }
 
 std::string programFolder() {

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #ifdef _WIN32
 #include "platform/windows_text.h"
@@ -154,9 +153,19 @@ bool looksLikeUtf16(const std::string& bytes) {
                               (bytes[0] == '\xFE' && bytes[1] == '\xFF'))) {
         return true;
     }
-    // A script of the code page holds no NUL at all; UTF-16 has one beside every ASCII letter.
-    const std::size_t look = std::min<std::size_t>(bytes.size(), 512);
-    return std::memchr(bytes.data(), '\0', look) != nullptr;
+    // Without a mark: the NUL beside every ASCII letter, always on the same side of a pair. A
+    // stray NUL in text of the code page is no such pattern.
+    const std::size_t look = std::min<std::size_t>(bytes.size(), 512) & ~std::size_t{1};
+    std::size_t nulAtEven = 0;
+    std::size_t nulAtOdd = 0;
+    for (std::size_t i = 0; i < look; ++i) {
+        if (bytes[i] == '\0') {
+            ++(i % 2 == 0 ? nulAtEven : nulAtOdd);
+        }
+    }
+    const std::size_t pairs = look / 2;
+    return pairs > 0 &&
+           ((nulAtEven == 0 && nulAtOdd * 2 >= pairs) || (nulAtOdd == 0 && nulAtEven * 2 >= pairs));
 }
 
 std::string utf16LeToUtf8(const std::string& bytes) {

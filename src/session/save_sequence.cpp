@@ -172,6 +172,7 @@ bool checkKeyMapInfo(FormContext& ctx) {
 }
 
 void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report) {
+    withholdUnreadScripts(ctx, out);
     report.run([&] { writeMainMenuKeyInfo(ctx, out); });
     report.run([&] { writeVCRKeyInfo(ctx, out); });
     report.run([&] { writeAfterMessageKeyInfo(ctx, out); });

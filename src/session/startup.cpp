@@ -195,6 +195,7 @@ bool LoadScriptPaths(FormContext& ctx) {
 void LoadKeyMapInfo(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadKeyMapInfo");
     ScriptReads readEachScriptOnce;
+    ctx.editor.forgetUnreadScripts();
     report.run([&] { LoadMainMenuKeyMapInfo(ctx, &readEachScriptOnce); });
     report.run([&] { LoadVCRKeyMapInfo(ctx, "", &readEachScriptOnce); });
     report.run([&] { LoadAfterMessageKeyMapInfo(ctx, "", &readEachScriptOnce); });

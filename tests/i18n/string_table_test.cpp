@@ -25,21 +25,16 @@ TEST(BuiltinStringTable, HoldsEveryIdFrom1000To1237Except1218ThenOurOwnFrom2000)
     }
     ASSERT_EQ(productRows, 237u);
 
+    // That the ids ascend is proved where the table is defined.
     long expected = 1000;
     for (std::size_t i = 0; i < productRows; ++i) {
         if (expected == 1218) {
             ++expected;
         }
-        if (expected == 1238) {
-            expected = 2300;
-        }
         EXPECT_EQ(table[i].id, expected) << "row " << i;
         expected = table[i].id + 1;
     }
     EXPECT_EQ(table[productRows - 1].id, 1237);
-    for (std::size_t i = productRows + 1; i < count; ++i) {
-        EXPECT_GT(table[i].id, table[i - 1].id) << "row " << i;
-    }
 }
 
 TEST(BuiltinStringTable, EveryTextIsNonEmptyPrintableAscii) {
@@ -96,10 +91,10 @@ TEST(BuiltinStringTable, EveryIdAroundAndBetweenTheRowsFindsWhatASearchOfTheRows
 TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     // These texts are glued to a number, a path, a key or another text, so their blanks matter;
     // no other text may start or end with one.
-    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034, 1035,
-                                          1093, 1175, 1197, 1231, 2050, 2052, 2054, 2055,
-                                          2056, 2057, 2059, 2601, 2604, 2605, 2610, 2616,
-                                          2617, 2618, 2619, 2621, 2622, 2624, 2626, 2627};
+    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034, 1035, 1093,
+                                          1175, 1197, 1231, 2050, 2052, 2054, 2055, 2056, 2057,
+                                          2059, 2601, 2604, 2605, 2610, 2616, 2617, 2618, 2619,
+                                          2621, 2622, 2624, 2626, 2627, 2661};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);

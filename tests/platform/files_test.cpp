@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "support/server_installation.h"
+#include "support/test_file_system.h"
 
 namespace tessary {
 namespace {
@@ -167,6 +168,62 @@ TEST_F(Files, CopyDeleteAndCreateFolder) {
     EXPECT_EQ(noParent.code, FileError::NotFound);
 }
 
+// A folder is made through the file system in use, and the folder holding it is flushed after, so
+// that a power loss keeps it with what is then put into it.
+TEST(CreateFolder, IsACallOfTheFileSystemFollowedByAFlushOfItsParent) {
+    using Call = test::TestFileSystem::Call;
+    struct Case {
+        const char* name;
+        std::string made;           // as the caller spells it
+        bool failFlush;             // the flush of the parent fails
+        std::size_t powerOffAfter;  // calls before the power goes; 0: it stays on
+        bool ok;
+        bool kept;  // the folder is there after (after the power loss, if any)
+    };
+    const std::string sep = pathSeparator();
+    const Case cases[] = {
+        {"made and flushed", "Backup", false, 0, true, true},
+        {"with a trailing separator", "Backup" + sep, false, 0, true, true},
+        {"power lost before the flush", "Backup", false, 1, false, false},
+        {"power lost after the flush", "Backup", false, 2, true, true},
+        {"flush fails", "Backup", true, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempFolder root;
+        const std::string folder = joinPath(root.path(), "Backup");
+        test::TestFileSystem files(root.path());
+        if (c.failFlush) {
+            files.failWhere([](const Call& call) { return call.operation == "syncFolder"; },
+                            WriteResult::failure(FileError::Io, "Input/output error"));
+        }
+        if (c.powerOffAfter > 0) {
+            files.cutPowerAfter(c.powerOffAfter);
+        }
+        const WriteResult r = createFolder(joinPath(root.path(), c.made));
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        ASSERT_FALSE(files.calls().empty());
+        EXPECT_EQ(files.calls()[0].operation, "createFolder");
+        if (files.calls().size() > 1) {
+            EXPECT_EQ(files.calls()[1].operation, "syncFolder");
+            EXPECT_TRUE(fs::equivalent(files.calls()[1].path, root.path()));
+        }
+        if (c.powerOffAfter > 0) {
+            files.loseUnflushedData();
+        }
+        EXPECT_EQ(fs::is_directory(folder), c.kept);
+    }
+}
+
+// An existing folder is left as it is: nothing made, nothing flushed.
+TEST(CreateFolder, AnExistingFolderTakesNoCall) {
+    test::TempFolder root;
+    fs::create_directory(joinPath(root.path(), "Backup"));
+    test::TestFileSystem files(root.path());
+    EXPECT_TRUE(createFolder(joinPath(root.path(), "Backup")).ok);
+    EXPECT_TRUE(files.calls().empty());
+}
+
 TEST(FilePaths, JoinAndSplitWithThePlatformSeparator) {
     const std::string& sep = pathSeparator();
     ASSERT_EQ(sep.size(), 1u);
@@ -190,26 +247,44 @@ TEST(FilePaths, TheRunningProgram) {
         << folder << " " << name;
 }
 
-TEST(TextCodec, ATextIsTakenForUtf16ByItsMarkOrANulInItsFirst512Bytes) {
+TEST(TextCodec, ATextIsTakenForUtf16ByItsMarkOrItsPatternNeverByOneNul) {
     const auto nulAt = [](std::size_t at, std::size_t size) {
         std::string s(size, 'a');
         s[at] = '\0';
         return s;
     };
-    const std::pair<std::string, bool> cases[] = {
-        {"", false},
-        {"a", false},
-        {"\xFF\xFE", true},
-        {"\xFE\xFF", true},
-        {"\xFF\xFF", false},
-        {std::string(600, 'a'), false},
-        {nulAt(0, 1), true},
-        {nulAt(511, 600), true},
-        {nulAt(512, 600), false},
-        {nulAt(7, 8), true},
+    // ASCII text in UTF-16 without a mark, little- or big-endian.
+    const auto wide = [](const std::string& ascii, bool bigEndian) {
+        std::string s;
+        for (char c : ascii) {
+            s += bigEndian ? std::string(1, '\0') + c : c + std::string(1, '\0');
+        }
+        return s;
     };
-    for (const auto& [bytes, utf16] : cases) {
-        EXPECT_EQ(looksLikeUtf16(bytes), utf16) << bytes.size();
+    const std::string section = "[MACROS]\r\nMENU_NEW= \"1\"\r\n";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"empty", "", false},
+        {"one letter", "a", false},
+        {"little-endian mark", "\xFF\xFE", true},
+        {"big-endian mark", "\xFE\xFF", true},
+        {"no mark", "\xFF\xFF", false},
+        {"text of the code page", std::string(600, 'a'), false},
+        {"little-endian without a mark", wide(section, false), true},
+        {"big-endian without a mark", wide(section, true), true},
+        {"little-endian, a non-ASCII letter", wide("Gr", false) + "\xFC" + '\0', true},
+        {"one NUL first", nulAt(0, 1), false},
+        {"one NUL near the start", nulAt(3, 600), false},
+        {"one NUL at byte 511", nulAt(511, 600), false},
+        {"one NUL further in", nulAt(512, 600), false},
+        {"NULs on both sides of the pairs", std::string("a\0\0a\0a\0a", 8), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(looksLikeUtf16(c.bytes), c.utf16) << c.name;
     }
 }
 

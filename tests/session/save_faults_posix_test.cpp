@@ -248,6 +248,27 @@ TEST(ReplaceFile, EachFolderFlushedOnceAfterItsLastRename) {
     EXPECT_EQ(fileBytes(b + "/3.txt"), "3");
 }
 
+// The first save makes the backup folder through the file system and flushes the program folder at
+// once: else a power loss could take the folder and the backups in it.
+TEST_F(SaveFaults, TheNewBackupFolderIsFlushedIntoTheProgramFolder) {
+    const std::string backup = backupFolder(s.form->ctx);
+    ASSERT_FALSE(fsys::exists(backup));
+    std::vector<Call> calls;
+    {
+        test::TestFileSystem fs(s.server->root());
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+        calls = fs.calls();
+    }
+    const auto made = std::find_if(calls.begin(), calls.end(), [&](const Call& c) {
+        return c.operation == "createFolder" && c.path == backup;
+    });
+    ASSERT_NE(made, calls.end());
+    // At once, before anything is written into it.
+    ASSERT_NE(std::next(made), calls.end());
+    EXPECT_EQ(std::next(made)->operation, "syncFolder");
+    EXPECT_TRUE(fsys::equivalent(std::next(made)->path, s.programFolder()));
+}
+
 // Temporary files a cut-short save left beside the scripts, the documents and the backups are
 // removed by the next save; files of other names stay.
 TEST_F(SaveFaults, StaleTemporaryFilesGoAtTheNextSave) {
@@ -473,29 +494,48 @@ TEST_F(SaveFaults, ScriptOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
     EXPECT_EQ(allFiles(scriptFolder), before);
 }
 
-// A script in UTF-16 is named at the start with its encoding, and never written.
-TEST(Utf16Script, NamedAtTheStartAndNeverWritten) {
+// A script in UTF-16, or with a NUL byte anywhere, is named at the start with why, and never
+// written.
+TEST(ScriptEncoding, NamedAtTheStartAndNeverWritten) {
     struct Case {
         const char* name;
-        std::string bytes;
+        std::string bytes;  // empty: the sample script with a NUL at `nulAt`
+        std::size_t nulAt;
+        std::string reason;
     };
     const std::string utf16NoMark = std::string("[\0M\0A\0C\0R\0O\0S\0]\0\r\0\n\0", 20);
+    const std::string nulReason = text(2661);
     const std::vector<Case> cases = {
-        {"byte-order mark", "\xFF\xFE" + utf16NoMark},
-        {"NUL between characters", utf16NoMark},
+        {"byte-order mark", "\xFF\xFE" + utf16NoMark, 0, text(2600)},
+        {"NUL between characters", utf16NoMark, 0, text(2600)},
+        {"NUL near the start", "", 3, nulReason + "3"},
+        {"NUL at byte 511", "", 511, nulReason + "511"},
+        {"NUL further in", "", 600, nulReason + "600"},
+        {"NUL in the last line", "", std::string::npos, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto server = test::ServerInstallation::withSampleScripts({});
         const std::string message = server->scriptPath("SubMsgPlay_Alternate_Custom.cde");
-        putFile(message, c.bytes);
+        std::string bytes = c.bytes;
+        std::string reason = c.reason;
+        if (bytes.empty()) {
+            bytes = fileBytes(message);
+            const std::size_t at = c.nulAt == std::string::npos ? bytes.size() - 3 : c.nulAt;
+            ASSERT_LT(at, bytes.size());
+            bytes[at] = '\0';
+            if (reason.empty()) {
+                reason = nulReason + std::to_string(at);
+            }
+        }
+        putFile(message, bytes);
         test::TestForm form(*server);
         Form_Load(form.ctx);
         std::string all;
         for (const std::string& t : form.texts()) {
             all += t + "\n";
         }
-        EXPECT_NE(all.find(message + ": " + text(2600)), std::string::npos) << all;
+        EXPECT_NE(all.find(message + ": " + reason), std::string::npos) << all;
 
         form.dialogs.clear();
         save_testing::QueuedChecksum checksum;
@@ -503,10 +543,11 @@ TEST(Utf16Script, NamedAtTheStartAndNeverWritten) {
         save_testing::CountingBusy busy;
         RecordingProcessLauncher launcher;
         SaveServices services{checksum, clock, busy, launcher};
+        form.editor.markChanged();
         EXPECT_EQ(cmdSave_Click(form.ctx, services), SaveOutcome::WriteFailed);
         ASSERT_FALSE(form.texts().empty());
-        EXPECT_EQ(form.texts().back(), scriptWriteFailureText(message, text(2600)));
-        EXPECT_EQ(fileBytes(message), c.bytes);
+        EXPECT_EQ(form.texts().back(), scriptWriteFailureText(message, reason));
+        EXPECT_EQ(fileBytes(message), bytes);
     }
 }
 

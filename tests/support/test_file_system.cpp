@@ -25,6 +25,8 @@ TestFileSystem::TestFileSystem(std::string root)
         const std::string path = normal(entry.path().string());
         if (entry.is_directory()) {
             m_entries[path];
+            m_entries[normal(entry.path().parent_path().string())]
+                     [entry.path().filename().string()] = kFolder;
         } else if (entry.is_regular_file()) {
             const int file = m_nextFile++;
             m_entries[normal(entry.path().parent_path().string())]
@@ -250,6 +252,21 @@ WriteResult TestFileSystem::syncFolder(const std::string& folder) {
     return r;
 }
 
+WriteResult TestFileSystem::createFolder(const std::string& path) {
+    WriteResult r;
+    if (!begin("createFolder", path, r)) {
+        return r;
+    }
+    r = m_system.createFolder(path);
+    const fs::path p(normal(path));
+    if (r && tracked(p.generic_string())) {
+        changed({{p.parent_path().generic_string(), p.filename().string(), kFolder}});
+        entriesOf(p.generic_string());
+        m_madeFolders.push_back(p.generic_string());
+    }
+    return r;
+}
+
 WriteResult TestFileSystem::list(const std::string& folder, std::vector<std::string>& names) {
     WriteResult r;
     if (!begin("list", folder, r)) {
@@ -298,6 +315,13 @@ void TestFileSystem::loseUnflushedData(std::size_t kept) {
             }
         }
     }
+    for (const std::string& folder : m_madeFolders) {
+        const fs::path p(folder);
+        const auto parent = left.find(p.parent_path().generic_string());
+        if (parent == left.end() || !parent->second.count(p.filename().string())) {
+            fs::remove_all(p);
+        }
+    }
     for (const auto& [folder, entries] : left) {
         if (!fs::is_directory(folder)) {
             continue;
@@ -308,6 +332,9 @@ void TestFileSystem::loseUnflushedData(std::size_t kept) {
             }
         }
         for (const auto& [name, file] : entries) {
+            if (file == kFolder) {
+                continue;
+            }
             std::ofstream out(fs::path(folder) / name, std::ios::binary | std::ios::trunc);
             const auto content = m_flushedContent.find(file);
             if (content != m_flushedContent.end()) {

@@ -18,7 +18,8 @@ class TestFileSystem : public FileSystem {
 public:
     struct Call {
         std::string operation;  // "status", "read", "create", "write", "sync", "close", "rename",
-                                // "remove", "syncFolder", "list", "lock", "unlock"
+                                // "remove", "syncFolder", "createFolder", "list", "lock",
+                                // "unlock"
         std::string path;       // the file or folder; for write, sync and close the created file
         bool failed = false;    // made to fail by failCall
     };
@@ -43,8 +44,9 @@ public:
     bool powerIsOff() const { return m_calls.size() >= m_cutAfter; }
     // The disk under the root as the power loss leaves it: the flushed state, and of the changes
     // of folder entries made since (creations, renames, removals, each whole) the first `kept`,
-    // as a file system that writes its entries in order may have kept them. May be called again
-    // with another number; only after the power went off.
+    // as a file system that writes its entries in order may have kept them. A folder made by
+    // createFolder whose name was not kept goes with all it holds. May be called again with
+    // another number; only after the power went off.
     void loseUnflushedData(std::size_t kept = 0);
     // How many changes of folder entries were not flushed.
     std::size_t unflushedChanges() const { return m_unflushed.size(); }
@@ -63,12 +65,14 @@ public:
     WriteResult rename(const std::string& from, const std::string& to) override;
     WriteResult remove(const std::string& path) override;
     WriteResult syncFolder(const std::string& folder) override;
+    WriteResult createFolder(const std::string& path) override;
     WriteResult list(const std::string& folder, std::vector<std::string>& names) override;
     WriteResult lock(const std::string& path, const std::string& holder, Handle& handle) override;
     WriteResult unlock(Handle handle) override;
 
 private:
-    using Entries = std::map<std::string, int>;  // name -> file
+    using Entries = std::map<std::string, int>;  // name -> file, or kFolder
+    static constexpr int kFolder = -1;
 
     // Whether the call may run: false (and `result` set) when it fails or the power is off.
     bool begin(const char* operation, const std::string& path, WriteResult& result);
@@ -90,8 +94,9 @@ private:
     std::map<int, std::string> m_content;                  // file -> content as written
     std::map<int, std::string> m_flushedContent;           // file -> content a power loss keeps
     std::map<Handle, std::pair<int, std::string>> m_open;  // handle -> file, path
+    std::vector<std::string> m_madeFolders;                // by createFolder, as they were made
     // One change of entries (a rename is two steps that go together): folder, name, file (0 for a
-    // name that goes).
+    // name that goes, kFolder for a folder made).
     struct Step {
         std::string folder;
         std::string name;
