@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace tessary {
@@ -94,6 +95,34 @@ std::string sha256Hex(std::string_view bytes) {
         }
     }
     return out;
+}
+
+std::string quickDigest(std::string_view bytes) {
+    constexpr std::uint64_t kOdd = 0x9e3779b97f4a7c15ULL;
+    std::uint64_t h = 0x2545f4914f6cdd1dULL ^ (bytes.size() * kOdd);
+    const auto mix = [&](std::uint64_t word) {
+        h ^= word;
+        h *= kOdd;
+        h ^= h >> 29;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        mix(word);
+    }
+    std::uint64_t tail = 0;
+    if (i < bytes.size()) {
+        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+    }
+    mix(tail ^ 0xff);
+    h ^= h >> 32;
+    h *= 0xd6e8feb86659fd93ULL;
+    h ^= h >> 32;
+    char text[40];
+    std::snprintf(text, sizeof text, "%zu:%016llx", bytes.size(),
+                  static_cast<unsigned long long>(h));
+    return text;
 }
 
 }  // namespace tessary

@@ -169,7 +169,7 @@ std::vector<ScriptDigest> scriptDigests(
             continue;
         }
         const std::string* bytes = read(*path);
-        out.push_back({*path, bytes ? sha256Hex(*bytes) : std::string()});
+        out.push_back({*path, bytes ? quickDigest(*bytes) : std::string()});
     }
     return out;
 }
@@ -183,7 +183,7 @@ std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
         }
         // A script this save did not read, it does not write either.
         const std::string* now = edits.original(script.path);
-        if (now != nullptr && sha256Hex(*now) != script.digest) {
+        if (now != nullptr && quickDigest(*now) != script.digest) {
             changed.push_back(script.path);
         }
     }
@@ -197,7 +197,7 @@ std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
             continue;
         }
         std::string bytes;
-        if (!readBytes(loaded.path, bytes) || sha256Hex(bytes) != loaded.digest) {
+        if (!readBytes(loaded.path, bytes) || quickDigest(bytes) != loaded.digest) {
             changed.push_back(loaded.path);
         }
     }
