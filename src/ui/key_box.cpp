@@ -67,6 +67,20 @@ HistoryKey historyKey(const QKeyEvent& event) {
     return HistoryKey::None;
 }
 
+// The platform gives Escape and Ctrl with a letter a control character as their text: such a
+// key types nothing, unless it is one of the box's own keys that take text out of it.
+bool typesIntoBox(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    if (text.front().category() != QChar::Other_Control) {
+        return true;
+    }
+    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::DeleteEndOfLine) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
+}
+
 }  // namespace
 
 void KeyBox::setHoldsTypedText(std::function<bool()> holdsTypedText) {
@@ -121,7 +135,7 @@ void KeyBox::keyPressEvent(QKeyEvent* event) {
             case Qt::Key_Delete:
                 break;
             default:
-                character = !event->text().isEmpty() && event->text() != QString(QChar(0x7f));
+                character = typesIntoBox(*event);
         }
     }
     if (character) {

@@ -23,8 +23,8 @@ public:
     void setHoldsTypedText(std::function<bool()> holdsTypedText);
 
 signals:
-    // A key that produces a character was pressed (Backspace, Enter and paste included; Delete
-    // and Tab are not).
+    // A key that produces a character was pressed (Backspace, Enter, cut and paste included;
+    // Delete, Tab, Escape and the shortcuts that change no text are not).
     void characterTyped();
     // Ctrl+Z or a redo key changed the text through the box's own undo steps.
     void typingUndone();
