@@ -1,8 +1,10 @@
 #include "ui/key_box.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace tessary {
 
@@ -33,8 +35,33 @@ private:
 
 KeyBox::KeyBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new LimitValidator(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_lastText = text; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_lastText = text;
+        m_selectionInMenus = {};  // a menu command changed the text: its own selection holds
+    });
+}
+
+void KeyBox::focusOutEvent(QFocusEvent* event) {
+    m_selectionInMenus = {};
+    if (event->reason() == Qt::MenuBarFocusReason && hasSelectedText()) {
+        m_selectionInMenus = {selectionStart(), static_cast<int>(selectedText().size()),
+                              cursorPosition()};
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void KeyBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Selection kept = std::exchange(m_selectionInMenus, {});
+    const Qt::FocusReason reason = event->reason();
+    if (kept.start >= 0 && (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason)) {
+        // Backwards when the cursor stood at its start, so that Shift+arrows go on from there.
+        if (kept.cursor == kept.start) {
+            setSelection(kept.start + kept.length, -kept.length);
+        } else {
+            setSelection(kept.start, kept.length);
+        }
+    }
 }
 
 void KeyBox::setInputLimit(int limit) {
