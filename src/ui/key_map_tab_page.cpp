@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -315,6 +316,15 @@ void KeyMapTabPage::connectControls() {
     connect(c.gridKeyMap->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         if (!m_mirroring.active() && !m_controls.gridKeyMap->selectionModel()->hasSelection()) {
             mirrorCurrentRow();
+        }
+    });
+    // A click on the row already current changes no row, yet the grid has taken the focus,
+    // which it does not show: choosing a row by any click puts the focus in the key box.
+    connect(c.gridKeyMap, &QAbstractItemView::pressed, this, [this, t](const QModelIndex& at) {
+        if (!m_mirroring.active() && at.isValid() &&
+            QGuiApplication::mouseButtons() == Qt::LeftButton &&
+            KeyMapTableModel::gridRow(at.row()) == m_editor.grid(t).currentRow()) {
+            m_panels.requestKeyBoxFocus(t);
         }
     });
     connect(c.subscriberViews, &SubscriberViews::rowChosen, this,
