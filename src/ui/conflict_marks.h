@@ -13,6 +13,8 @@ namespace tessary {
 
 // A refusal of the save, or a warning it lets pass.
 QIcon conflictIcon(bool warning);
+// What differs from the stored scripts: a changed row, a changed setup box.
+QIcon changedMarker();
 // The same with the number of conflicts and warnings in it, for a tab.
 QIcon conflictCountIcon(int count, bool warning);
 // The background of a row in conflict, and a text colour readable on it and on the window.
