@@ -1,8 +1,6 @@
 #include "ui/key_map_model.h"
 
 #include <QFont>
-#include <QPainter>
-#include <QPixmap>
 
 #include "keymap/key_map_grid.h"
 #include "ui/conflict_marks.h"
