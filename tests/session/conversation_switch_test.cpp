@@ -41,11 +41,11 @@ protected:
     SidePanels panels;
 };
 
-// The line of the key, with its line end; empty when the script has none.
-void eraseLine(std::string& script, const std::string& start) {
-    const auto at = script.find("\n" + start);
-    ASSERT_NE(at, std::string::npos) << start;
-    script.erase(at + 1, script.find('\n', at + 1) - at);
+// The line of the key, with its line end, becomes `line` (nothing: the line goes).
+void replaceLine(std::string& script, const std::string& key, const std::string& line) {
+    const auto at = script.find("\n" + key);
+    ASSERT_NE(at, std::string::npos) << key;
+    script.replace(at + 1, script.find('\n', at + 1) - at, line);
 }
 
 // Each row as "token keys order", in grid order.
@@ -74,9 +74,8 @@ TEST(ConversationRoutes, ALoadGivesTheSameKeyMapWhateverWasShownBefore) {
     for (int n = 1; n <= 3; ++n) {
         const std::string name = conversationScriptNames(n).message;
         std::string script = server->readScript(name);
-        eraseLine(script, "ORDINAL_MSGMENU_GOTO_LAST=");
-        eraseLine(script, "MSGMENU_GOTO_LAST=");
-        script += "MSGMENU_GOTO_LAST= \"*9\"\r\n";
+        replaceLine(script, "ORDINAL_MSGMENU_GOTO_LAST=", "");
+        replaceLine(script, "MSGMENU_GOTO_LAST=", "MSGMENU_GOTO_LAST= \"*9\"\r\n");
         server->writeScript(name, script);
     }
     const std::vector<std::vector<int>> routes = {{},     {2},    {3},       {3, 2},   {2, 3},
@@ -94,6 +93,7 @@ TEST(ConversationRoutes, ALoadGivesTheSameKeyMapWhateverWasShownBefore) {
         const KeyMapGrid& grid = form.editor.grid(kAfterMessageTab);
         const int gotoLast = grid.findRow("MSGMENU_GOTO_LAST", false);
         ASSERT_GE(gotoLast, 1);
+        EXPECT_EQ(grid.text(gotoLast, Column::KeyAssignment), "*9");
         EXPECT_EQ(grid.text(gotoLast, Column::Order), kOrderNotVoiced);
         const int shown = route.empty() ? 1 : route.back();
         const auto [first, inserted] = firstSeen.emplace(shown, rowLines(grid));
