@@ -197,6 +197,7 @@ void finishLoadedGrid(KeymapContext& ctx, int gridIndex) {
         grid.setCurrentRow(1);
     }
     grid.setRedraw(true);
+    ctx.editor.notify(EditorChange::GridLoaded, gridIndex);
     ctx.editor.notify(EditorChange::GridReplaced, gridIndex);
 }
 

@@ -42,7 +42,9 @@ enum class DocumentFlag {
 
 enum class EditorChange {
     Grid,            // index: grid; its rows or cells changed
-    GridReplaced,    // index: grid; all its rows were loaded anew (load, reload, reset)
+    GridLoaded,      // index: grid; its rows come from the scripts or a predefined table
+                     // (announced just before GridReplaced)
+    GridReplaced,    // index: grid; all its rows were put in anew (load, reset, undo, revert)
     CurrentRow,      // index: grid
     SetupOption,     // index: SetupOption; ticked or enabled changed
     DocumentFlag,    // index: DocumentFlag

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdlib>
+#include <limits>
 
 #include "platform/failure.h"
 #include "platform/text_case.h"
@@ -12,8 +12,45 @@ namespace tessary {
 
 namespace {
 
+constexpr long kHugeExponent = 1L << 30;
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
+}
+
+// What a number that a double cannot hold comes to, as strtod gives it: infinite when its first
+// significant digit stands high enough, else zero; with its sign.
+double beyondRange(std::string_view number) {
+    const bool negative = !number.empty() && number.front() == '-';
+    long magnitude = 0;  // the place of the first significant digit, 1 for the units
+    bool seenPoint = false;
+    bool significant = false;
+    std::size_t p = negative ? 1 : 0;
+    for (; p < number.size() && number[p] != 'e' && number[p] != 'E'; ++p) {
+        if (number[p] == '.') {
+            seenPoint = true;
+        } else if (!significant && number[p] != '0') {
+            significant = true;
+            magnitude += seenPoint ? 0 : 1;
+        } else if (!significant && seenPoint) {
+            --magnitude;
+        } else if (significant && !seenPoint) {
+            ++magnitude;
+        }
+    }
+    long exponent = 0;
+    if (p < number.size()) {
+        const char* from = number.data() + p + 1;
+        if (*from == '+') {
+            ++from;
+        }
+        const auto [end, error] = std::from_chars(from, number.data() + number.size(), exponent);
+        if (error == std::errc::result_out_of_range) {
+            exponent = *from == '-' ? -kHugeExponent : kHugeExponent;
+        }
+    }
+    const double size = magnitude + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    return negative ? -size : size;
 }
 
 // Optional sign, digits with at most one decimal point, optional exponent; blanks around allowed.
@@ -74,7 +111,16 @@ bool parseNumber(std::string_view text, double& value) {
     if (p != body.size()) {
         return false;
     }
-    value = std::strtod(std::string(body).c_str(), nullptr);
+    // Not strtod: the window's toolkit sets the number locale from the environment, and a German
+    // one would stop "2.5" at its point, sorting the window unlike the command line.
+    const std::string_view number = body.front() == '+' ? body.substr(1) : body;
+    double parsed = 0;
+    const auto [last, error] =
+        std::from_chars(number.data(), number.data() + number.size(), parsed);
+    if (error == std::errc::result_out_of_range) {
+        parsed = beyondRange(number);
+    }
+    value = parsed;
     return true;
 }
 

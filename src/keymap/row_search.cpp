@@ -115,15 +115,19 @@ bool bringRowForward(SidePanels& panels, int tab, int row) {
         return false;
     }
     // Storing the typed key may move rows (a key left empty sends its row to the unvoiced
-    // block): the row is followed by its action.
+    // block), and so may showing the tab (its current row's panel can re-sort the grid): the row
+    // is followed by its action, once the tab is in front.
     const std::string token = grid.text(row, Column::ActionToken);
     const int from = editor.currentTab();
     if (from >= 0 && from < kGridCount && panels.holdsTypedKey(from) &&
         !txtKeyAssignment_Validate(panels, from)) {
         return false;
     }
-    const int now = grid.text(row, Column::ActionToken) == token ? row : grid.findRow(token, false);
-    if (now < 1 || !editor.setCurrentTab(tab)) {
+    if (grid.findRow(token, false) < 1 || !editor.setCurrentTab(tab)) {
+        return false;
+    }
+    const int now = grid.findRow(token, false);
+    if (now < 1) {
         return false;
     }
     selectGridRow(panels, tab, now);

@@ -117,7 +117,9 @@ SidePanels::~SidePanels() {
 }
 
 void SidePanels::onEditorChange(EditorChange what, int index) {
-    if (what == EditorChange::GridReplaced && index >= 0 && index < kGridCount) {
+    if (what == EditorChange::GridLoaded && index >= 0 && index < kGridCount) {
+        startAfresh(index);
+    } else if (what == EditorChange::GridReplaced && index >= 0 && index < kGridCount) {
         showCurrentRow(*this, index);
     } else if (what == EditorChange::CurrentTab && index != m_keepShown) {
         SSTab1_Click(*this);
@@ -130,6 +132,26 @@ const SidePanel& SidePanels::panel(int tab) const {
 
 SidePanel& SidePanels::mutablePanel(int tab) {
     return m_panels[static_cast<std::size_t>(checkedTab(tab))];
+}
+
+void SidePanels::startAfresh(int tab) {
+    SidePanel& p = mutablePanel(tab);
+    const SidePanel fresh;
+    const SidePanel before = std::exchange(p, fresh);
+    const std::pair<bool, PanelChange> changes[] = {
+        {before.keyText != fresh.keyText, PanelChange::KeyText},
+        {before.keyMaxLength != fresh.keyMaxLength, PanelChange::KeyMaxLength},
+        {before.dontVoiceTicked != fresh.dontVoiceTicked ||
+             before.dontVoiceEnabled != fresh.dontVoiceEnabled,
+         PanelChange::DontVoice},
+        {before.spinnerEnabled != fresh.spinnerEnabled, PanelChange::Spinner},
+        {before.description != fresh.description, PanelChange::Description},
+    };
+    for (const auto& [changed, what] : changes) {
+        if (changed) {
+            notify(what, tab);
+        }
+    }
 }
 
 void SidePanels::setKeyText(int tab, std::string text) {

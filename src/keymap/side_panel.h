@@ -52,7 +52,9 @@ enum class PanelChange {
 // The six side panels of a main window. Bound to the window's state and services for its life.
 // Each panel follows its grid by itself: when the grid is loaded anew (start-up, reload, reset) and
 // when its tab comes to the front, whoever brings it there, the panel shows the grid's current row.
-// A key box never holds a key of rows that are gone, so no validation can write one back.
+// A key box never holds a key of rows that are gone, so no validation can write one back. A grid
+// loaded from the scripts or a table meets its panel as at start-up: the state the panel had for
+// the rows before cannot decide what the load gives (the don't-voice box acts only on changes).
 class SidePanels {
 public:
     using Listener = std::function<void(PanelChange what, int tab)>;
@@ -92,6 +94,8 @@ public:
 
 private:
     SidePanel& mutablePanel(int tab);
+    // Back to the state the panel has at start-up, without the effects of its boxes.
+    void startAfresh(int tab);
     void notify(PanelChange what, int tab);
     void onEditorChange(EditorChange what, int index);
 

@@ -46,6 +46,24 @@ QIcon markIcon(bool warning, const QString& text) {
 
 }  // namespace
 
+// A pencil stroke with a dot: a shape, so that the mark does not rest on colour alone.
+QIcon changedMarker() {
+    QPixmap pixmap(12, 12);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    // A light rim keeps it visible on the selected row's dark background.
+    p.setPen(QPen(QColor(255, 255, 255), 4.0, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(2.5, 9.5), QPointF(9.5, 2.5));
+    p.setPen(QPen(QColor(0, 0, 128), 2.0));
+    p.drawLine(QPointF(2.5, 9.5), QPointF(9.5, 2.5));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 128));
+    p.drawEllipse(QPointF(2.5, 9.5), 2.0, 2.0);
+    p.end();
+    return QIcon(pixmap);
+}
+
 QIcon conflictIcon(bool warning) {
     return markIcon(warning, QStringLiteral("!"));
 }

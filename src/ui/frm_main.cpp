@@ -650,6 +650,7 @@ void frmMain::onEditorChange(EditorChange what) {
         case EditorChange::GridReplaced:  // the side panels follow it
             refreshConflicts();
             break;
+        case EditorChange::GridLoaded:  // GridReplaced follows
         case EditorChange::CurrentRow:
         case EditorChange::SetupOption:
             break;  // the pages follow these

@@ -1,8 +1,10 @@
 #include "ui/key_box.h"
 
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QValidator>
 #include <algorithm>
+#include <utility>
 
 namespace tessary {
 
@@ -33,8 +35,33 @@ private:
 
 KeyBox::KeyBox(QWidget* parent) : QLineEdit(parent) {
     setValidator(new LimitValidator(this));
-    connect(this, &QLineEdit::textChanged, this,
-            [this](const QString& text) { m_lastText = text; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_lastText = text;
+        m_selectionInMenus = {};  // a menu command changed the text: its own selection holds
+    });
+}
+
+void KeyBox::focusOutEvent(QFocusEvent* event) {
+    m_selectionInMenus = {};
+    if (event->reason() == Qt::MenuBarFocusReason && hasSelectedText()) {
+        m_selectionInMenus = {selectionStart(), static_cast<int>(selectedText().size()),
+                              cursorPosition()};
+    }
+    QLineEdit::focusOutEvent(event);
+}
+
+void KeyBox::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    const Selection kept = std::exchange(m_selectionInMenus, {});
+    const Qt::FocusReason reason = event->reason();
+    if (kept.start >= 0 && (reason == Qt::MenuBarFocusReason || reason == Qt::PopupFocusReason)) {
+        // Backwards when the cursor stood at its start, so that Shift+arrows go on from there.
+        if (kept.cursor == kept.start) {
+            setSelection(kept.start + kept.length, -kept.length);
+        } else {
+            setSelection(kept.start, kept.length);
+        }
+    }
 }
 
 void KeyBox::setInputLimit(int limit) {
@@ -65,6 +92,20 @@ HistoryKey historyKey(const QKeyEvent& event) {
         return HistoryKey::Redo;
     }
     return HistoryKey::None;
+}
+
+// The platform gives Escape and Ctrl with a letter a control character as their text: such a
+// key types nothing, unless it is one of the box's own keys that take text out of it.
+bool typesIntoBox(const QKeyEvent& event) {
+    const QString text = event.text();
+    if (text.isEmpty()) {
+        return false;
+    }
+    if (text.front().category() != QChar::Other_Control) {
+        return true;
+    }
+    return event.matches(QKeySequence::Cut) || event.matches(QKeySequence::DeleteEndOfLine) ||
+           event.matches(QKeySequence::DeleteCompleteLine);
 }
 
 }  // namespace
@@ -121,7 +162,7 @@ void KeyBox::keyPressEvent(QKeyEvent* event) {
             case Qt::Key_Delete:
                 break;
             default:
-                character = !event->text().isEmpty() && event->text() != QString(QChar(0x7f));
+                character = typesIntoBox(*event);
         }
     }
     if (character) {

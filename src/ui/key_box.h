@@ -23,8 +23,8 @@ public:
     void setHoldsTypedText(std::function<bool()> holdsTypedText);
 
 signals:
-    // A key that produces a character was pressed (Backspace, Enter and paste included; Delete
-    // and Tab are not).
+    // A key that produces a character was pressed (Backspace, Enter, cut and paste included;
+    // Delete, Tab, Escape and the shortcuts that change no text are not).
     void characterTyped();
     // Ctrl+Z or a redo key changed the text through the box's own undo steps.
     void typingUndone();
@@ -32,6 +32,9 @@ signals:
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // The menu bar takes the focus without leaving the box: its selection comes back with it.
+    void focusOutEvent(QFocusEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     class LimitValidator;
@@ -40,6 +43,12 @@ private:
     int m_limit = 3;
     bool m_settingByCode = false;
     QString m_lastText;  // the text before the edit being validated
+    struct Selection {
+        int start = -1;  // none
+        int length = 0;
+        int cursor = 0;
+    };
+    Selection m_selectionInMenus;  // the selection when the menu bar took the focus
     std::function<bool()> m_holdsTypedText;
 };
 

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -317,6 +318,15 @@ void KeyMapTabPage::connectControls() {
             mirrorCurrentRow();
         }
     });
+    // A click on the row already current changes no row, yet the grid has taken the focus,
+    // which it does not show: choosing a row by any click puts the focus in the key box.
+    connect(c.gridKeyMap, &QAbstractItemView::pressed, this, [this, t](const QModelIndex& at) {
+        if (!m_mirroring.active() && at.isValid() &&
+            QGuiApplication::mouseButtons() == Qt::LeftButton &&
+            KeyMapTableModel::gridRow(at.row()) == m_editor.grid(t).currentRow()) {
+            m_panels.requestKeyBoxFocus(t);
+        }
+    });
     connect(c.subscriberViews, &SubscriberViews::rowChosen, this,
             [this, t](int row) { selectGridRow(m_panels, t, row); });
     connect(c.gridKeyMap, &QWidget::customContextMenuRequested, this, [this, t](const QPoint& pos) {
@@ -402,23 +412,28 @@ void KeyMapTabPage::onPanelChange(PanelChange what) {
     }
     const KeyMapTabControls& c = m_controls;
     const SidePanel& p = m_panels.panel(m_tab);
+    // A row the filter hides is not shown beside the grid either.
+    const bool shown = !m_currentHidden;
     switch (what) {
         case PanelChange::KeyText:
-            c.txtKeyAssignment->setTextByCode(QString::fromStdString(p.keyText));
+            c.txtKeyAssignment->setTextByCode(shown ? QString::fromStdString(p.keyText)
+                                                    : QString());
+            c.txtKeyAssignment->setEnabled(shown);
             showKeyConflictLine();
             break;
         case PanelChange::KeyMaxLength:
             c.txtKeyAssignment->setInputLimit(p.keyMaxLength);
             break;
         case PanelChange::DontVoice:
-            c.chkDontVoiceAction->setChecked(p.dontVoiceTicked);
-            c.chkDontVoiceAction->setEnabled(p.dontVoiceEnabled);
+            c.chkDontVoiceAction->setChecked(shown && p.dontVoiceTicked);
+            c.chkDontVoiceAction->setEnabled(shown && p.dontVoiceEnabled);
             break;
         case PanelChange::Spinner:
-            c.UpDownMenuOrder->setEnabled(p.spinnerEnabled);
+            c.UpDownMenuOrder->setEnabled(shown && p.spinnerEnabled);
             break;
         case PanelChange::Description:
-            c.txtDescription->setPlainText(messageText(p.description));
+            c.txtDescription->setPlainText(shown ? messageText(p.description)
+                                                 : uiText(kNoRowShownText));
             break;
         case PanelChange::FocusKeyBox:
             if (c.txtKeyAssignment->isVisible() && c.txtKeyAssignment->isEnabled()) {
@@ -524,6 +539,22 @@ void KeyMapTabPage::applyRowFilter() {
     for (int r = 1; r < grid.rows(); ++r) {
         view->setRowHidden(KeyMapTableModel::modelRow(r), !shown[static_cast<std::size_t>(r)]);
     }
+    mirrorCurrentRowShown();
+}
+
+void KeyMapTabPage::mirrorCurrentRowShown() {
+    const KeyMapGrid& grid = m_editor.grid(m_tab);
+    const int r = grid.currentRow();
+    const bool hidden = m_built && r >= 1 && r < grid.rows() &&
+                        m_controls.gridKeyMap->isRowHidden(KeyMapTableModel::modelRow(r));
+    if (hidden == m_currentHidden) {
+        return;
+    }
+    m_currentHidden = hidden;
+    for (PanelChange what : {PanelChange::KeyText, PanelChange::DontVoice, PanelChange::Spinner,
+                             PanelChange::Description}) {
+        onPanelChange(what);
+    }
 }
 
 void KeyMapTabPage::showKeyConflictLine() {
@@ -531,9 +562,9 @@ void KeyMapTabPage::showKeyConflictLine() {
         return;
     }
     const KeymapContext& ctx = m_panels.context();
-    const std::vector<CollisionNote> notes =
-        typedKeyCollisions(m_editor, playbackConflictRuleApplies(ctx.host), m_tab,
-                           m_editor.grid(m_tab).currentRow(), m_panels.panel(m_tab).keyText);
+    const std::vector<CollisionNote> notes = typedKeyCollisions(
+        m_editor, playbackConflictRuleApplies(ctx.host), m_tab, m_editor.grid(m_tab).currentRow(),
+        m_currentHidden ? std::string() : m_panels.panel(m_tab).keyText);
     m_keyConflictLine = QString::fromStdString(collisionLine(notes));
     m_keyConflictIsWarning = !notes.empty() && notes.front().warning;
     QLabel* label = m_controls.lblKeyConflict;
@@ -556,6 +587,7 @@ void KeyMapTabPage::mirrorCurrentRow() {
     describeKeyBox();
     QItemSelectionModel* selection = c.gridKeyMap->selectionModel();
     const int r = grid.currentRow();
+    mirrorCurrentRowShown();
     if (r < 1 || r >= grid.rows()) {
         selection->clear();
         return;
@@ -635,8 +667,8 @@ void KeyMapTabPage::moveInOrder(int direction, bool fromKeyBox) {
     if (fromKeyBox && !txtKeyAssignment_Validate(m_panels, m_tab)) {
         return;
     }
-    if (!m_panels.panel(m_tab).spinnerEnabled) {
-        return;  // an unvoiced action has no place in the order
+    if (!m_panels.panel(m_tab).spinnerEnabled || m_currentHidden) {
+        return;  // an unvoiced action has no place in the order; a hidden one is not shown
     }
     if (direction < 0) {
         UpDownMenuOrder_UpClick(m_panels, m_tab);

@@ -82,6 +82,8 @@ public:
     const QString& rowFilter() const { return m_filter; }
     // Whether the filter lets the grid row be seen.
     bool rowShown(int gridRow) const;
+    // The filter hides the grid's current row: the side panel shows no row and takes no input.
+    bool currentRowHidden() const { return m_currentHidden; }
 
 signals:
     // A context menu was asked for on a data row of the grid (made current by then).
@@ -104,6 +106,8 @@ private:
     void mirrorGrid();
     void mirrorCurrentRow();
     void applyRowFilter();
+    // The side panel follows whether the filter hides the current row.
+    void mirrorCurrentRowShown();
     // The line under the key box, for the text in the box now.
     void showKeyConflictLine();
     void mirrorSubscriberViews();
@@ -128,6 +132,7 @@ private:
     bool m_viewsStale = false;
     KeyMapTabControls m_controls;
     QString m_filter;
+    bool m_currentHidden = false;
     QString m_keyConflictLine;  // whole, also when cut to the room under the key box
     bool m_keyConflictIsWarning = false;
     QSize m_extraRoom{0, 0};

@@ -1,6 +1,7 @@
 #include "ui/setup_tab_page.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGroupBox>
 #include <QLabel>
 
@@ -8,12 +9,17 @@
 #include "keymap/side_panel.h"
 #include "platform/failure.h"
 #include "ui/caption_fitting.h"
+#include "ui/conflict_marks.h"
 #include "ui/design_controls.h"
 #include "ui/ui_strings.h"
 
 namespace tessary {
 
 namespace {
+
+constexpr long kChangedText = 2464;  // "Changed since the scripts were loaded or saved"
+constexpr int kMarkSize = 12;
+constexpr int kMarkGap = 4;  // between the mark and its box
 
 // Where each box sits inside frameSetup, and its design caption.
 struct SetupBoxPlace {
@@ -56,6 +62,8 @@ SetupTabPage::SetupTabPage(KeymapContext& ctx, QWidget* parent) : QWidget(parent
     m_editorListener = m_ctx.editor.addListener([this](EditorChange what, int index) {
         if (what == EditorChange::SetupOption) {
             mirrorOption(static_cast<SetupOption>(index));
+        } else if (what == EditorChange::StoredState && (index == -1 || index == kSetupTab)) {
+            mirror();
         }
     });
 }
@@ -99,7 +107,35 @@ void SetupTabPage::buildControls() {
     }
     fitIntoFrame(frameSetup);
     showChildren(this);
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        const auto at = static_cast<std::size_t>(info.option);
+        auto* mark = new QLabel(frameSetup);
+        mark->setObjectName(QString::fromLatin1(info.checkBox) + QStringLiteral("Changed"));
+        mark->setPixmap(changedMarker().pixmap(kMarkSize, kMarkSize));
+        mark->hide();
+        m_changeMarks[at] = mark;
+        placeChangeMark(info.option);
+        m_setupBoxes[at]->installEventFilter(this);
+    }
     m_built = true;
+}
+
+bool SetupTabPage::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) {
+        for (const SetupOptionInfo& info : setupOptionTable()) {
+            if (m_setupBoxes[static_cast<std::size_t>(info.option)] == watched) {
+                placeChangeMark(info.option);
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SetupTabPage::placeChangeMark(SetupOption option) {
+    const QRect box = m_setupBoxes[static_cast<std::size_t>(option)]->geometry();
+    m_changeMarks[static_cast<std::size_t>(option)]->setGeometry(
+        box.left() - kMarkGap - kMarkSize, box.top() + (box.height() - kMarkSize) / 2, kMarkSize,
+        kMarkSize);
 }
 
 void SetupTabPage::connectControls() {
@@ -125,6 +161,9 @@ void SetupTabPage::applyCaptionTexts() {
         });
     }
     ignoringFailures([&] { Label1->setText(uiText(kSetupHint)); });
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        mirrorChangeMark(info.option);  // its words in the language
+    }
 }
 
 void SetupTabPage::mirror() {
@@ -140,6 +179,19 @@ void SetupTabPage::mirrorOption(SetupOption option) {
     QCheckBox* box = m_setupBoxes[static_cast<std::size_t>(option)];
     box->setChecked(m_ctx.editor.setupTicked(option));
     box->setEnabled(m_ctx.editor.setupEnabled(option));
+    mirrorChangeMark(option);
+}
+
+void SetupTabPage::mirrorChangeMark(SetupOption option) {
+    if (!m_built) {
+        return;
+    }
+    const bool changed = m_ctx.editor.setupChanged(option);
+    const QString text = changed ? uiText(kChangedText) : QString();
+    QLabel* mark = m_changeMarks[static_cast<std::size_t>(option)];
+    mark->setVisible(changed);
+    mark->setToolTip(text);
+    m_setupBoxes[static_cast<std::size_t>(option)]->setAccessibleDescription(text);
 }
 
 }  // namespace tessary

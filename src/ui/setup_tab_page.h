@@ -33,11 +33,17 @@ public:
     // Every option as the editor has it.
     void mirror();
 
+protected:
+    // The change marks stay beside their boxes when the caption fitting moves them.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void buildControls();
     void connectControls();
     void applyCaptionTexts();
     void mirrorOption(SetupOption option);
+    void mirrorChangeMark(SetupOption option);
+    void placeChangeMark(SetupOption option);
 
     KeymapContext& m_ctx;
     int m_editorListener = 0;
@@ -46,6 +52,8 @@ private:
     QGroupBox* frameSetup = nullptr;
     QLabel* Label1 = nullptr;
     std::array<QCheckBox*, kSetupOptionCount> m_setupBoxes{};
+    // Left of each box: its caption has no room to spare in every language.
+    std::array<QLabel*, kSetupOptionCount> m_changeMarks{};
 };
 
 }  // namespace tessary

@@ -104,6 +104,7 @@ inline constexpr long kFilterByNameHint = 2413;
 inline constexpr long kFilterByKeyHint = 2414;
 inline constexpr long kNoKeyMatchText = 2415;
 inline constexpr long kTabConflictsTip = 2416;  // "Conflicts: %1, warnings: %2"
+inline constexpr long kNoRowShownText = 3000;   // the side panel while the filter hides its row
 
 // The About box.
 inline constexpr long kBuildWord = 1009;

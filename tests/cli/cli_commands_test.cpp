@@ -12,6 +12,7 @@
 #include "cli/cli_server.h"
 #include "host/busy_indicator.h"
 #include "host/clock.h"
+#include "host/script_set.h"
 #include "platform/checksum.h"
 #include "platform/process.h"
 #include "session/form_context.h"
@@ -440,6 +441,37 @@ TEST(SmallInstallations, ConversationsAndServersTheProgramCannotEdit) {
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(server->files(), before);
+    }
+}
+
+// On the 4.3 server family the after message menu's row to the last message may have no order
+// line. Each conversation is reached from the first, whose load must not decide what the next
+// one gives: the row is never voiced in any of them, as it is in the first.
+TEST(SmallInstallations, EveryConversationGivesItsGotoRowTheSamePlace) {
+    auto server = CliServer::small(HostSpec::orlune(4, 3, 0, 15));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = conversationScriptNames(n).message;
+        std::string script = server->readScript(name);
+        const auto line = [&](const std::string& key) {
+            const auto at = script.find("\n" + key);
+            EXPECT_NE(at, std::string::npos) << key;
+            return std::pair(at + 1, script.find('\n', at + 1) - at);
+        };
+        const auto [order, orderLength] = line("ORDINAL_MSGMENU_GOTO_LAST=");
+        script.erase(order, orderLength);
+        const auto [keys, keysLength] = line("MSGMENU_GOTO_LAST=");
+        script.replace(keys, keysLength, "MSGMENU_GOTO_LAST= \"*9\"\r\n");
+        server->writeScript(name, script);
+    }
+    for (const char* conversation : {"1", "2", "3"}) {
+        SCOPED_TRACE(conversation);
+        const ProgramRun run =
+            server->run({"--conversation", conversation, "show", "--format", "csv"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(
+            run.out.find("\nafter-message,MSGMENU_GOTO_LAST,Jump to end of message stack,*9,,no"),
+            std::string::npos)
+            << run.out;
     }
 }
 

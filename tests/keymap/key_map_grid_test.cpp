@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <clocale>
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,15 +41,18 @@ TEST_P(OrderComparison, NumbersAsNumbersOtherTextAsText) {
         << GetParam().a << " < " << GetParam().b;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cells, OrderComparison,
-                         ::testing::Values(OrderCase{"9", "10", true},  // not "10" < "9"
-                                           OrderCase{"10", "9", false},
-                                           OrderCase{"999", "99999", true},
-                                           OrderCase{"99999", "999", false},
-                                           OrderCase{"20", "20", false}, OrderCase{"-5", "3", true},
-                                           OrderCase{"2.5", "3", true},
-                                           // Empty is text: it sorts before any digit.
-                                           OrderCase{"", "3", true}, OrderCase{"3", "", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Cells, OrderComparison,
+    ::testing::Values(OrderCase{"9", "10", true},  // not "10" < "9"
+                      OrderCase{"10", "9", false}, OrderCase{"999", "99999", true},
+                      OrderCase{"99999", "999", false}, OrderCase{"20", "20", false},
+                      OrderCase{"-5", "3", true}, OrderCase{"2.5", "3", true},
+                      // Beyond what a double holds, as the C library reads it.
+                      OrderCase{"1e400", "99999", false}, OrderCase{"99999", "1e400", true},
+                      OrderCase{"-1e400", "-5", true}, OrderCase{"0.5", "1e-400", false},
+                      OrderCase{"-1e-400", "1e-400", false},
+                      // Empty is text: it sorts before any digit.
+                      OrderCase{"", "3", true}, OrderCase{"3", "", false}));
 
 TEST(OrderCells, WhatCountsAsANumber) {
     for (const char* number : {"0", "10", " 30 ", "99999", "-3", "+4", "2.5", "1e3"}) {
@@ -55,6 +61,72 @@ TEST(OrderCells, WhatCountsAsANumber) {
     for (const char* text : {"", " ", "x", "1x", "1 2", "--1", ".", "1e", "e5"}) {
         EXPECT_FALSE(isNumericText(text)) << text;
     }
+}
+
+// The window's toolkit takes the number locale from the environment: under German a decimal
+// point is no part of a number for the C library. Where the system has no German locale
+// installed, one is made from its locale sources (glibc reads LOCPATH on every change).
+class GermanNumbers {
+public:
+    GermanNumbers() : m_before(std::setlocale(LC_NUMERIC, nullptr)) {
+        for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "German_Germany.1252", "de-DE"}) {
+            if (std::setlocale(LC_NUMERIC, name) != nullptr) {
+                return;
+            }
+        }
+#ifndef _WIN32
+        if (const char* path = std::getenv("LOCPATH")) {
+            m_locPath = path;
+        }
+        const std::string folder = m_made.path();
+        const std::string make =
+            "localedef -i de_DE -f UTF-8 '" + folder + "/de_DE.UTF-8' >/dev/null 2>&1";
+        if (std::system(make.c_str()) == 0) {
+            setenv("LOCPATH", folder.c_str(), 1);
+            std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+        }
+#endif
+    }
+    ~GermanNumbers() {
+        std::setlocale(LC_NUMERIC, m_before.c_str());
+#ifndef _WIN32
+        if (m_locPath.empty()) {
+            unsetenv("LOCPATH");
+        } else {
+            setenv("LOCPATH", m_locPath.c_str(), 1);
+        }
+#endif
+    }
+    GermanNumbers(const GermanNumbers&) = delete;
+    GermanNumbers& operator=(const GermanNumbers&) = delete;
+
+    bool active() const {
+        return std::string(std::localeconv()->decimal_point) == ",";
+    }
+
+private:
+    std::string m_before;
+#ifndef _WIN32
+    test::TempFolder m_made;
+    std::string m_locPath;
+#endif
+};
+
+TEST(OrderCells, DecimalOrdersCompareAsTheyDoWhateverTheNumberLocale) {
+    const GermanNumbers german;
+    if (!german.active()) {
+        GTEST_SKIP() << "no locale with a decimal comma on this system";
+    }
+    const OrderCase cases[] = {
+        {"2.5", "2.7", true},  {"2.7", "2.5", false},   {"10.5", "9", false},
+        {"1e1", "9.5", false}, {" 2.25 ", "2.3", true},
+    };
+    for (const OrderCase& c : cases) {
+        EXPECT_EQ(orderLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+    }
+    KeyMapGrid grid = gridWith({{"A", "2.7"}, {"B", "2.5"}, {"C", "2.6"}});
+    grid.sortByOrder();
+    EXPECT_EQ(tokensOf(grid), (std::vector<std::string>{"B", "C", "A"}));
 }
 
 TEST(Grid, StartsWithTheHeaderRowOnly) {

@@ -236,5 +236,27 @@ TEST_F(RowSearchTest, TheChosenRowIsFollowedWhenStoringTheTypedKeyMovesIt) {
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText, "81");
 }
 
+// Showing a tab runs its row-change routine, which can re-sort the grid (a never-voiced row whose
+// order was not yet "99999" is ticked and goes to the unvoiced block): the row asked for is found
+// by its action once the tab is shown.
+TEST_F(RowSearchTest, TheChosenRowIsFollowedWhenShowingItsTabReSortsIt) {
+    fill(kMainMenuTab, kMainMenu);
+    fill(kAfterMessageTab, {{"9", "10", "Save/Restore as saved", "MSGMENU_SAVE"},
+                            {"7", "20", "Delete", "MSGMENU_DELETE"},
+                            {"*6", "99999", "Jump to end of message stack", "MSGMENU_GOTO_LAST"}});
+    ASSERT_TRUE(form.editor.setCurrentTab(kMainMenuTab));
+    // The goto row first in the spoken order and current, as a script may leave it.
+    KeyMapGrid& grid = form.editor.grid(kAfterMessageTab);
+    grid.setText(rowOf(kAfterMessageTab, "MSGMENU_GOTO_LAST"), Column::Order, "5");
+    grid.sortByOrder();
+    grid.setCurrentRow(1);
+    const int deleteRow = rowOf(kAfterMessageTab, "MSGMENU_DELETE");
+
+    ASSERT_TRUE(bringRowForward(panels, kAfterMessageTab, deleteRow));
+    EXPECT_NE(rowOf(kAfterMessageTab, "MSGMENU_DELETE"), deleteRow);  // it did move
+    EXPECT_EQ(currentToken(kAfterMessageTab), "MSGMENU_DELETE");
+    EXPECT_EQ(panels.panel(kAfterMessageTab).keyText, "7");
+}
+
 }  // namespace
 }  // namespace tessary

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "i18n/string_table.h"
 #include "keymap/side_panel.h"
 #include "session/startup.h"
@@ -13,6 +17,8 @@
 namespace tessary {
 namespace {
 
+using test::HostSpec;
+using test::RowView;
 using test::ServerInstallation;
 using test::TestForm;
 
@@ -34,6 +40,68 @@ protected:
     TestForm form;
     SidePanels panels;
 };
+
+// The line of the key, with its line end, becomes `line` (nothing: the line goes).
+void replaceLine(std::string& script, const std::string& key, const std::string& line) {
+    const auto at = script.find("\n" + key);
+    ASSERT_NE(at, std::string::npos) << key;
+    script.replace(at + 1, script.find('\n', at + 1) - at, line);
+}
+
+// Each row as "token keys order", in grid order.
+std::vector<std::string> rowLines(const KeyMapGrid& grid) {
+    std::vector<std::string> lines;
+    for (const RowView& row : test::rowsOf(grid)) {
+        lines.push_back(row.token + " " + row.keys + " " + row.order);
+    }
+    return lines;
+}
+
+std::string routeName(const std::vector<int>& route) {
+    std::string name = "1";
+    for (int n : route) {
+        name += " > " + std::to_string(n);
+    }
+    return name;
+}
+
+// On the 4.3 server family every conversation holds the after message menu's row to the last
+// message without an order line. What a load gives must not depend on what was shown before it:
+// the goto row is never voiced, in every conversation and by every route, and every route to a
+// conversation leaves the same rows.
+TEST(ConversationRoutes, ALoadGivesTheSameKeyMapWhateverWasShownBefore) {
+    auto server = ServerInstallation::withSampleScripts(HostSpec::orlune(4, 3, 0, 15));
+    for (int n = 1; n <= 3; ++n) {
+        const std::string name = conversationScriptNames(n).message;
+        std::string script = server->readScript(name);
+        replaceLine(script, "ORDINAL_MSGMENU_GOTO_LAST=", "");
+        replaceLine(script, "MSGMENU_GOTO_LAST=", "MSGMENU_GOTO_LAST= \"*9\"\r\n");
+        server->writeScript(name, script);
+    }
+    const std::vector<std::vector<int>> routes = {{},     {2},    {3},       {3, 2},   {2, 3},
+                                                  {2, 1}, {3, 1}, {2, 3, 2}, {3, 2, 1}};
+    std::map<int, std::vector<std::string>> firstSeen;
+    for (const std::vector<int>& route : routes) {
+        SCOPED_TRACE(routeName(route));
+        TestForm form(*server);
+        SidePanels panels(form.ctx);
+        ASSERT_TRUE(Form_Load(form.ctx));
+        for (int n : route) {
+            ASSERT_TRUE(switchCustomConversation(form.ctx, n));
+        }
+        EXPECT_TRUE(form.texts().empty());
+        const KeyMapGrid& grid = form.editor.grid(kAfterMessageTab);
+        const int gotoLast = grid.findRow("MSGMENU_GOTO_LAST", false);
+        ASSERT_GE(gotoLast, 1);
+        EXPECT_EQ(grid.text(gotoLast, Column::KeyAssignment), "*9");
+        EXPECT_EQ(grid.text(gotoLast, Column::Order), kOrderNotVoiced);
+        const int shown = route.empty() ? 1 : route.back();
+        const auto [first, inserted] = firstSeen.emplace(shown, rowLines(grid));
+        if (!inserted) {
+            EXPECT_EQ(rowLines(grid), first->second);
+        }
+    }
+}
 
 TEST(WindowTitle, OneTitlePerConversation) {
     EXPECT_EQ(windowTitleId(1), 1024);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -14,6 +15,7 @@
 #include <QTabWidget>
 #include <QTableView>
 
+#include "i18n/string_table.h"
 #include "ui/key_map_model.h"
 
 namespace tessary::test {
@@ -215,6 +217,50 @@ TEST_F(ChangedRowsAndUndo, UndoOfASetupBoxBringsTheSetupTabToTheFront) {
     EXPECT_TRUE(box->isChecked());
     EXPECT_EQ(window().tabControl()->currentWidget(), window().page(kSetupTab));
     EXPECT_FALSE(savePending());
+}
+
+// The Setup tab marks a changed box as the grids mark a changed row, beside it (its caption has no
+// room to spare in German and French), and says so in its description and tooltip.
+TEST_F(ChangedRowsAndUndo, TheSetupTabMarksItsChangedBoxes) {
+    start();
+    clickTab(kSetupTab);
+    const auto mark = [this](const char* name) {
+        return window().findChild<QLabel*>(QString::fromLatin1(name) + QStringLiteral("Changed"));
+    };
+    const auto marked = [&](const char* name) {
+        const QLabel* m = mark(name);
+        return m != nullptr && m->isVisible() &&
+               checkBox(name)->accessibleDescription().toStdString() == builtinText(2464);
+    };
+    const char* greetings = "chkMAIN_GREETINGS";
+    const char* fax = "chkMESSAGE_FAX";
+    ASSERT_FALSE(marked(greetings));
+
+    click(checkBox(greetings));
+    click(checkBox(fax));
+    EXPECT_TRUE(marked(greetings));
+    EXPECT_TRUE(marked(fax));
+    EXPECT_FALSE(marked("chkMAIN_TRANSFER"));
+    for (const char* name : {greetings, fax}) {
+        // Left of its box, on its line.
+        ASSERT_NE(mark(name), nullptr) << name;
+        const QRect at = mark(name)->geometry();
+        const QRect box = checkBox(name)->geometry();
+        EXPECT_LE(at.right(), box.left()) << name;
+        EXPECT_TRUE(at.top() >= box.top() && at.bottom() <= box.bottom()) << name;
+        EXPECT_EQ(mark(name)->toolTip().toStdString(), builtinText(2464));
+    }
+
+    click(checkBox(greetings));  // back as stored
+    EXPECT_FALSE(marked(greetings));
+    action("mnuUndo")->trigger();
+    EXPECT_TRUE(marked(greetings));
+    EXPECT_TRUE(marked(fax));
+
+    click(button("cmdSave"));
+    ASSERT_FALSE(savePending()) << (dialogs.shown.empty() ? "" : dialogs.texts().front());
+    EXPECT_FALSE(marked(greetings));
+    EXPECT_FALSE(marked(fax));
 }
 
 TEST_F(ChangedRowsAndUndo, TheRowMenuRevertsAChangedRowAndIsDisabledOnOthers) {

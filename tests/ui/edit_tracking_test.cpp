@@ -89,6 +89,46 @@ TEST_P(UntypedEdits, AreStoredAndPendingSoExitAsks) {
 INSTANTIATE_TEST_SUITE_P(Edits, UntypedEdits, ::testing::ValuesIn(kUntypedEdits),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys that cannot change the key box's text are no typing, though the platform gives them a
+// control character as their text: nothing is pending, so leaving the program asks nothing.
+TEST_F(EditTracking, KeysThatChangeNoTextLeaveNothingPending) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    const struct {
+        const char* name;
+        Qt::Key key;
+        char text;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Escape", Qt::Key_Escape, '\x1b', Qt::NoModifier},
+        {"Ctrl+C", Qt::Key_C, '\x03', Qt::ControlModifier},
+        {"Ctrl+A", Qt::Key_A, '\x01', Qt::ControlModifier},
+        {"Ctrl+Insert", Qt::Key_Insert, '\0', Qt::ControlModifier},
+    };
+    for (const auto& k : keys) {
+        QTest::sendKeyEvent(QTest::Click, keyBox(kMainMenuTab), k.key, k.text, k.modifiers);
+        EXPECT_FALSE(savePending()) << k.name;
+        EXPECT_EQ(keyBox(kMainMenuTab)->text(), "1") << k.name;
+    }
+    clickRow(kMainMenuTab, "MENU_SAVED");
+    EXPECT_FALSE(savePending());
+    EXPECT_FALSE(action("mnuUndo")->isEnabled());
+
+    click(button("cmdExit"));
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_TRUE(program->ended());
+}
+
+// Cutting changes the text: it is typing, as pasting is.
+TEST_F(EditTracking, CuttingTheKeyIsTyping) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    keyBox(kMainMenuTab)->selectAll();
+    QTest::sendKeyEvent(QTest::Click, keyBox(kMainMenuTab), Qt::Key_X, '\x18', Qt::ControlModifier);
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "");
+    EXPECT_TRUE(savePending());
+}
+
 // A conversation switch replaces the after message grid behind its tab; a save refusal then
 // brings that tab forward. Its key box must show the row the grid has now, or a click into the
 // box and on another row would write the old conversation's key into it.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -19,6 +20,7 @@
 #include "ui/key_map_model.h"
 #include "ui/keypad_view.h"
 #include "ui/subscriber_views.h"
+#include "ui/up_down_spinner.h"
 
 namespace tessary::test {
 namespace {
@@ -262,8 +264,8 @@ TEST_F(Finding, CtrlFFiltersTheRowsWithoutRenumberingThemAndEscapeShowsThemAll) 
               (std::vector<std::string>{"MENU_FOLLOW_ME_HERE", "MENU_FOLLOW_ME_HOME",
                                         "MENU_FOLLOW_ME_MOBILE", "MENU_FOLLOW_ME_CANCEL"}));
     EXPECT_EQ(view(kMainMenuTab)->model()->rowCount(), rows);
-    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_NEW");  // hidden, still the key box's row
-    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "9");
+    EXPECT_EQ(currentToken(kMainMenuTab), "MENU_NEW");  // hidden, so the key box shows no row
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "");
 
     // A word of the description finds its row; every word must be found.
     filter()->selectAll();
@@ -280,6 +282,43 @@ TEST_F(Finding, CtrlFFiltersTheRowsWithoutRenumberingThemAndEscapeShowsThemAll) 
     QTest::keyClick(filter(), Qt::Key_Escape);
     EXPECT_EQ(filter()->text(), "");
     EXPECT_EQ(shownTokens(kMainMenuTab).size(), static_cast<std::size_t>(rows));
+}
+
+// While the filter hides the chosen row the side panel shows no row and takes no typing: a key
+// typed there would go to a row the grid does not show. The row comes back with the filter.
+TEST_F(Finding, WhileTheFilterHidesTheChosenRowTheSidePanelTakesNoTyping) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    const KeyMapTabControls& c = tabControls(kMainMenuTab);
+    const QString description = c.txtDescription->toPlainText();
+    ASSERT_FALSE(description.isEmpty());
+    shortcut(Qt::Key_F, Qt::ControlModifier);
+
+    for (const char* words : {"zzz", "follow"}) {  // every row hidden; only others shown
+        SCOPED_TRACE(words);
+        filter()->selectAll();
+        QTest::keyClicks(filter(), QString::fromLatin1(words));
+        EXPECT_TRUE(rowHidden(kMainMenuTab, "MENU_NEW"));
+        EXPECT_EQ(c.txtKeyAssignment->text(), "");
+        EXPECT_FALSE(c.txtKeyAssignment->isEnabled());
+        EXPECT_FALSE(c.chkDontVoiceAction->isEnabled());
+        EXPECT_FALSE(c.UpDownMenuOrder->isEnabled());
+        EXPECT_EQ(c.txtDescription->toPlainText().toStdString(), builtinText(3000));
+        click(c.txtKeyAssignment);
+        EXPECT_NE(focus(), c.txtKeyAssignment);
+        QTest::keyClick(view(kMainMenuTab), Qt::Key_Down, Qt::ControlModifier);  // no move
+        EXPECT_EQ(rowOf(kMainMenuTab, "MENU_NEW"), 1);
+        EXPECT_FALSE(savePending());
+    }
+
+    click(filter());
+    QTest::keyClick(filter(), Qt::Key_Escape);
+    EXPECT_EQ(c.txtKeyAssignment->text(), "1");
+    EXPECT_TRUE(c.txtKeyAssignment->isEnabled());
+    EXPECT_TRUE(c.UpDownMenuOrder->isEnabled());
+    EXPECT_EQ(c.txtDescription->toPlainText(), description);
+    click(c.txtKeyAssignment);
+    EXPECT_EQ(focus(), c.txtKeyAssignment);
 }
 
 TEST_F(Finding, CtrlFFromARefusedKeyStaysInTheKeyBox) {

@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -37,6 +38,25 @@ TEST_F(GridEditing, AKeyTypedOnARowIsStoredThereBeforeTheClickedRowIsSelected) {
     EXPECT_EQ(keyBox(kMainMenuTab)->text(), "3");
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Choosing a row puts the focus in the key box by any click, also one on the row already chosen:
+// the grid would take the focus without showing it, and digits typed then would go nowhere.
+TEST_F(GridEditing, AClickOnTheChosenRowPutsTheFocusInTheKeyBox) {
+    start();
+    selectClean(kMainMenuTab, "MENU_NEW");
+    ASSERT_EQ(focus(), keyBox(kMainMenuTab));
+
+    clickRow(kMainMenuTab, "MENU_NEW");
+    EXPECT_EQ(focus(), keyBox(kMainMenuTab));
+    QTest::keyClicks(focus(), QStringLiteral("7"));
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "7");
+
+    // From another control too.
+    click(tabControls(kMainMenuTab).txtDescription);
+    ASSERT_NE(focus(), keyBox(kMainMenuTab));
+    clickRow(kMainMenuTab, "MENU_NEW");
+    EXPECT_EQ(focus(), keyBox(kMainMenuTab));
 }
 
 TEST_F(GridEditing, ARefusedKeyKeepsTheFocusTheRowAndTheGridValue) {

@@ -190,6 +190,22 @@ TEST_P(Keyboard, EveryMenuOpensByItsLetterAndF10OpensTheFirst) {
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));  // menus leave the focus where it was
 }
 
+// The menus give the key box back as they found it: its key selected, so that typing replaces it.
+TEST_P(Keyboard, AfterTheMenusTypingReplacesTheKey) {
+    selectClean(kMainMenuTab, "MENU_NEW");
+    keyBox(kMainMenuTab)->selectAll();  // as choosing the row leaves it
+
+    press(Qt::Key_F10);
+    ASSERT_EQ(popup(), menu("mnuFile"));
+    press(Qt::Key_Escape);  // the menu closes, the menu bar keeps the focus
+    press(Qt::Key_Escape);  // back to the key box
+    ASSERT_EQ(focus(), keyBox(kMainMenuTab));
+    EXPECT_EQ(keyBox(kMainMenuTab)->selectedText(), "1");
+    press(Qt::Key_7);
+
+    EXPECT_EQ(keyBox(kMainMenuTab)->text(), "7");
+}
+
 TEST_P(Keyboard, AnAltLetterOfNoMenuTypesNothingIntoTheKeyBox) {
     selectClean(kMainMenuTab, "MENU_NEW");
     const QString before = keyBox(kMainMenuTab)->text();

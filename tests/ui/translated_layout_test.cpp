@@ -22,6 +22,8 @@
 #include <string>
 
 #include "i18n/localize.h"
+#include "keymap/setup_options.h"
+#include "keymap/side_panel.h"
 #include "platform/files.h"
 #include "ui/frm_about.h"
 
@@ -346,6 +348,28 @@ TEST_P(TranslatedLayout, EveryTextFitsWithPagesMadeBeforeTheSwitch) {
     report.placement(window().aboutBox());
     EXPECT_TRUE(report.empty()) << GetParam().name << ":\n" << report.text();
     EXPECT_EQ(window().centralWidget()->size(), QSize(774, 476));
+}
+
+// A changed setup box is marked beside its caption, which has no room to spare: with every box
+// changed, the marks fit the frame in every language and touch no caption.
+TEST_P(TranslatedLayout, TheChangeMarksOfTheSetupBoxesFitBesideThem) {
+    choose(GetParam());
+    window().ensurePage(kSetupTab);
+    window().tabControl()->setCurrentWidget(window().page(kSetupTab));
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        setupCheckBox_Click(ctx(), info.option, !editor().setupTicked(info.option));
+    }
+    QCoreApplication::processEvents();
+
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        const auto* mark = window().findChild<QLabel*>(QString::fromLatin1(info.checkBox) +
+                                                       QStringLiteral("Changed"));
+        ASSERT_NE(mark, nullptr) << info.checkBox;
+        EXPECT_TRUE(mark->isVisible()) << info.checkBox;
+    }
+    FitReport report;
+    report.placement(window().findChild<QGroupBox*>(QStringLiteral("frameSetup")));
+    EXPECT_TRUE(report.empty()) << GetParam().name << ":\n" << report.text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Demo, TranslatedLayout, ::testing::Values(kEnglish, kGerman, kFrench),
