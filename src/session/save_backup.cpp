@@ -269,20 +269,11 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     if (!scripts.setupScript.empty() && fileExists(scripts.setupScript)) {
         backedUp.push_back(scripts.setupScript);
     }
-    // The set's manifest goes first and comes back last, so that a set cut short by a crash or
-    // a full disk has none, and a restore refuses it instead of putting back a mix.
+    // The set's manifest goes with the copies, after them, and holds the digest of each: whatever
+    // part of the set a crash or a full disk keeps from reaching the disk, a copy that is not the
+    // one its manifest names is refused by a restore instead of put back with the others.
     const int conversation = ctx.editor.selectedConversation();
     const std::string manifestPath = backupManifestPath(folder, conversation);
-    if (WriteResult r = fileSystem().remove(manifestPath); r) {
-        r = fileSystem().syncFolder(bareFolder(folder));
-        if (!r) {
-            report.show(fileFailure(folder, r));
-            return false;
-        }
-    } else {
-        report.show(fileFailure(manifestPath, r));
-        return false;
-    }
     // The copies go into one folder together: it is flushed once after all of them.
     std::vector<std::string> read(backedUp.size());
     std::vector<std::optional<Failure>> failures(backedUp.size());
@@ -302,29 +293,36 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         copies.push_back({folder + fileNamePart(script), bytes});
         copied.push_back(i);
     }
-    const std::vector<WriteResult> results = replaceEachFile(copies);
+    // A set with a script that could not be read has no manifest: it cannot be restored whole.
+    const bool whole = copies.size() == backedUp.size();
     Manifest manifest;
     manifest.folder = bareFolder(serverScriptFolder(ctx));
     manifest.conversation = conversation;
-    for (std::size_t k = 0; k < copies.size(); ++k) {
+    for (const FileWrite& copy : copies) {
+        manifest.files.emplace_back(fileNamePart(copy.path), sha256Hex(*copy.bytes));
+    }
+    const std::string manifestBytes = manifestText(manifest);
+    if (whole) {
+        copies.push_back({manifestPath, &manifestBytes});
+    } else if (WriteResult r = fileSystem().remove(manifestPath); !r) {
+        report.show(fileFailure(manifestPath, r));
+    }
+    const std::vector<WriteResult> results = replaceEachFile(copies);
+    bool ok = whole;
+    for (std::size_t k = 0; k < copied.size(); ++k) {
         if (!results[k]) {
             failures[copied[k]] = fileFailure(copies[k].path, results[k]);
-        } else {
-            manifest.files.emplace_back(fileNamePart(copies[k].path), sha256Hex(*copies[k].bytes));
         }
     }
-    bool ok = true;
     for (const std::optional<Failure>& failure : failures) {
         if (failure) {
             report.show(*failure);
             ok = false;
         }
     }
-    if (ok) {
-        if (WriteResult r = replaceFile(manifestPath, manifestText(manifest)); !r) {
-            report.show(fileFailure(manifestPath, r));
-            ok = false;
-        }
+    if (whole && !results.back()) {
+        report.show(fileFailure(manifestPath, results.back()));
+        ok = false;
     }
     return ok;
 }
