@@ -417,7 +417,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {3213, "The message header plays."},
     {3214, "The message body plays."},
     {3215, "The message footer (time stamp) plays."},
-    {3216, "The walk has ended; Restart walks again."},
+    {3216, "The walk has ended."},
     {3217, "%1, at once: no double key may start with %2"},
     {3218, "Try as Subscriber"},
     {3219, "Try as Subscriber..."},

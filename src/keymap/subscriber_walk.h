@@ -37,7 +37,7 @@ inline constexpr long kPlaysOn = 3212;       // "the part plays to its end"
 inline constexpr long kHeaderPlays = 3213;   // "The message header plays."
 inline constexpr long kBodyPlays = 3214;     // "The message body plays."
 inline constexpr long kFooterPlays = 3215;   // "The message footer (time stamp) plays."
-inline constexpr long kWalkOver = 3216;      // "The walk has ended; Restart walks again."
+inline constexpr long kWalkOver = 3216;      // "The walk has ended."
 inline constexpr long kRunsAtOnce = 3217;    // "%1, at once: no double key may start with %2"
 }  // namespace walk_text
 

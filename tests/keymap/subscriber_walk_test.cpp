@@ -99,7 +99,7 @@ TEST_F(SampleWalk, EveryPathOfTheSampleEndsWhereTheKeyMapLeads) {
         {"a global command in the main menu", {"*6"}, WalkState::MainMenu, StepOutcome::Moved,
          "GLOBAL_SPEED_INCREASE", "*6 → Increase Speed and Save → Main menu"},
         {"keys after the end change nothing", {"2", "1"}, WalkState::Ended, StepOutcome::Over,
-         "", "1 → The walk has ended; Restart walks again."},
+         "", "1 → The walk has ended."},
 
         // The message plays on: header, body, footer, after message menu.
         {"header plays to its end", {"1", ""}, WalkState::Body, StepOutcome::PlayedOn, "",
