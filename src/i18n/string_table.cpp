@@ -440,7 +440,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {3236, "The speech could not be played: %1"},
     {3237, "The speech could not be written to %1: %2"},
     {3238, "Speech written to %1"},
-    {3239, "The keys 0 to 9, * and # of the keyboard press the keypad's keys; Space lets the part play on."},
+    {3239, "The keys 0 to 9, * and # of the keyboard press the keypad's keys; Enter lets the part play on."},
 };
 // clang-format on
 
