@@ -49,8 +49,8 @@ int writeSpeech(Installation& inst, const std::string& path) {
         return kExitWriteFailed;
     }
     if (const WriteResult r = replaceFile(path, wavBytes(audio.samples, audio.sampleRate)); !r) {
-        inst.dialogs().inform(fillPlaceholders(
-            mymyLoadString(walk_speech_text::kNotWritten), {path, r.error}));
+        inst.dialogs().inform(
+            fillPlaceholders(mymyLoadString(walk_speech_text::kNotWritten), {path, r.error}));
         return kExitWriteFailed;
     }
     return kExitOk;
@@ -82,10 +82,9 @@ int runSimulate(Installation& inst, const std::vector<std::string>& entries, boo
                              {"next_message", s.nextMessage},
                              {"line", s.line}});
         }
-        const nlohmann::ordered_json doc = {
-            {"steps", steps},
-            {"state", walkStateName(walk.state())},
-            {"hears", heardText(inst.editor(), walk.state())}};
+        const nlohmann::ordered_json doc = {{"steps", steps},
+                                            {"state", walkStateName(walk.state())},
+                                            {"hears", heardText(inst.editor(), walk.state())}};
         io.out << doc.dump(2) << "\n";
     } else {
         for (const WalkStep& s : walk.steps()) {

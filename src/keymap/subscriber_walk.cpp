@@ -23,13 +23,13 @@ constexpr const char* kArrow = " \xE2\x86\x92 ";  // →
 
 // Where an action leads.
 enum class Effect {
-    Stay,          // the call stays where it is (a playback control, the menu again)
-    ToHeader,      // the same message from its start
-    NextMessage,   // another message, from its header
-    ToBody,        // the message body
-    ToFooter,      // the footer (time stamp)
-    ToAfterMenu,   // the after message menu
-    ToMainMenu,    // back up to the main menu
+    Stay,         // the call stays where it is (a playback control, the menu again)
+    ToHeader,     // the same message from its start
+    NextMessage,  // another message, from its header
+    ToBody,       // the message body
+    ToFooter,     // the footer (time stamp)
+    ToAfterMenu,  // the after message menu
+    ToMainMenu,   // back up to the main menu
 };
 
 struct Lead {
@@ -225,8 +225,8 @@ int walkStateTab(WalkState state) {
 }
 
 std::string walkStateText(WalkState state) {
-    constexpr std::array<long, 6> ids = {walk_text::kMainMenu, walk_text::kHeader,
-                                         walk_text::kBody,     walk_text::kFooter,
+    constexpr std::array<long, 6> ids = {walk_text::kMainMenu,     walk_text::kHeader,
+                                         walk_text::kBody,         walk_text::kFooter,
                                          walk_text::kAfterMessage, walk_text::kEnded};
     return mymyLoadString(ids[static_cast<std::size_t>(state)]);
 }
@@ -433,7 +433,8 @@ std::string heardText(const KeyMapEditor& editor, WalkState state) {
     }
     std::string out;
     for (int r : menu.announced) {
-        out += (out.empty() ? "" : "\n") + text(spoken_text::kPress, {actionName(grid, r), keyOf(grid, r)});
+        out += (out.empty() ? "" : "\n") +
+               text(spoken_text::kPress, {actionName(grid, r), keyOf(grid, r)});
     }
     return out;
 }

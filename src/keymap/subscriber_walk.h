@@ -67,8 +67,8 @@ struct WalkStep {
     StepOutcome outcome = StepOutcome::NotAKey;
     int tab = -1;  // the grid of the action that ran, -1 when none did
     int row = -1;
-    std::string token;   // its ActionToken, trimmed
-    std::string action;  // its name
+    std::string token;         // its ActionToken, trimmed
+    std::string action;        // its name
     bool nextMessage = false;  // the action moved on to another message
     // What happened, in the current language: the action (or "not a key here", ...).
     std::string what;

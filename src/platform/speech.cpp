@@ -1,6 +1,5 @@
 #include "platform/speech.h"
 
-
 #ifdef TESSARY_HAVE_ESPEAK
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
@@ -78,9 +77,8 @@ SpeechResult prepare(const std::string& voice, espeak_ng_OUTPUT_MODE mode) {
 }
 
 SpeechResult say(const std::string& text, std::vector<std::int16_t>* samples) {
-    const espeak_ng_STATUS s =
-        espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                             espeakCHARS_UTF8, nullptr, samples);
+    const espeak_ng_STATUS s = espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER,
+                                                    0, espeakCHARS_UTF8, nullptr, samples);
     if (s != ENS_OK) {
         return {SpeechProblem::NoEngine, statusText(s)};
     }

@@ -10,10 +10,10 @@ namespace tessary {
 
 enum class SpeechProblem {
     None,
-    NotBuilt,   // the program was built without espeak-ng
-    NoEngine,   // espeak-ng or its data could not be started
-    NoVoice,    // no voice for the language
-    NoSound,    // the speech could not be played (no sound device)
+    NotBuilt,  // the program was built without espeak-ng
+    NoEngine,  // espeak-ng or its data could not be started
+    NoVoice,   // no voice for the language
+    NoSound,   // the speech could not be played (no sound device)
 };
 
 struct SpeechResult {

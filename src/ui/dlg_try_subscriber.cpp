@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -29,21 +30,21 @@ namespace tessary {
 
 namespace {
 
-constexpr long kTitle = 3218;          // "Try as Subscriber"
-constexpr long kNow = 3220;            // "Now: %1"
-constexpr long kHears = 3221;          // "The subscriber hears:"
-constexpr long kKeysColumn = 3222;     // "Keys"
-constexpr long kWhatColumn = 3223;     // "What happens"
-constexpr long kThenColumn = 3224;     // "Then"
-constexpr long kSpeak = 3225;          // "&Speak"
-constexpr long kSaveWav = 3226;        // "Save as &WAV..."
-constexpr long kRestart = 3227;        // "&Restart"
-constexpr long kPlayOn = 3228;         // "&Let it play"
-constexpr long kClose = 3229;          // "Close"
-constexpr long kHeld = 3230;           // "Keys held: %1"
-constexpr long kWavFiles = 3231;       // "WAV files (*.wav)"
-constexpr long kWalkCaption = 3232;    // "Walk"
-constexpr long kKeyboardHint = 3239;   // "The keys 0 to 9, * and # of the keyboard press ..."
+constexpr long kTitle = 3218;         // "Try as Subscriber"
+constexpr long kNow = 3220;           // "Now: %1"
+constexpr long kHears = 3221;         // "The subscriber hears:"
+constexpr long kKeysColumn = 3222;    // "Keys"
+constexpr long kWhatColumn = 3223;    // "What happens"
+constexpr long kThenColumn = 3224;    // "Then"
+constexpr long kSpeak = 3225;         // "&Speak"
+constexpr long kSaveWav = 3226;       // "Save as &WAV..."
+constexpr long kRestart = 3227;       // "&Restart"
+constexpr long kPlayOn = 3228;        // "&Let it play"
+constexpr long kClose = 3229;         // "Close"
+constexpr long kHeld = 3230;          // "Keys held: %1"
+constexpr long kWavFiles = 3231;      // "WAV files (*.wav)"
+constexpr long kWalkCaption = 3232;   // "Walk"
+constexpr long kKeyboardHint = 3239;  // "The keys 0 to 9, * and # of the keyboard press ..."
 
 enum LogColumn { kKeysCol, kWhatCol, kThenCol, kLogColumns };
 
@@ -55,10 +56,9 @@ QString text(long id, const std::vector<std::string>& args = {}) {
 }
 
 const char* keyName(char key) {
-    static const char* const names[] = {"cmdTryKey1", "cmdTryKey2", "cmdTryKey3", "cmdTryKey4",
-                                        "cmdTryKey5", "cmdTryKey6", "cmdTryKey7", "cmdTryKey8",
-                                        "cmdTryKey9", "cmdTryKeyStar", "cmdTryKey0",
-                                        "cmdTryKeyHash"};
+    static const char* const names[] = {
+        "cmdTryKey1", "cmdTryKey2", "cmdTryKey3", "cmdTryKey4",    "cmdTryKey5", "cmdTryKey6",
+        "cmdTryKey7", "cmdTryKey8", "cmdTryKey9", "cmdTryKeyStar", "cmdTryKey0", "cmdTryKeyHash"};
     const std::string layout = kKeypadLayout;
     return names[layout.find(key)];
 }
@@ -80,6 +80,7 @@ dlgTrySubscriber::dlgTrySubscriber(KeyMapEditor& editor, const HostEnvironment& 
       m_walk(playbackConflictRuleApplies(host)) {
     setObjectName(QStringLiteral("dlgTrySubscriber"));
     setModal(false);
+    resize(800, 600);
     if (!m_speech.chooseWavFile) {
         m_speech.chooseWavFile = defaultWavFile;
     }
@@ -113,10 +114,13 @@ dlgTrySubscriber::dlgTrySubscriber(KeyMapEditor& editor, const HostEnvironment& 
     lblTryHears = named(new QLabel(this), "lblTryHears");
     lblTryHears->setWordWrap(true);
     lblTryHears->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblTryHears->setFrameShape(QFrame::StyledPanel);
     lblTryHears->setMargin(6);
     lblTryHears->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lblTryHears->setMinimumWidth(360);
+    // A long menu scrolls rather than push the keypad and the log apart.
+    auto* hearsArea = named(new QScrollArea(this), "scrTryHears");
+    hearsArea->setWidget(lblTryHears);
+    hearsArea->setWidgetResizable(true);
+    hearsArea->setMinimumSize(380, 230);
     cmdTrySpeak = named(new QPushButton(this), "cmdTrySpeak");
     cmdTrySpeak->setAutoDefault(false);
     cmdTrySaveWav = named(new QPushButton(this), "cmdTrySaveWav");
@@ -150,7 +154,7 @@ dlgTrySubscriber::dlgTrySubscriber(KeyMapEditor& editor, const HostEnvironment& 
     auto* right = new QVBoxLayout;
     right->addWidget(lblTryState);
     right->addWidget(lblTryHearsCaption);
-    right->addWidget(lblTryHears, 1);
+    right->addWidget(hearsArea, 1);
     right->addLayout(speechButtons);
     right->addWidget(lblTrySpeech);
     auto* top = new QHBoxLayout;
@@ -330,15 +334,16 @@ void dlgTrySubscriber::saveWav() {
     }
     const std::string path = file.toStdString();
     if (const WriteResult r = replaceFile(path, wavBytes(audio.samples, audio.sampleRate)); !r) {
-        m_dialogs.warn(fillPlaceholders(mymyLoadString(walk_speech_text::kNotWritten),
-                                        {path, r.error}));
+        m_dialogs.warn(
+            fillPlaceholders(mymyLoadString(walk_speech_text::kNotWritten), {path, r.error}));
     }
 }
 
 bool dlgTrySubscriber::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+        const Qt::KeyboardModifiers chord =
+            Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
         const QString typed = key->text();
         if ((key->modifiers() & chord) == 0 && typed.size() == 1 &&
             QStringLiteral("0123456789*#").contains(typed[0])) {

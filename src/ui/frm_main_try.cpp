@@ -3,6 +3,9 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QRect>
+#include <QScreen>
+#include <algorithm>
 
 #include "session/form_context.h"
 #include "ui/design_controls.h"
@@ -32,6 +35,17 @@ void frmMain::captionTryMenuItem() {
 void frmMain::mnuTrySubscriber_Click() {
     if (m_tryBox == nullptr) {
         m_tryBox = new dlgTrySubscriber(m_ctx.editor, m_ctx.host, m_ctx.dialogs, {}, this);
+        // First over the middle of the window; where the user puts it, it stays.
+        QRect place = m_tryBox->frameGeometry();
+        place.moveCenter(frameGeometry().center());
+        if (const QScreen* shown = screen(); shown != nullptr) {
+            const QRect room = shown->availableGeometry();
+            place.moveLeft(
+                std::max(room.left(), std::min(place.left(), room.right() - place.width())));
+            place.moveTop(
+                std::max(room.top(), std::min(place.top(), room.bottom() - place.height())));
+        }
+        m_tryBox->move(place.topLeft());
     }
     m_tryBox->refresh();
     m_tryBox->show();

@@ -33,7 +33,8 @@ TEST_F(Simulate, PrintsOneLinePerStep) {
         const char* out;
     };
     const Case cases[] = {
-        {{"1", "7"}, "1 → Hear new messages → Message header\n7 → Rewind message → Message header\n"},
+        {{"1", "7"},
+         "1 → Hear new messages → Message header\n7 → Rewind message → Message header\n"},
         // The after message menu's 7 deletes the message.
         {{"1", "-", "-", "-", "7"},
          "1 → Hear new messages → Message header\n"
@@ -41,8 +42,7 @@ TEST_F(Simulate, PrintsOneLinePerStep) {
          "(no key) → the part plays to its end → Message footer\n"
          "(no key) → the part plays to its end → After message menu\n"
          "7 → Delete → Message header (next message)\n"},
-        {{"5", "1"},
-         "5 → the server then runs: Access message locator\n1 → The walk has ended.\n"},
+        {{"5", "1"}, "5 → the server then runs: Access message locator\n1 → The walk has ended.\n"},
         {{"8"}, "8 → waits for the next key\n8 → not a key here\n"},
     };
     for (const Case& c : cases) {

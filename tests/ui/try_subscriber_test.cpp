@@ -54,7 +54,8 @@ TEST_F(TrySubscriber, CtrlTOpensItAndTheKeyboardWalksTheCall) {
     auto* hears = part<QLabel>(dialog, "lblTryHears");
     auto* log = part<QTreeWidget>(dialog, "lstTryLog");
     EXPECT_EQ(state->text().toStdString(), "Now: Main menu");
-    EXPECT_TRUE(hears->text().startsWith("For Hear new messages, press 1.\n")) << hears->text().toStdString();
+    EXPECT_TRUE(hears->text().startsWith("For Hear new messages, press 1.\n"))
+        << hears->text().toStdString();
 
     // The digits of the keyboard, wherever the focus is in the dialog, the log included.
     QTest::keyClick(part<QWidget>(dialog, "keypadTry"), '1');
@@ -71,7 +72,8 @@ TEST_F(TrySubscriber, CtrlTOpensItAndTheKeyboardWalksTheCall) {
     QTest::keyClick(log, '7');
     ASSERT_EQ(log->topLevelItemCount(), 6);
     EXPECT_EQ(row(log, 0), "1 | Hear new messages | Message header");
-    EXPECT_EQ(row(log, 1), "# | waits for the next key; after a pause: Skip message, save as is | ");
+    EXPECT_EQ(row(log, 1),
+              "# | waits for the next key; after a pause: Skip message, save as is | ");
     EXPECT_EQ(row(log, 2), "# | Skip message, save as is | Message header (next message)");
     EXPECT_EQ(row(log, 3), "(no key) | the part plays to its end | Message body");
     EXPECT_EQ(row(log, 5), "*7 | Goto previous message | Message header (next message)");
@@ -132,7 +134,8 @@ TEST_F(TrySubscriber, SpeechButtonsSayWhyTheyCannotSpeakAndTheWavIsWritten) {
         auto* speak = part<QPushButton>(&dialog, "cmdTrySpeak");
         EXPECT_FALSE(speak->isEnabled());
         EXPECT_FALSE(part<QPushButton>(&dialog, "cmdTrySaveWav")->isEnabled());
-        EXPECT_EQ(speak->toolTip().toStdString(), "espeak-ng has no voice for en: install espeak-ng-data.");
+        EXPECT_EQ(speak->toolTip().toStdString(),
+                  "espeak-ng has no voice for en: install espeak-ng-data.");
         EXPECT_EQ(part<QLabel>(&dialog, "lblTrySpeech")->text(), speak->toolTip());
     }
 
