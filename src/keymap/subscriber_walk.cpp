@@ -259,7 +259,7 @@ const WalkStep& SubscriberWalk::record(WalkStep step) {
 }
 
 const WalkStep& SubscriberWalk::runAction(const KeyMapEditor& editor, WalkStep step, int tab,
-                                          int row) {
+                                          int row, const std::string& atOnce) {
     const KeyMapGrid& grid = editor.grid(tab);
     step.tab = tab;
     step.row = row;
@@ -275,6 +275,9 @@ const WalkStep& SubscriberWalk::runAction(const KeyMapEditor& editor, WalkStep s
         step.to = stateAfter(step.from, lead->effect);
         step.nextMessage = lead->effect == Effect::NextMessage;
         step.what = step.action;
+    }
+    if (!atOnce.empty()) {
+        step.what = text(walk_text::kRunsAtOnce, {step.what, atOnce});
     }
     return record(std::move(step));
 }
@@ -329,16 +332,7 @@ const WalkStep& SubscriberWalk::press(const KeyMapEditor& editor, char key) {
         m_pending.clear();
         m_ranAtOnce = keys;
         m_ranAtOnceTab = m.tab;
-        const WalkStep& done = runAction(editor, std::move(step), m.tab, m.row);
-        WalkStep& last = m_steps.back();
-        last.what = text(walk_text::kRunsAtOnce, {done.what, keys});
-        last.line = keysShown(last.keys) + kArrow + last.what;
-        if (last.outcome == StepOutcome::Moved) {
-            const std::string where = walkStateText(last.to);
-            last.line +=
-                kArrow + (last.nextMessage ? text(walk_text::kNextMessage, {where}) : where);
-        }
-        return last;
+        return runAction(editor, std::move(step), m.tab, m.row, keys);
     }
     if (m.longer) {
         m_pending = keys;

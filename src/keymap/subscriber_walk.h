@@ -100,7 +100,9 @@ public:
 
 private:
     const WalkStep& record(WalkStep step);
-    const WalkStep& runAction(const KeyMapEditor& editor, WalkStep step, int tab, int row);
+    // `atOnce`: the key ran without the wait its longer keys would have made.
+    const WalkStep& runAction(const KeyMapEditor& editor, WalkStep step, int tab, int row,
+                              const std::string& atOnce = {});
 
     bool m_playbackConflictRule;
     WalkState m_state = WalkState::MainMenu;

@@ -251,8 +251,13 @@ void dlgTrySubscriber::refresh() {
     }
     cmdTryPlayOn->setEnabled(!m_walk.ended());
 
+    // Asking espeak-ng loads the voice: once per language, not on every edit.
     const std::string voice = walkVoice();
-    const SpeechResult speech = m_speech.available(voice);
+    if (voice != m_speechVoice) {
+        m_speechVoice = voice;
+        m_speechReady = m_speech.available(voice);
+    }
+    const SpeechResult& speech = m_speechReady;
     const QString why = QString::fromStdString(speechProblemText(speech, voice));
     for (QPushButton* button : {cmdTrySpeak, cmdTrySaveWav}) {
         button->setEnabled(static_cast<bool>(speech));

@@ -65,6 +65,8 @@ private:
     TrySpeech m_speech;
     SubscriberWalk m_walk;
     int m_listener = 0;
+    std::string m_speechVoice;  // the voice m_speechReady was asked for
+    SpeechResult m_speechReady;
 
     QWidget* keypadTry = nullptr;
     std::array<QPushButton*, 12> m_keys{};
