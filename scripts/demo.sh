@@ -26,10 +26,11 @@ if [ "$start" = 1 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; t
 fi
 
 # xdg-utils: the desktop's opener, which shows the HTML key map document and the help pages;
-# qt6-translations-l10n: Qt's own texts (standard buttons, text field menus) in German and French.
+# qt6-translations-l10n: Qt's own texts (standard buttons, text field menus) in German and French;
+# libespeak-ng-dev, espeak-ng-data: Try as Subscriber speaks the menus.
 packages=(cmake g++ make qt6-base-dev libgl-dev
           binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64 fonts-dejavu-core xdg-utils zlib1g-dev
-          qt6-translations-l10n)
+          qt6-translations-l10n libespeak-ng-dev espeak-ng-data)
 if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null 2>&1; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update

@@ -11,6 +11,7 @@
 #   binutils-mingw-w64-x86-64 gcc-mingw-w64-x86-64     the language libraries the tests read
 #   nlohmann-json3-dev libcli11-dev                     the command line program (header-only)
 #   zlib1g-dev                                          the script checksum's CRC-32
+#   libespeak-ng-dev espeak-ng-data                     the subscriber walk's speech and its voices
 # and for the parts it can skip:
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
@@ -48,6 +49,8 @@ check() {
   found "/usr/include/nlohmann/json.hpp" || lack "nlohmann/json" nlohmann-json3-dev
   found "/usr/include/CLI/CLI.hpp" || lack "CLI11" libcli11-dev
   found "/usr/include/zlib.h" || lack "zlib" zlib1g-dev
+  found "/usr/include/espeak-ng/speak_lib.h" || lack "espeak-ng" libespeak-ng-dev
+  found "/usr/lib/*/espeak-ng-data/en_dict" || lack "espeak-ng's voices" espeak-ng-data
   # The widget tests measure their captions, which needs a font.
   found "/usr/share/fonts/*/*/*.[to]tf" || lack "a font" fonts-dejavu-core
   if [ "${TESSARY_CHECK_FORMAT:-1}" = 1 ]; then

@@ -52,6 +52,10 @@ int runSet(Installation& inst, const std::vector<std::string>& assignments, cons
            Streams io);
 int runReset(Installation& inst, const std::string& name, const SaveOptions& save, Streams io);
 int runRestore(Installation& inst, const SaveOptions& save, Streams io);
+// A subscriber's walk: each entry is keys typed in one go, then a pause ("-" a pause alone); one
+// line per step, or JSON. With `speakFile`, the main menu as spoken goes there as a WAV file.
+int runSimulate(Installation& inst, const std::vector<std::string>& entries, bool json,
+                const std::string& speakFile, Streams io);
 
 // The names `reset` takes, in the order of the reset menu.
 std::vector<std::string> resetNames();

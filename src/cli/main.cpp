@@ -118,6 +118,17 @@ int run(std::vector<std::string> args) {
     auto* restore =
         app.add_subcommand("restore", "Copy the backed-up scripts back to the server, then save");
 
+    auto* simulate = app.add_subcommand(
+        "simulate", "Walk the key map as a subscriber: one line per step, saved or not");
+    std::vector<std::string> walkKeys;
+    bool walkJson = false;
+    std::string speakFile;
+    simulate->add_option("KEYS", walkKeys,
+                         "Keys typed in one go, then a pause (1 7: a 1, a pause, a 7); - for a "
+                         "pause alone");
+    simulate->add_flag("--json", walkJson, "The steps as JSON");
+    simulate->add_option("--speak", speakFile, "Write the main menu as spoken to this WAV file");
+
     for (CLI::App* cmd : {apply, set, reset, restore}) {
         cmd->add_flag("--dry-run", save.dryRun, "Print what would change and write nothing");
     }
@@ -157,6 +168,13 @@ int run(std::vector<std::string> args) {
     }
     if (set->parsed()) {
         return runSet(inst, assignments, save, io);
+    }
+    if (simulate->parsed()) {
+        if (walkKeys.empty() && speakFile.empty()) {
+            std::cerr << "simulate takes KEYS, --speak FILE or both\n";
+            return kExitUsage;
+        }
+        return runSimulate(inst, walkKeys, walkJson, speakFile, io);
     }
     if (reset->parsed()) {
         return runReset(inst, resetName, save, io);

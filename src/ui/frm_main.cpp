@@ -574,6 +574,7 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { mnuView->setTitle(uiText(kViewMenuCaption)); });
     ignoringFailures([&] { mnuFind->setText(uiText(kFindMenuCaption)); });
     ignoringFailures([&] { mnuConflicts->setText(uiText(kConflictsMenuCaption)); });
+    ignoringFailures([&] { captionTryMenuItem(); });
     ignoringFailures([&] { lblFilter->setText(uiText(kFilterCaption)); });
     ignoringFailures([&] { chkFindByKey->setText(uiText(kFindByKeyCaption)); });
     m_editCommands->applyCaptions();

@@ -44,6 +44,7 @@ class ScriptChecksum;
 class SetupTabPage;
 class frmAbout;
 class frmConflicts;
+class dlgTrySubscriber;
 
 // What the window's commands need besides the main window's state.
 struct WindowServices {
@@ -83,6 +84,8 @@ public:
     frmAbout* aboutBox() const { return m_about; }
     // The list of conflicts, once it has been opened.
     frmConflicts* conflictsBox() const { return m_conflictsBox; }
+    // Try as Subscriber, once it has been opened.
+    dlgTrySubscriber* tryBox() const { return m_tryBox; }
     // The list of what find by key found; hidden while there is nothing to show.
     QTreeWidget* keyMatchList() const { return lstKeyMatches; }
     EditCommands* editCommands() const { return m_editCommands; }
@@ -158,6 +161,10 @@ private:
     void mnuAbout_Click();
     void mnuFind_Click();
     void mnuConflicts_Click();
+    // View > Try as Subscriber... (frm_main_try.cpp).
+    void buildTryMenuItem();
+    void captionTryMenuItem();
+    void mnuTrySubscriber_Click();
 
     FormContext& m_ctx;
     SidePanels& m_panels;
@@ -203,11 +210,13 @@ private:
     QMenu* mnuView = nullptr;
     QAction* mnuFind = nullptr;
     QAction* mnuConflicts = nullptr;
+    QAction* mnuTrySubscriber = nullptr;
 
     EditCommands* m_editCommands = nullptr;  // the Edit menu and the revert context menus
 
     frmAbout* m_about = nullptr;
     frmConflicts* m_conflictsBox = nullptr;
+    dlgTrySubscriber* m_tryBox = nullptr;
     struct CaptionedItem {
         QAction* action;
         long captionId;

@@ -55,6 +55,7 @@ void frmMain::buildViewMenu() {
     mnuConflicts->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C));
     connect(mnuFind, &QAction::triggered, this, [this] { mnuFind_Click(); });
     connect(mnuConflicts, &QAction::triggered, this, [this] { mnuConflicts_Click(); });
+    buildTryMenuItem();
 }
 
 void frmMain::buildFilterRow(QWidget* client) {
