@@ -103,7 +103,7 @@ std::string quickDigest(std::string_view bytes) {
     // other; the length is in the digest too.
     std::uint64_t lanes[4] = {0x2545f4914f6cdd1dULL, 0x6a09e667f3bcc908ULL, 0xbb67ae8584caa73bULL,
                               0x3c6ef372fe94f82bULL ^ (bytes.size() * kOdd)};
-    const auto mix = [kOdd](std::uint64_t h, std::uint64_t word) {
+    const auto mix = [](std::uint64_t h, std::uint64_t word) {
         h ^= word;
         h *= kOdd;
         return h ^ (h >> 29);
