@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 #include "host/procedure_report.h"
 #include "platform/failure.h"
@@ -23,6 +24,8 @@ struct SeenBox {
     QString title;
     QString text;
     int buttons = 0;
+    QString yes;  // the texts of its Yes and No buttons, where it has them
+    QString no;
 };
 
 QMessageBox* shownBox() {
@@ -54,6 +57,12 @@ SeenBox seeBox(const std::function<void()>& show,
         poll.stop();
         seen = {box->icon(), box->windowTitle(), box->text(),
                 static_cast<int>(box->standardButtons())};
+        for (auto [which, text] : {std::pair{QMessageBox::Yes, &seen.yes},
+                                   std::pair{QMessageBox::No, &seen.no}}) {
+            if (QAbstractButton* b = box->button(which)) {
+                *text = b->text();
+            }
+        }
         box->button(answer)->click();
     });
     poll.start();
@@ -118,21 +127,10 @@ TEST(QtMessageBoxes, StandardButtonsFollowTheProgramsLanguage) {
     for (const ToolkitTextCase& c : cases) {
         ASSERT_TRUE(applyToolkitTexts(c.lcid)) << c.name << ": is qt6-translations-l10n installed?";
         QtDialogs dialogs;
-        QString yes;
-        QString no;
-        seeBox(
-            [&] {
-                QTimer::singleShot(0, [&] {
-                    QMessageBox* box = shownBox();
-                    ASSERT_NE(box, nullptr);
-                    yes = box->button(QMessageBox::Yes)->text();
-                    no = box->button(QMessageBox::No)->text();
-                });
-                dialogs.ask("Discard the changes?");
-            },
-            QMessageBox::No);
-        EXPECT_EQ(yes, QString::fromUtf8(c.yes)) << c.name;
-        EXPECT_EQ(no, QString::fromUtf8(c.no)) << c.name;
+        // Read when the box is seen: a box may open after the event loop's next turn.
+        const SeenBox seen = seeBox([&] { dialogs.ask("Discard the changes?"); }, QMessageBox::No);
+        EXPECT_EQ(seen.yes, QString::fromUtf8(c.yes)) << c.name;
+        EXPECT_EQ(seen.no, QString::fromUtf8(c.no)) << c.name;
     }
 }
 
