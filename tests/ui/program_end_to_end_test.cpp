@@ -1,14 +1,15 @@
 // The program itself on a copy of the sample server, put together as main() puts it together:
-// the registry export named by TESSARY_REGISTRY, the file checksum, the window. Only the message
-// boxes are scripted and nothing is started or waited for.
+// the copy's registry export, the file checksum, the window. Only the message boxes are scripted
+// and nothing is started or waited for.
 
 #include "main_window_fixture.h"
 
 #include <QPushButton>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "platform/registry.h"
 
 namespace tessary::test {
 namespace {
@@ -32,30 +33,22 @@ void copySampleServer(const fs::path& to) {
     const auto at = text.find(key);
     ASSERT_NE(at, std::string::npos);
     const auto end = text.find('"', at + key.size());
-    text.replace(at + key.size(), end - at - key.size(), to.string() + "/");
+    // Forward slashes: a backslash would be an escape in the export.
+    text.replace(at + key.size(), end - at - key.size(), to.generic_string() + "/");
     std::ofstream(reg, std::ios::binary | std::ios::trunc) << text;
 }
 
 class ProgramEndToEnd : public MainWindowTest {
     // (The fixture's own installation is not used: this one is a copy of samples/.)
 protected:
-    ~ProgramEndToEnd() override {
-        program.reset();
-        if (m_hadRegistry) {
-            setenv("TESSARY_REGISTRY", m_registry.c_str(), 1);
-        } else {
-            unsetenv("TESSARY_REGISTRY");
-        }
-    }
+    ~ProgramEndToEnd() override { program.reset(); }
 
     void startProgram() {
-        if (const char* old = std::getenv("TESSARY_REGISTRY")) {
-            m_hadRegistry = true;
-            m_registry = old;
-        }
         copySampleServer(copyRoot());
-        setenv("TESSARY_REGISTRY", (copyRoot() / "registry.reg").c_str(), 1);
-        ProgramServices services;  // the registry and checksum of the program itself
+        ProgramServices services;  // the checksum of the program itself
+        // The copy's export as the registry, the way the Linux program reads one: on Windows
+        // the program reads the system's registry, so it is handed over here.
+        services.registry = RegFileRegistry::fromFile((copyRoot() / "registry.reg").string());
         // As in the demo, the program sits in the copy, beside the templates it needs.
         services.programFolder = copyRoot().string();
         services.dialogs = &dialogs;
@@ -72,8 +65,6 @@ protected:
     }
 
     TempFolder folder;
-    bool m_hadRegistry = false;
-    std::string m_registry;
 };
 
 TEST_F(ProgramEndToEnd, AKeyChangedAndSavedIsInTheMenuScript) {
