@@ -34,9 +34,14 @@ bool applyToolkitTexts(std::uint32_t languageId) {
     if (locale.language() == QLocale::English) {
         return true;  // the toolkit's texts are English already
     }
+    // A program shipped with its own Qt carries Qt's translations in its folder; otherwise they
+    // are the system's, where Qt was installed.
     auto translator = std::make_unique<QTranslator>();
-    if (!translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    const auto load = [&](const QString& folder) {
+        return translator->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), folder);
+    };
+    if (!load(QCoreApplication::applicationDirPath() + QStringLiteral("/translations")) &&
+        !load(QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         return false;
     }
     QCoreApplication::installTranslator(translator.get());
