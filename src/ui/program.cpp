@@ -44,6 +44,9 @@ struct TessaryProgram::Parts {
           window(ctx, panels,
                  WindowServices{launcher, checksum, clock, waitCursor, help, languages}) {
         qtDialogs.setParentWidget(&window);
+        if (s.htmlHelp != nullptr && help.htmlHelp != nullptr) {
+            help.htmlHelp = s.htmlHelp;
+        }
     }
 
     // The language libraries and help files are looked for in the program's folder (unless a

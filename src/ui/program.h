@@ -23,7 +23,7 @@ struct LanguageState;
 
 // Left empty, each is the program's own: the registry of openSystemRegistry(programFolder), the
 // running program's folder, Qt message boxes, the system's process launcher, the file checksum,
-// real waiting, a language state of its own.
+// real waiting, a language state of its own, the system's HTML Help viewer.
 struct ProgramServices {
     std::shared_ptr<const RegistryBackend> registry;
     std::string programFolder;
@@ -33,6 +33,8 @@ struct ProgramServices {
     SleepFor sleep;
     // Put in force for as long as the program lives.
     LanguageState* languages = nullptr;
+    // Stands in for the system's HTML Help viewer where the platform has one (Windows).
+    HtmlHelpViewer* htmlHelp = nullptr;
 };
 
 class TessaryProgram {

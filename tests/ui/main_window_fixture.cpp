@@ -38,6 +38,7 @@ void MainWindowTest::launch() {
     services.programFolder = server->programFolder();
     services.dialogs = &dialogs;
     services.launcher = &launcher;
+    services.htmlHelp = &htmlHelp;
     services.sleep = [this](std::chrono::milliseconds d) { waits.push_back(d); };
     services.languages = &languageState();  // as the test prepared it before the launch
     program = std::make_unique<TessaryProgram>(std::move(services));

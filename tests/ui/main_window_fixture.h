@@ -16,6 +16,7 @@
 #include "platform/process.h"
 #include "session/form_context.h"
 #include "session/window_lifetime.h"
+#include "support/recording_html_help_viewer.h"
 #include "support/recording_process_launcher.h"
 #include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
@@ -77,6 +78,7 @@ protected:
     std::unique_ptr<ServerInstallation> server;
     ScriptedDialogs dialogs;
     RecordingProcessLauncher launcher;
+    RecordingHtmlHelpViewer htmlHelp;  // Windows' HTML Help viewer, where the program uses it
     std::vector<std::chrono::milliseconds> waits;  // instead of waiting
     std::unique_ptr<TessaryProgram> program;
 };

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "i18n/html_help.h"
 #include "i18n/string_table.h"
 #include "ui/frm_about.h"
 
@@ -137,16 +138,32 @@ TEST_F(SelectionAndExit, ClosingWithNothingPendingAsksNothingAlsoAfterTheAboutBo
     EXPECT_EQ(waits.size(), 1u);
 }
 
+// Windows shows the help in its HTML Help viewer, other systems with a program the launcher starts.
+bool helpInHtmlHelp() {
+    return systemHtmlHelpViewer() != nullptr;
+}
+
 TEST_F(SelectionAndExit, TheHelpViewerStartedFromTheMenuIsClosedWhenTheProgramEnds) {
     start();
     action("mnuHelp")->trigger();
-    ASSERT_EQ(launcher.started.size(), 1u);
-    EXPECT_NE(launcher.started[0].argv.back().find("Tessary"), std::string::npos);
+    if (helpInHtmlHelp()) {
+        ASSERT_EQ(htmlHelp.requests.size(), 1u);
+        EXPECT_NE(htmlHelp.requests[0].file.find("Tessary"), std::string::npos);
+        EXPECT_TRUE(launcher.started.empty());
+    } else {
+        ASSERT_EQ(launcher.started.size(), 1u);
+        EXPECT_NE(launcher.started[0].argv.back().find("Tessary"), std::string::npos);
+        EXPECT_TRUE(htmlHelp.requests.empty());
+    }
 
     click(button("cmdExit"));
 
     EXPECT_TRUE(program->ended());
-    EXPECT_EQ(launcher.closed, std::vector<ProcessLauncher::Handle>{1});
+    if (helpInHtmlHelp()) {
+        EXPECT_EQ(htmlHelp.closed, std::vector<HtmlHelpViewer::Window>{100});
+    } else {
+        EXPECT_EQ(launcher.closed, std::vector<ProcessLauncher::Handle>{1});
+    }
     EXPECT_EQ(waits, std::vector<std::chrono::milliseconds>{std::chrono::milliseconds(500)});
 }
 
@@ -154,13 +171,14 @@ TEST_F(SelectionAndExit, HelpThatNoViewerShowsSaysWhy) {
     start();
     launcher.failNext = true;
     launcher.programsFound = false;
+    htmlHelp.failNext = true;
     action("mnuHelp")->trigger();
     ASSERT_EQ(dialogs.shown.size(), 1u);
     EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot show the help file ", 0), 0u)
         << dialogs.shown[0].text;
-    EXPECT_NE(dialogs.shown[0].text.find("\r\nNo program to open it was found: "),
-              std::string::npos)
-        << dialogs.shown[0].text;
+    const std::string why = helpInHtmlHelp() ? "\r\nThe HTML Help viewer did not open it."
+                                             : "\r\nNo program to open it was found: ";
+    EXPECT_NE(dialogs.shown[0].text.find(why), std::string::npos) << dialogs.shown[0].text;
 }
 
 }  // namespace
