@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-windows}")
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${TESSARY_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 command -v makensis >/dev/null || {
   echo "package-windows: makensis not found (package nsis)" >&2
@@ -31,7 +31,7 @@ cmake --build "$build" -j"$jobs"
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 stage=$build/stage
 rm -rf "$stage"
-cmake --install "$build" --prefix "$stage" >/dev/null
+cmake --install "$build" --prefix "$stage" --strip >/dev/null
 for f in Tessary.exe tessary-cli.exe Qt6Widgets.dll platforms/qwindows.dll \
   translations/qtbase_de.qm Tessary_DEU.dll Tessary_ENU.dll Tessary_FRA.dll; do
   if [ ! -f "$stage/$f" ]; then

@@ -55,8 +55,10 @@ SeenBox seeBox(const std::function<void()>& show,
             return;
         }
         poll.stop();
-        seen = {box->icon(), box->windowTitle(), box->text(),
-                static_cast<int>(box->standardButtons())};
+        seen.icon = box->icon();
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.buttons = static_cast<int>(box->standardButtons());
         for (auto [which, text] : {std::pair{QMessageBox::Yes, &seen.yes},
                                    std::pair{QMessageBox::No, &seen.no}}) {
             if (QAbstractButton* b = box->button(which)) {
