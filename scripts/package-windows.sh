@@ -2,7 +2,8 @@
 # Builds the window program for 64-bit Windows from Linux, and its installer and portable zip:
 #   bash scripts/package-windows.sh [build folder]     (default: build-windows)
 # Qt for Windows comes from scripts/build-windows-qt.sh (built once, then taken from its cache).
-# Leaves in the build folder the program folder as installed (stage/), and
+# Leaves in the build folder the program folder as installed (stage/, with the help pages compiled
+# for the HTML Help viewer by chmcmd, Debian's fp-utils-3.2.2), and
 #   Tessary-<version>-win64-setup.exe     the installer (makensis, Debian's nsis package)
 #   Tessary-<version>-win64.zip           the same folder, to unpack anywhere writable
 # The tests are built too; scripts/test-windows.sh runs them.
@@ -11,10 +12,12 @@ cd "$(dirname "$0")/.."
 build=$(realpath -m "${1:-build-windows}")
 jobs=${TESSARY_BUILD_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-command -v makensis >/dev/null || {
-  echo "package-windows: makensis not found (package nsis)" >&2
-  exit 1
-}
+for tool in makensis:nsis chmcmd:fp-utils-3.2.2; do
+  if ! command -v "${tool%%:*}" >/dev/null; then
+    echo "package-windows: ${tool%%:*} not found (package ${tool#*:})" >&2
+    exit 1
+  fi
+done
 qt=$(bash scripts/build-windows-qt.sh | tail -n 1)
 
 # The English language library is written by a tool of the core that runs on this machine.
@@ -32,8 +35,32 @@ version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 stage=$build/stage
 rm -rf "$stage"
 cmake --install "$build" --prefix "$stage" --strip >/dev/null
+# Help > Help on Windows opens Tessary_<language>.chm in the HTML Help viewer: each help page
+# compiled alone, as its default topic.
+chm=$build/chm
+rm -rf "$chm"
+mkdir -p "$chm"
+for page in help/Tessary_*.html; do
+  name=$(basename "$page" .html)
+  case $name in
+  Tessary_DEU) language="0x407 German (Germany)" ;;
+  Tessary_FRA) language="0x40c French (France)" ;;
+  *) language="0x409 English (United States)" ;;
+  esac
+  cp "$page" "$chm/"
+  printf '%s\r\n' "[OPTIONS]" "Compatibility=1.1 or later" "Compiled file=$name.chm" \
+    "Default topic=$name.html" "Language=$language" "Title=Tessary" "" "[FILES]" "$name.html" \
+    >"$chm/$name.hhp"
+  if ! out=$(cd "$chm" && chmcmd "$name.hhp" 2>&1) || [ ! -f "$chm/$name.chm" ]; then
+    echo "$out" >&2
+    echo "package-windows: chmcmd did not compile $page" >&2
+    exit 1
+  fi
+  cp "$chm/$name.chm" "$stage/"
+done
 for f in Tessary.exe tessary-cli.exe Qt6Widgets.dll platforms/qwindows.dll \
-  translations/qtbase_de.qm Tessary_DEU.dll Tessary_ENU.dll Tessary_FRA.dll; do
+  translations/qtbase_de.qm Tessary_DEU.dll Tessary_ENU.dll Tessary_FRA.dll Tessary_DEU.chm \
+  Tessary_ENU.chm Tessary_FRA.chm; do
   if [ ! -f "$stage/$f" ]; then
     echo "package-windows: the program folder lacks $f" >&2
     exit 1

@@ -6,7 +6,7 @@
 # in the build folder (scripts/package-windows.sh).
 #   bash scripts/test-windows.sh [build folder]     (default: build-windows)
 # Without what the window needs (a Qt for Windows is built from Debian's qt6-base source: dpkg-dev,
-# qt6-base-dev-tools; nsis; xvfb, xauth, x11-utils) only the core and the command line are built
+# qt6-base-dev-tools; nsis and fp-utils-3.2.2 for the installer; xvfb, xauth, x11-utils) only the core and the command line are built
 # and tested, unless TESSARY_REQUIRE_WINDOWS=1, which makes that a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ fi
 wineserver=$(command -v wineserver || true)
 
 windowTools=()
-for tool in dpkg-source:dpkg-dev makensis:nsis xvfb-run:xvfb xauth:xauth xwininfo:x11-utils; do
+for tool in dpkg-source:dpkg-dev makensis:nsis chmcmd:fp-utils-3.2.2 xvfb-run:xvfb xauth:xauth xwininfo:x11-utils; do
   command -v "${tool%%:*}" >/dev/null 2>&1 || windowTools+=("${tool#*:}")
 done
 [ -x /usr/lib/qt6/libexec/moc ] || windowTools+=(qt6-base-dev-tools)
@@ -116,7 +116,7 @@ WINEQT_QPA_FONTDIR=$(windowsPath "$fonts")
 
 # One start of a Tessary.exe (a Windows path) on a virtual display: its main window must appear,
 # and no message box (titled "Tessary" alone) with it. TESSARY_WINDOWS_SCREENSHOT names a PNG
-# file to take of the screen then (with ImageMagick's import).
+# file to take of the window then (with ImageMagick's import).
 seeWindow() {
   local exe=$1 pid seen=0 tree i
   WINEPATH= "$wine64" "$exe" >/dev/null 2>&1 &
@@ -137,7 +137,8 @@ seeWindow() {
     seen=0
   fi
   if [ "$seen" = 1 ] && [ -n "${TESSARY_WINDOWS_SCREENSHOT:-}" ]; then
-    import -window root "$TESSARY_WINDOWS_SCREENSHOT"
+    import -window "$(grep '"Editing - Custom Keypad Mapping' <<<"$tree" | awk '{print $1; exit}')" \
+      "$TESSARY_WINDOWS_SCREENSHOT"
   fi
   "$wineserver" -k 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
@@ -167,12 +168,12 @@ if [ "$window" = 1 ]; then
     >"$prefix/server.reg"
   "$wine64" reg import "$(windowsPath "$prefix/server.reg")" >/dev/null
   "$wineserver" -w 2>/dev/null || true
-  export -f seeWindow
+  # xvfb-run's shell passes no exported functions on: the function goes as text.
   export wine64 wineserver
-  display=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  display=(xvfb-run -a -s "-screen 0 1280x1024x24" bash -c "$(declare -f seeWindow)"'; seeWindow "$1"' _)
 
   # The program as built, its Qt beside it: the install folder that the installer carries.
-  if ! "${display[@]}" bash -c 'seeWindow "$1"' _ "$(windowsPath "$build/stage/Tessary.exe")"; then
+  if ! "${display[@]}" "$(windowsPath "$build/stage/Tessary.exe")"; then
     status=1
   fi
 
@@ -186,7 +187,7 @@ if [ "$window" = 1 ]; then
   "$wine64" "$(windowsPath "$setup")" /S
   "$wineserver" -w 2>/dev/null || true
   for f in Tessary.exe Uninstall.exe Qt6Widgets.dll platforms/qwindows.dll translations/qtbase_fr.qm \
-    Tessary_DEU.dll Blank_Map_Template.htm XMLShots PDFFoldwise; do
+    Tessary_DEU.dll Tessary_DEU.chm Blank_Map_Template.htm XMLShots PDFFoldwise; do
     if [ ! -e "$installed/$f" ]; then
       echo "test-windows: the installer left no $f in Program Files\\Tessary" >&2
       status=1
@@ -196,7 +197,7 @@ if [ "$window" = 1 ]; then
     echo "test-windows: the installer made no Start-menu entry" >&2
     status=1
   }
-  if ! "${display[@]}" bash -c 'seeWindow "$1"' _ 'C:\Program Files\Tessary\Tessary.exe'; then
+  if ! "${display[@]}" 'C:\Program Files\Tessary\Tessary.exe'; then
     status=1
   fi
   echo "uninstalling Tessary under Wine"

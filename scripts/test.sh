@@ -15,6 +15,8 @@
 # and for the parts it can skip:
 #   clang libclang-rt-14-dev                            the fuzz targets
 #   g++-mingw-w64-x86-64 wine wine64                    the Windows build and its tests
+#   dpkg-dev perl ninja-build nsis fp-utils-3.2.2       the window for Windows (a Qt built from
+#   xvfb xauth x11-utils                                Debian's source), its installer and a start
 #   g++-mingw-w64-i686                                  the 32-bit build of the command line
 #   wine32:i386 (after dpkg --add-architecture i386)    its tests under the 32-bit Wine
 #   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=0 skips it)
@@ -65,6 +67,14 @@ check() {
   have x86_64-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-x86-64)
   have i686-w64-mingw32-g++-posix || optional+=(g++-mingw-w64-i686)
   wine64Found || optional+=(wine wine64)
+  have dpkg-source || optional+=(dpkg-dev)
+  have perl || optional+=(perl)
+  have ninja || optional+=(ninja-build)
+  have makensis || optional+=(nsis)
+  have chmcmd || optional+=(fp-utils-3.2.2)
+  have xvfb-run || optional+=(xvfb)
+  have xauth || optional+=(xauth)
+  have xwininfo || optional+=(x11-utils)
   [ -x /usr/lib/wine/wine ] || optional+=(wine32:i386)
 }
 check

@@ -1,7 +1,7 @@
 #pragma once
 // The toolkit's own texts (standard buttons, the context menus of text fields) in the program's
-// language, from the toolkit's translations installed on the system (Debian:
-// qt6-translations-l10n).
+// language, from the toolkit's translations in the program folder's translations/ (as the Windows
+// program ships them), else those installed on the system (Debian: qt6-translations-l10n).
 
 #include <cstdint>
 

@@ -59,8 +59,8 @@ SeenBox seeBox(const std::function<void()>& show,
         seen.title = box->windowTitle();
         seen.text = box->text();
         seen.buttons = static_cast<int>(box->standardButtons());
-        for (auto [which, text] : {std::pair{QMessageBox::Yes, &seen.yes},
-                                   std::pair{QMessageBox::No, &seen.no}}) {
+        for (auto [which, text] :
+             {std::pair{QMessageBox::Yes, &seen.yes}, std::pair{QMessageBox::No, &seen.no}}) {
             if (QAbstractButton* b = box->button(which)) {
                 *text = b->text();
             }

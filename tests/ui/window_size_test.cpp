@@ -165,7 +165,8 @@ TEST(SmallScreen, SaveAndExitAreOnTheScreen) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Named from the child's working folder: a Windows path's drive colon would end the option.
     child.setWorkingDirectory(folder.path());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen:configfile=screen.json"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+               QStringLiteral("offscreen:configfile=screen.json"));
     env.insert(QStringLiteral("QT_SCALE_FACTOR"), QStringLiteral("1.5"));
     env.insert(QStringLiteral("TESSARY_SMALL_SCREEN"), QStringLiteral("1"));
     child.setProcessEnvironment(env);
