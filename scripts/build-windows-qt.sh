@@ -84,7 +84,8 @@ mkdir -p "$cache"
 work=$(mktemp -d "$cache/qt-build-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-# apt-get source needs a deb-src entry; the machine's own list names none by default.
+# apt-get source needs a deb-src entry; the machine's own list names none by default. The
+# security suite too: an updated qt6-base-dev has its source there.
 fetch() { (cd "$work" && apt-get source --download-only "qt6-base=$hostVersion") >&2; }
 if ! fetch; then
   [ "$(id -u)" = 0 ] || fail "no deb-src entry for qt6-base: add one, or run this as root"
@@ -95,6 +96,12 @@ if ! fetch; then
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: $VERSION_CODENAME $VERSION_CODENAME-updates
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+
+Types: deb-src
+URIs: http://deb.debian.org/debian-security
+Suites: $VERSION_CODENAME-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
