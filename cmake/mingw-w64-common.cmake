@@ -9,11 +9,11 @@ set(CMAKE_FIND_ROOT_PATH /usr/${TESSARY_MINGW_PREFIX})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-# Self-contained executables: no mingw runtime DLLs to carry into the Wine prefix.
-# GCC 12 otherwise keeps values in registers across a call on the belief that the callee leaves
-# them alone, and the linker may pick another object's copy of that callee (seen with Qt's DLLs
-# and the widget tests crashing at start).
+# For Qt and for us alike: GCC 12 otherwise keeps values in registers across a call on the belief
+# that the callee leaves them alone, while the linker may pick another object's copy of that
+# callee (the widget tests crashed at start in Qt's random generator).
 set(CMAKE_C_FLAGS_INIT "-fno-ipa-ra")
 set(CMAKE_CXX_FLAGS_INIT "-fno-ipa-ra")
+# Self-contained executables: no mingw runtime DLLs to carry into the Wine prefix.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

@@ -46,10 +46,11 @@ configure=(
   # Debian's source drops the bundled Wintab headers that tablet events need.
   -DFEATURE_tabletevent=OFF
 )
-# The toolchain files (compilers, the -fno-ipa-ra that Qt and the project both need) count too.
+# The toolchain files (compilers, the -fno-ipa-ra that Qt and the project both need) count too,
+# but not their comments.
 key=$({
   printf "%s\n" "$hostVersion" "${configure[@]}"
-  cat cmake/mingw-w64-x86_64.cmake cmake/mingw-w64-common.cmake
+  grep -hv '^[[:space:]]*\(#\|$\)' cmake/mingw-w64-x86_64.cmake cmake/mingw-w64-common.cmake
 } | sha256sum | cut -c1-12)
 cache=${TESSARY_CACHE:-${XDG_CACHE_HOME:-${HOME:-/var/tmp}/.cache}/tessary}
 prefix=$cache/qt-$upstream-win64-$key

@@ -6,8 +6,9 @@
 # in the build folder (scripts/package-windows.sh).
 #   bash scripts/test-windows.sh [build folder]     (default: build-windows)
 # Without what the window needs (a Qt for Windows is built from Debian's qt6-base source: dpkg-dev,
-# qt6-base-dev-tools; nsis and fp-utils-3.2.2 for the installer; xvfb, xauth, x11-utils) only the core and the command line are built
-# and tested, unless TESSARY_REQUIRE_WINDOWS=1, which makes that a failure.
+# qt6-base-dev-tools; nsis and fp-utils-3.2.2 for the installer; xvfb, xauth, x11-utils for the
+# start) only the core and the command line are built and tested, unless TESSARY_REQUIRE_WINDOWS=1,
+# which makes that a failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -46,7 +47,8 @@ else
 fi
 
 # The widget tests need Qt and its fonts: they run on their own below.
-mapfile -t tests < <(find "$build/tests" -maxdepth 1 -name '*_tests.exe' ! -name 'tessary_ui_tests.exe' | sort)
+mapfile -t tests < <(find "$build/tests" -maxdepth 1 -name '*_tests.exe' \
+  ! -name tessary_ui_tests.exe | sort)
 if [ "${#tests[@]}" -eq 0 ]; then
   echo "test-windows: no test executables in $build/tests" >&2
   exit 1
