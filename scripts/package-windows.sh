@@ -20,10 +20,16 @@ for tool in makensis:nsis chmcmd:fp-utils-3.2.2; do
 done
 qt=$(bash scripts/build-windows-qt.sh | tail -n 1)
 
-# The English language library is written by a tool of the core that runs on this machine.
-host=${build}-host
-cmake -S . -B "$host" -DTESSARY_BUILD_UI=OFF -DTESSARY_BUILD_TESTS=OFF -DTESSARY_BUILD_CLI=OFF \
-  -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The English language library is written by a tool of the core that runs on this machine: the
+# Linux build's, brought up to date, where there is one (as in scripts/test.sh), else a build of
+# the core and the tool alone.
+host=build
+if [ ! -f "$host/CMakeCache.txt" ]; then
+  host=${build}-host
+  cmake -S . -B "$host" -DTESSARY_BUILD_UI=OFF -DTESSARY_BUILD_TESTS=OFF -DTESSARY_BUILD_CLI=OFF \
+    -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+host=$(realpath "$host")
 cmake --build "$host" -j"$jobs" --target tessary_make_rc
 
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DTESSARY_BUILD_UI=ON \
