@@ -93,7 +93,8 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
 #endif
 }
 
-std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId) {
+std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional<long> contextId,
+                        std::function<void(const std::string& reason)> failedLater) {
     help.hHelpWindow = 0;
     if (usesHtmlHelp(help)) {
         ignoringFailures([&] {
@@ -106,6 +107,14 @@ std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional
     }
     StartRequest request;
     request.argv = helpViewerCommand(help.program, file, contextId);
+    if (failedLater && openerExitTells(request.argv.front())) {
+        request.whenEnded = [program = request.argv.front(),
+                             failedLater = std::move(failedLater)](int exitCode) {
+            if (openerFailed(program, exitCode)) {
+                failedLater(openerEndReason(program, exitCode));
+            }
+        };
+    }
     std::string error;
     try {
         help.hHelpWindow = help.launcher->start(request, &error);
@@ -124,9 +133,12 @@ std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional
 void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs) {
     std::string file;
     ignoringFailures([&] { file = getHelpFileName(); });
-    const std::string problem = showCHMHelp(help, file);
-    if (!problem.empty()) {
+    const auto warn = [&dialogs, file](const std::string& problem) {
         dialogs.warn(mymyLoadString(kCannotShowHelp) + file + "\r\n" + problem);
+    };
+    const std::string problem = showCHMHelp(help, file, std::nullopt, warn);
+    if (!problem.empty()) {
+        warn(problem);
     }
 }
 

@@ -64,12 +64,16 @@ std::vector<std::string> helpViewerCommand(const std::string& viewer, const std:
 
 // Opens `file` in the help viewer (at the topic of `contextId` where the format has topics) and
 // remembers the viewer in hHelpWindow, 0 when it could not be started. Returns why no viewer
-// shows the file, in the current language; empty when one was started. Never throws.
+// shows the file, in the current language; empty when one was started. Never throws. The desktop's
+// opener may start and then fail: `failedLater` is then told why, once the launcher's pollEnded()
+// sees it end.
 std::string showCHMHelp(HelpViewer& help, const std::string& file,
-                        std::optional<long> contextId = std::nullopt);
+                        std::optional<long> contextId = std::nullopt,
+                        std::function<void(const std::string& reason)> failedLater = {});
 
 // Help > Help: the help file of the current language in the viewer. When no viewer shows it, a
-// message names the file and says why ("Cannot show the help file <file>", then the reason).
+// message names the file and says why ("Cannot show the help file <file>", then the reason), also
+// when the desktop's opener started but could not show it.
 void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs);
 
 // Asks the viewer started last to close, if there is one, then waits kHelpViewerCloseWait through

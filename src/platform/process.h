@@ -1,6 +1,9 @@
 #pragma once
-// Starting other programs: always from an argument vector, never through a shell, never waited for.
+// Starting other programs: always from an argument vector, never through a shell, never waited for
+// (a program whose end matters is watched, and its end is told when asked, without waiting).
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,9 @@ struct StartRequest {
     std::vector<std::string> argv;
     std::string workingFolder;  // empty: the current folder
     WindowStyle style = WindowStyle::Normal;
+    // Given: the program is watched, and pollEnded() calls this once with its exit code (128 plus
+    // the signal's number when a signal ended it) after it has ended.
+    std::function<void(int exitCode)> whenEnded;
 };
 
 class ProcessLauncher {
@@ -27,6 +33,9 @@ public:
     // Whether start() would find the program argv[0] names, so that a failed start can say
     // whether the program is missing or did not run.
     virtual bool findsProgram(const std::string& program) const { return programFound(program); }
+    // Calls the whenEnded of every watched program that has ended since; never waits. The number
+    // of watched programs still running.
+    virtual std::size_t pollEnded() { return 0; }
 
     // The platform's lookup: a name with a folder is taken as it is, a bare name is looked for
     // as start() looks for it.
@@ -40,6 +49,7 @@ class SystemProcessLauncher : public ProcessLauncher {
 public:
     Handle start(const StartRequest& request, std::string* error = nullptr) override;
     bool requestClose(Handle handle) override;
+    std::size_t pollEnded() override;
 };
 
 // The command line that gives a Windows program exactly these arguments when it splits its line
@@ -55,5 +65,8 @@ std::string windowsCommandLine(const std::vector<std::string>& argv);
 const char* classPathSeparator();
 // The command that shows a document with the desktop's own program ("xdg-open" on Linux).
 std::vector<std::string> desktopOpenCommand(const std::string& path);
+// Whether the desktop's opener tells by its exit code that it could not show a document
+// (xdg-open does; the Windows file browser ends with 1 whether it showed it or not).
+bool desktopOpenerExitTells();
 
 }  // namespace tessary

@@ -10,8 +10,11 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/process.h"
 
@@ -96,6 +99,13 @@ int locateProgram(const std::string& name, std::string& path) {
     return ENOENT;
 }
 
+// The watched programs: our own children, so that their exit status can be had; each is reaped
+// by pollEnded() once it has ended.
+std::map<pid_t, std::function<void(int)>>& watchedPrograms() {
+    static std::map<pid_t, std::function<void(int)>> watched;
+    return watched;
+}
+
 int openProcessDescriptor(pid_t pid) {
 #ifdef SYS_pidfd_open
     return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
@@ -103,6 +113,80 @@ int openProcessDescriptor(pid_t pid) {
     (void)pid;
     return -1;
 #endif
+}
+
+void keepDescriptor(pid_t pid) {
+    int fd = openProcessDescriptor(pid);
+    if (fd < 0) {
+        return;
+    }
+    ::fcntl(fd, F_SETFD, FD_CLOEXEC);
+    auto& fds = processDescriptors();
+    if (auto old = fds.find(pid); old != fds.end()) {
+        ::close(old->second);
+    }
+    fds[pid] = fd;
+}
+
+void forgetDescriptor(pid_t pid) {
+    auto& fds = processDescriptors();
+    if (auto it = fds.find(pid); it != fds.end()) {
+        ::close(it->second);
+        fds.erase(it);
+    }
+}
+
+// A watched program is our child, so that its exit status can be had; the pipe closed by a
+// successful exec tells whether it runs, as below.
+ProcessLauncher::Handle startWatched(const StartRequest& request, const std::string& program,
+                                     std::vector<char*>& argv, std::string* error) {
+    int execPipe[2];
+    if (::pipe2(execPipe, O_CLOEXEC) != 0) {
+        if (error) {
+            *error = std::strerror(errno);
+        }
+        return 0;
+    }
+    const char* folder = request.workingFolder.empty() ? nullptr : request.workingFolder.c_str();
+    pid_t child = ::fork();
+    if (child < 0) {
+        const int e = errno;
+        ::close(execPipe[0]);
+        ::close(execPipe[1]);
+        if (error) {
+            *error = std::strerror(e);
+        }
+        return 0;
+    }
+    if (child == 0) {
+        ::close(execPipe[0]);
+        ::setsid();
+        int e = 0;
+        if (folder && ::chdir(folder) != 0) {
+            e = errno;
+        } else {
+            ::execv(program.c_str(), argv.data());
+            e = errno;
+        }
+        [[maybe_unused]] ssize_t w = ::write(execPipe[1], &e, sizeof e);
+        ::_exit(127);
+    }
+    ::close(execPipe[1]);
+    int execError = 0;
+    const bool execFailed = readFull(execPipe[0], &execError, sizeof execError);
+    ::close(execPipe[0]);
+    if (execFailed) {
+        int status = 0;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        if (error) {
+            *error = std::strerror(execError);
+        }
+        return 0;
+    }
+    keepDescriptor(child);
+    watchedPrograms()[child] = request.whenEnded;
+    return static_cast<ProcessLauncher::Handle>(child);
 }
 
 }  // namespace
@@ -129,6 +213,9 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
             *error = std::strerror(e);
         }
         return 0;
+    }
+    if (request.whenEnded) {
+        return startWatched(request, program, argv, error);
     }
 
     // Two channels, so that the middle child's process number and the grandchild's exec error
@@ -200,16 +287,40 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
         }
         return 0;
     }
-    int fd = openProcessDescriptor(pid);
-    if (fd >= 0) {
-        ::fcntl(fd, F_SETFD, FD_CLOEXEC);
-        auto& fds = processDescriptors();
-        if (auto old = fds.find(pid); old != fds.end()) {
-            ::close(old->second);
-        }
-        fds[pid] = fd;
-    }
+    keepDescriptor(pid);
     return static_cast<Handle>(pid);
+}
+
+std::size_t SystemProcessLauncher::pollEnded() {
+    // Told only after the list is brought up to date: a handler may start another program.
+    std::vector<std::pair<std::function<void(int)>, int>> ended;
+    auto& watched = watchedPrograms();
+    for (auto it = watched.begin(); it != watched.end();) {
+        int status = 0;
+        pid_t done = ::waitpid(it->first, &status, WNOHANG);
+        while (done < 0 && errno == EINTR) {
+            done = ::waitpid(it->first, &status, WNOHANG);
+        }
+        if (done == 0) {
+            ++it;
+            continue;
+        }
+        forgetDescriptor(it->first);
+        // Reaped by someone else (done < 0): how it ended is not known, so nothing is told.
+        if (done > 0) {
+            const int code = WIFEXITED(status)     ? WEXITSTATUS(status)
+                             : WIFSIGNALED(status) ? 128 + WTERMSIG(status)
+                                                   : 0;
+            ended.emplace_back(std::move(it->second), code);
+        }
+        it = watched.erase(it);
+    }
+    for (auto& [handler, code] : ended) {
+        if (handler) {
+            handler(code);
+        }
+    }
+    return watched.size();
 }
 
 bool SystemProcessLauncher::requestClose(Handle handle) {
@@ -221,6 +332,11 @@ bool SystemProcessLauncher::requestClose(Handle handle) {
     if (it == fds.end()) {
         // Without a descriptor the number may already name another program: leave it alone.
         return false;
+    }
+    // An end asked for is no failure to tell.
+    if (auto watched = watchedPrograms().find(static_cast<pid_t>(handle));
+        watched != watchedPrograms().end()) {
+        watched->second = nullptr;
     }
     int fd = it->second;
     fds.erase(it);
@@ -253,6 +369,10 @@ const char* classPathSeparator() {
 
 std::vector<std::string> desktopOpenCommand(const std::string& path) {
     return {"xdg-open", path};
+}
+
+bool desktopOpenerExitTells() {
+    return true;
 }
 
 }  // namespace tessary

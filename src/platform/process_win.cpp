@@ -3,7 +3,9 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "platform/process.h"
@@ -111,6 +113,18 @@ void forgetEndedPrograms() {
     }
 }
 
+// The watched programs, each with a handle of its own (so that the one above may be let go), until
+// pollEnded() has told their end.
+struct WatchedProgram {
+    HANDLE process;
+    std::function<void(int)> whenEnded;
+};
+
+std::map<DWORD, WatchedProgram>& watchedPrograms() {
+    static std::map<DWORD, WatchedProgram> watched;
+    return watched;
+}
+
 struct WindowSearch {
     DWORD processId;
     int asked = 0;
@@ -177,6 +191,16 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
         ::CloseHandle(old->second);
     }
     programs[started.dwProcessId] = started.hProcess;
+    HANDLE own = nullptr;
+    if (request.whenEnded &&
+        ::DuplicateHandle(::GetCurrentProcess(), started.hProcess, ::GetCurrentProcess(), &own, 0,
+                          FALSE, DUPLICATE_SAME_ACCESS)) {
+        auto& watched = watchedPrograms();
+        if (auto old = watched.find(started.dwProcessId); old != watched.end()) {
+            ::CloseHandle(old->second.process);
+        }
+        watched[started.dwProcessId] = WatchedProgram{own, request.whenEnded};
+    }
     return static_cast<Handle>(started.dwProcessId);
 }
 
@@ -191,6 +215,10 @@ bool SystemProcessLauncher::requestClose(Handle handle) {
         // Not one of ours (or asked already): the id may name another program by now.
         return false;
     }
+    // An end asked for is no failure to tell.
+    if (auto watched = watchedPrograms().find(processId); watched != watchedPrograms().end()) {
+        watched->second.whenEnded = nullptr;
+    }
     // The handle is held until the windows are asked, so that the id still names our program.
     WindowSearch search{processId};
     if (!hasEnded(it->second)) {
@@ -199,6 +227,30 @@ bool SystemProcessLauncher::requestClose(Handle handle) {
     ::CloseHandle(it->second);
     programs.erase(it);
     return search.asked > 0;
+}
+
+std::size_t SystemProcessLauncher::pollEnded() {
+    // Told only after the list is brought up to date: a handler may start another program.
+    std::vector<std::pair<std::function<void(int)>, int>> ended;
+    auto& watched = watchedPrograms();
+    for (auto it = watched.begin(); it != watched.end();) {
+        if (::WaitForSingleObject(it->second.process, 0) != WAIT_OBJECT_0) {
+            ++it;
+            continue;
+        }
+        DWORD code = 0;
+        if (::GetExitCodeProcess(it->second.process, &code)) {
+            ended.emplace_back(std::move(it->second.whenEnded), static_cast<int>(code));
+        }
+        ::CloseHandle(it->second.process);
+        it = watched.erase(it);
+    }
+    for (auto& [handler, code] : ended) {
+        if (handler) {
+            handler(code);
+        }
+    }
+    return watched.size();
 }
 
 bool ProcessLauncher::programFound(const std::string& program) {
@@ -212,6 +264,10 @@ const char* classPathSeparator() {
 
 std::vector<std::string> desktopOpenCommand(const std::string& path) {
     return {"explorer", path};
+}
+
+bool desktopOpenerExitTells() {
+    return false;
 }
 
 }  // namespace tessary

@@ -124,6 +124,17 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
             StartRequest request;
             request.argv = desktopOpenCommand(html);
             request.style = WindowStyle::MinimizedWithFocus;
+            // The opener may start and then fail to show it: told when it ends.
+            if (openerExitTells(request.argv.front())) {
+                request.whenEnded = [&dialogs = ctx.dialogs, html,
+                                     program = request.argv.front()](int exitCode) {
+                    if (openerFailed(program, exitCode)) {
+                        dialogs.warn(mymyLoadString(kSaved) + "\r\n" +
+                                     mymyLoadString(kCannotOpenHtml) + html + "\r\n" +
+                                     openerEndReason(program, exitCode));
+                    }
+                };
+            }
             std::string error;
             try {
                 if (services.launcher.start(request, &error) != 0) {

@@ -25,6 +25,7 @@ class QMenu;
 class QPushButton;
 class QScrollArea;
 class QTabWidget;
+class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -165,6 +166,9 @@ private:
     void buildTryMenuItem();
     void captionTryMenuItem();
     void mnuTrySubscriber_Click();
+    // A program started to show a file may still fail at it: its end is looked for now and then
+    // until no started program is watched any more, without ever waiting for it.
+    void watchStartedPrograms();
 
     FormContext& m_ctx;
     SidePanels& m_panels;
@@ -176,6 +180,7 @@ private:
     bool m_refreshesDeferred = false;
     bool m_conflictsStale = false;
 
+    QTimer* m_programWatch = nullptr;
     QScrollArea* m_tabArea = nullptr;
     QWidget* m_buttonRow = nullptr;
     QTabWidget* SSTab1 = nullptr;

@@ -1,6 +1,7 @@
 // The buttons and menu commands of the main window.
 
 #include <QAction>
+#include <QTimer>
 
 #include "session/conversation_switch.h"
 #include "session/form_context.h"
@@ -24,6 +25,7 @@ void frmMain::cmdSave_Click() {
     SaveServices services{m_services.checksum, m_services.clock, m_services.busy,
                           m_services.launcher};
     tessary::cmdSave_Click(m_ctx, services);
+    watchStartedPrograms();
 }
 
 void frmMain::mnuReviewChanges_Click() {
@@ -66,6 +68,22 @@ void frmMain::mnuHelp_Click() {
     // The system's help viewer of Windows opens over its owner window.
     m_services.help.owner = static_cast<HtmlHelpViewer::Window>(winId());
     tessary::mnuHelp_Click(m_services.help, m_ctx.dialogs);
+    watchStartedPrograms();
+}
+
+void frmMain::watchStartedPrograms() {
+    if (m_programWatch == nullptr) {
+        m_programWatch = new QTimer(this);
+        m_programWatch->setInterval(200);
+        connect(m_programWatch, &QTimer::timeout, this, [this] {
+            if (m_services.launcher.pollEnded() == 0) {
+                m_programWatch->stop();
+            }
+        });
+    }
+    if (m_services.launcher.pollEnded() > 0) {
+        m_programWatch->start();
+    }
 }
 
 void frmMain::mnuAbout_Click() {

@@ -168,6 +168,31 @@ TEST_F(HelpViewerLifetime, HelpMenuOpensTheFileOfTheCurrentLanguage) {
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
+// xdg-open without a browser starts and ends with 3: the help menu says so once it has ended, as
+// for a viewer that did not start. A viewer the administrator named is not judged by its end.
+TEST_F(HelpViewerLifetime, HelpMenuReportsAnOpenerThatEndsWithAFailure) {
+    if (!desktopOpenerExitTells()) {
+        GTEST_SKIP() << "the platform's opener does not tell by its exit code";
+    }
+    const std::string opener = desktopOpenCommand("x").front();
+    languageState().programFolder = folder.path();
+    HelpViewer named(launcher, "helpview");
+    mnuHelp_Click(named, dialogs);
+    HelpViewer desktop(launcher);
+    mnuHelp_Click(desktop, dialogs);
+    ASSERT_EQ(launcher.started.size(), 2u);
+    EXPECT_FALSE(launcher.started[0].whenEnded);
+    ASSERT_TRUE(launcher.started[1].whenEnded);
+    launcher.started[1].whenEnded(0);
+    EXPECT_TRUE(dialogs.shown.empty());
+    launcher.started[1].whenEnded(3);
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{"Cannot show the help file " + path(helpName("")) +
+                                       "\r\nThe program to open it could not show it: " + opener +
+                                       " (3)"});
+    EXPECT_EQ(dialogs.shown[0].messageKind, MessageKind::Warning);
+}
+
 TEST_F(HelpViewerLifetime, HelpMenuWithoutHelpFilesAsksForTheNeutralFile) {
     languageState().programFolder = folder.path();
     languageState().lngLanguageID = kGerman;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/checksum.h"
 #include "platform/files.h"
@@ -75,7 +79,8 @@ TEST_F(Processes, StartsFromAnArgumentVectorInTheWorkingFolderWithoutAShell) {
     auto handle = launcher.start(
         {{"/bin/sh", "-c", "printf '%s' \"$1\" > out.txt; pwd > pwd.txt", "sh", tricky},
          dir,
-         WindowStyle::Hidden},
+         WindowStyle::Hidden,
+         {}},
         &error);
     ASSERT_GT(handle, 0) << error;
     for (int i = 0; i < 200 && !fileExists(path("pwd.txt")); ++i) {
@@ -90,9 +95,9 @@ TEST_F(Processes, StartsFromAnArgumentVectorInTheWorkingFolderWithoutAShell) {
 TEST_F(Processes, AProgramThatCannotStartIsReported) {
     SystemProcessLauncher launcher;
     std::string error;
-    EXPECT_EQ(launcher.start({{path("no-such-program")}, "", WindowStyle::Normal}, &error), 0);
+    EXPECT_EQ(launcher.start({{path("no-such-program")}, "", WindowStyle::Normal, {}}, &error), 0);
     EXPECT_FALSE(error.empty());
-    EXPECT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Normal}), 0);
+    EXPECT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Normal, {}}), 0);
 }
 
 // A PATH with an empty entry (the current folder) must not find a program planted in the folder
@@ -104,7 +109,7 @@ TEST_F(Processes, AProgramIsNotLookedUpInItsWorkingFolder) {
     ::setenv("PATH", (":" + oldPath).c_str(), 1);
     SystemProcessLauncher launcher;
     std::string error;
-    const auto handle = launcher.start({{"planted"}, dir, WindowStyle::Hidden}, &error);
+    const auto handle = launcher.start({{"planted"}, dir, WindowStyle::Hidden, {}}, &error);
     ::setenv("PATH", oldPath.c_str(), 1);
     EXPECT_EQ(handle, 0);
     EXPECT_EQ(error, std::strerror(ENOENT));
@@ -118,16 +123,16 @@ TEST_F(Processes, EveryFailedStartNamesItsReason) {
     SystemProcessLauncher launcher;
     for (int i = 0; i < 300; ++i) {
         std::string error;
-        ASSERT_EQ(
-            launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Hidden}, &error),
-            0);
+        ASSERT_EQ(launcher.start({{"/bin/true"}, path("no-such-folder"), WindowStyle::Hidden, {}},
+                                 &error),
+                  0);
         ASSERT_EQ(error, std::strerror(ENOENT)) << "start " << i;
     }
 }
 
 TEST_F(Processes, CloseRequestEndsTheProgram) {
     SystemProcessLauncher launcher;
-    auto handle = launcher.start({{"sleep", "30"}, "", WindowStyle::Normal});
+    auto handle = launcher.start({{"sleep", "30"}, "", WindowStyle::Normal, {}});
     ASSERT_GT(handle, 0);
     EXPECT_TRUE(launcher.requestClose(handle));
     bool gone = false;
@@ -140,6 +145,44 @@ TEST_F(Processes, CloseRequestEndsTheProgram) {
     EXPECT_FALSE(launcher.requestClose(handle));
     // A number this launcher never started is never signalled.
     EXPECT_FALSE(launcher.requestClose(1));
+}
+
+// A watched program's end is told with its exit code, without waiting for it; an end the
+// program was asked for is not told, and a program that never started is never watched.
+TEST_F(Processes, AWatchedProgramsEndIsToldWithItsExitCode) {
+    SystemProcessLauncher launcher;
+    std::vector<std::pair<std::string, int>> told;
+    const auto watched = [&](std::vector<std::string> argv, const std::string& name) {
+        StartRequest request;
+        request.argv = std::move(argv);
+        request.whenEnded = [&told, name](int code) { told.emplace_back(name, code); };
+        return launcher.start(request);
+    };
+    const auto untilEnded = [&] {
+        std::size_t running = 1;
+        for (int i = 0; i < 500 && running > 0; ++i) {
+            running = launcher.pollEnded();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return running;
+    };
+    ASSERT_GT(watched({"/bin/sh", "-c", "sleep 0.2; exit 3"}, "three"), 0);
+    // Still running: asking does not wait for it.
+    EXPECT_EQ(launcher.pollEnded(), 1u);
+    EXPECT_TRUE(told.empty());
+    ASSERT_GT(watched({"/bin/true"}, "zero"), 0);
+    ASSERT_GT(watched({"/bin/sh", "-c", "kill -KILL $$"}, "killed"), 0);
+    const auto asked = watched({"sleep", "30"}, "asked");
+    ASSERT_GT(asked, 0);
+    EXPECT_TRUE(launcher.requestClose(asked));
+    EXPECT_EQ(watched({path("no-such-program")}, "missing"), 0);
+    EXPECT_EQ(untilEnded(), 0u);
+    std::sort(told.begin(), told.end());
+    EXPECT_EQ(told, (std::vector<std::pair<std::string, int>>{
+                        {"killed", 128 + SIGKILL}, {"three", 3}, {"zero", 0}}));
+    // Each end is told once.
+    EXPECT_EQ(launcher.pollEnded(), 0u);
+    EXPECT_EQ(told.size(), 3u);
 }
 
 using Checksum = TempFolder;

@@ -92,7 +92,8 @@ TEST_F(Launcher, ArgumentsArriveAsGiven) {
         launcher.start({{thisProgram(), "say \"hi\" C:\\dir\\", "--gtest_list_tests",
                          "--gtest_filter=NoSuchTest.None", "--gtest_output=xml:" + report},
                         "",
-                        WindowStyle::Hidden},
+                        WindowStyle::Hidden,
+                        {}},
                        &error);
     ASSERT_GT(handle, 0) << error;
     EXPECT_TRUE(appears(report));
@@ -102,8 +103,8 @@ TEST_F(Launcher, StartsInTheWorkingFolderAndFindsTheProgramOnThePath) {
     const std::string work = joinPath(folder.path(), "work folder");
     ASSERT_TRUE(createFolder(work).ok);
     std::string error;
-    const auto handle =
-        launcher.start({{"cmd", "/c", "cd", ">", "here.txt"}, work, WindowStyle::Hidden}, &error);
+    const auto handle = launcher.start(
+        {{"cmd", "/c", "cd", ">", "here.txt"}, work, WindowStyle::Hidden, {}}, &error);
     ASSERT_GT(handle, 0) << error;
     ASSERT_TRUE(appears(joinPath(work, "here.txt")));
     std::string here;
@@ -119,12 +120,12 @@ TEST_F(Launcher, WhatCannotStartIsReported) {
         const char* what;
         StartRequest request;
     } cases[] = {
-        {"nothing to start", {{}, "", WindowStyle::Normal}},
-        {"no such program", {{"tessary-no-such-program"}, "", WindowStyle::Normal}},
-        {"no such file", {{joinPath(folder.path(), "none.exe")}, "", WindowStyle::Normal}},
-        {"a quote in the program name", {{"C:\\a\"b.exe"}, "", WindowStyle::Normal}},
+        {"nothing to start", {{}, "", WindowStyle::Normal, {}}},
+        {"no such program", {{"tessary-no-such-program"}, "", WindowStyle::Normal, {}}},
+        {"no such file", {{joinPath(folder.path(), "none.exe")}, "", WindowStyle::Normal, {}}},
+        {"a quote in the program name", {{"C:\\a\"b.exe"}, "", WindowStyle::Normal, {}}},
         {"no such working folder",
-         {{"cmd", "/c", "exit"}, joinPath(folder.path(), "missing"), WindowStyle::Hidden}},
+         {{"cmd", "/c", "exit"}, joinPath(folder.path(), "missing"), WindowStyle::Hidden, {}}},
     };
     for (const auto& c : cases) {
         std::string error;
@@ -146,20 +147,21 @@ TEST_F(Launcher, TheCurrentFolderIsNotSearched) {
     ASSERT_TRUE(::SetCurrentDirectoryW(windows::toWidePath(folder.path())->c_str()));
     std::string error;
     const auto handle =
-        launcher.start({{"tessary-planted", "/c", "exit"}, "", WindowStyle::Hidden}, &error);
+        launcher.start({{"tessary-planted", "/c", "exit"}, "", WindowStyle::Hidden, {}}, &error);
     ::SetCurrentDirectoryW(previous);
     EXPECT_EQ(handle, 0);
     EXPECT_FALSE(error.empty());
     // Named with its folder, the same file starts.
     const auto named = launcher.start(
-        {{joinPath(folder.path(), "tessary-planted"), "/c", "exit"}, "", WindowStyle::Hidden},
+        {{joinPath(folder.path(), "tessary-planted"), "/c", "exit"}, "", WindowStyle::Hidden, {}},
         &error);
     EXPECT_GT(named, 0) << error;
 }
 
 TEST_F(Launcher, ACloseRequestForAProgramThatIsGoneOrNotOursDoesNothing) {
     std::string error;
-    const auto handle = launcher.start({{"cmd", "/c", "exit"}, "", WindowStyle::Hidden}, &error);
+    const auto handle =
+        launcher.start({{"cmd", "/c", "exit"}, "", WindowStyle::Hidden, {}}, &error);
     ASSERT_GT(handle, 0) << error;
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(handle));
     ASSERT_NE(process, nullptr);

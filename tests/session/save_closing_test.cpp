@@ -199,6 +199,34 @@ TEST(SaveDocuments, ViewerThatCannotStartIsReported) {
     }
 }
 
+// The opener started but could not show the document (xdg-open without a browser ends with 3):
+// told as a failed start is, once it has ended; an opener that showed it says nothing.
+TEST(SaveDocuments, OpenerThatEndsWithAFailureIsReported) {
+    if (!desktopOpenerExitTells()) {
+        GTEST_SKIP() << "the platform's opener does not tell by its exit code";
+    }
+    const std::string opener = desktopOpenCommand("x").front();
+    for (int code : {0, 3}) {
+        SCOPED_TRACE(code);
+        SampleSave s;
+        s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+        s.form->dialogs.answers = {true};
+        ASSERT_EQ(s.save(), SaveOutcome::Saved);
+        ASSERT_EQ(s.launcher.started.size(), 1u);
+        ASSERT_TRUE(s.launcher.started[0].whenEnded);
+        EXPECT_EQ(s.texts(), std::vector<std::string>{text(1022)});
+        s.launcher.started[0].whenEnded(code);
+        const std::string html = joinPath(s.programFolder(), "Conversation Key Mappings.HTM");
+        std::vector<std::string> expected{text(1022)};
+        if (code != 0) {
+            expected.push_back(text(1023) +
+                               "\r\nThe HTML key map document cannot be opened: " + html +
+                               "\r\nThe program to open it could not show it: " + opener + " (3)");
+        }
+        EXPECT_EQ(s.texts(), expected);
+    }
+}
+
 // The sample server ships no generator: a save with the PDF box ticked says so once, naming the
 // folder, whether or not the HTML document is offered first.
 TEST(SaveDocuments, GeneratorNotInstalled) {

@@ -37,7 +37,7 @@ void MainWindowTest::launch() {
     services.registry = server->registry();
     services.programFolder = server->programFolder();
     services.dialogs = &dialogs;
-    services.launcher = &launcher;
+    services.launcher = realLauncher ? realLauncher : &launcher;
     services.htmlHelp = &htmlHelp;
     services.sleep = [this](std::chrono::milliseconds d) { waits.push_back(d); };
     services.languages = &languageState();  // as the test prepared it before the launch

@@ -79,6 +79,7 @@ protected:
     ScriptedDialogs dialogs;
     RecordingProcessLauncher launcher;
     RecordingHtmlHelpViewer htmlHelp;  // Windows' HTML Help viewer, where the program uses it
+    ProcessLauncher* realLauncher = nullptr;  // set before the launch: used instead of `launcher`
     std::vector<std::chrono::milliseconds> waits;  // instead of waiting
     std::unique_ptr<TessaryProgram> program;
 };

@@ -2,10 +2,15 @@
 
 #include "main_window_fixture.h"
 
+#include <sys/stat.h>
+
 #include <QAction>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QPushButton>
+#include <fstream>
 
+#include "i18n/help.h"
 #include "i18n/html_help.h"
 #include "i18n/string_table.h"
 #include "ui/frm_about.h"
@@ -179,6 +184,43 @@ TEST_F(SelectionAndExit, HelpThatNoViewerShowsSaysWhy) {
     const std::string why = helpInHtmlHelp() ? "\r\nThe HTML Help viewer did not open it."
                                              : "\r\nNo program to open it was found: ";
     EXPECT_NE(dialogs.shown[0].text.find(why), std::string::npos) << dialogs.shown[0].text;
+}
+
+// With xdg-utils and no browser, the opener starts, then ends with 3: the window is not held up
+// while it runs, and says afterwards that the help could not be shown.
+TEST_F(SelectionAndExit, HelpThatTheOpenerFailsToShowSaysWhy) {
+    if (!desktopOpenerExitTells()) {
+        GTEST_SKIP() << "the platform's opener does not tell by its exit code";
+    }
+    TempFolder bin;
+    const std::string opener = desktopOpenCommand("x").front();
+    {
+        std::ofstream script(bin.path() + "/" + opener);
+        script << "#!/bin/sh\nsleep 0.3\nexit 3\n";
+    }
+    ::chmod((bin.path() + "/" + opener).c_str(), 0755);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray viewer = qgetenv(kHelpViewerVariable);
+    qunsetenv(kHelpViewerVariable);
+    qputenv("PATH", QByteArray::fromStdString(bin.path()) + ":" + path);
+    static SystemProcessLauncher system;  // outlives the program the fixture ends
+    realLauncher = &system;
+    start();
+    QElapsedTimer clock;
+    clock.start();
+    action("mnuHelp")->trigger();
+    EXPECT_LT(clock.elapsed(), 250);
+    EXPECT_TRUE(dialogs.shown.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.shown.size(), std::size_t{1}, 5000);
+    qputenv("PATH", path);
+    if (!viewer.isNull()) {
+        qputenv(kHelpViewerVariable, viewer);
+    }
+    EXPECT_EQ(dialogs.shown[0].text.rfind("Cannot show the help file ", 0), 0u);
+    EXPECT_NE(dialogs.shown[0].text.find("\r\nThe program to open it could not show it: " + opener +
+                                         " (3)"),
+              std::string::npos)
+        << dialogs.shown[0].text;
 }
 
 }  // namespace
