@@ -21,6 +21,9 @@ std::string folderPart(const std::string& path);
 std::string resolvePath(const std::string& path);
 bool fileExists(const std::string& path);    // a regular file, by the rule above
 bool folderExists(const std::string& path);  // a folder, by the rule above
+// Whether we may make files in the folder (always on Windows, where a folder's read-only mark
+// does not keep files from being made in it).
+bool folderWritable(const std::string& path);
 
 // Names (not paths) of the regular files of a folder, in the platform's enumeration order.
 std::vector<std::string> listFolder(const std::string& folder);

@@ -386,6 +386,11 @@ bool folderExists(const std::string& path) {
     return !p.empty() && statIs(p, S_IFDIR);
 }
 
+bool folderWritable(const std::string& path) {
+    const std::string p = path.empty() ? std::string(".") : path;
+    return ::access(p.c_str(), W_OK | X_OK) == 0;
+}
+
 std::vector<std::string> listFolder(const std::string& folder) {
     std::vector<std::string> names;
     std::string real = resolvePath(folder);

@@ -130,7 +130,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     SaveOutput out{edits, nullptr};
     writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
     if (const auto& problem = edits.problem()) {
-        ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason));
+        ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason, problem->code));
         return SaveOutcome::WriteFailed;
     }
 
@@ -147,11 +147,17 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     }
 
     for (const std::string& path : paths) {
+        // A script the save could not replace fails it before anything is written.
+        if (const WriteResult r = scriptReplaceable(path); !r) {
+            ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
+            review.scripts.clear();
+            return SaveOutcome::WriteFailed;
+        }
         ScriptReview script{path, {}, {}};
         const bool exists = fileExists(path);
         if (exists) {
             if (const WriteResult r = readBytes(path, script.before); !r) {
-                ctx.dialogs.fail(scriptWriteFailureText(path, r.error));
+                ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
                 review.scripts.clear();
                 return SaveOutcome::WriteFailed;
             }

@@ -10,6 +10,7 @@
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/start_failure.h"
+#include "keymap/conflict_texts.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
 #include "platform/digest.h"
@@ -40,6 +41,8 @@ constexpr long kOverwriteAnswer = 2613;  // "&Overwrite"
 constexpr long kCancelAnswer = 2614;     // "Cancel"
 constexpr long kNothingWritten = 2615;   // "Nothing was written: load the key map again ..."
 constexpr long kNotConfirmed = 2621;     // "The scripts were replaced, but the disk did not ..."
+constexpr long kAdviseWritingUser = 3051;  // "Advice: save as a user who may write ... %1."
+constexpr long kCannotBeSaved = 3054;      // "The key map can be changed but not saved: "
 
 // The documents' calls of the writers, kept until the scripts are written: documents describing
 // a key map that did not reach the scripts would mislead whoever reads them.
@@ -153,9 +156,44 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
 
 }  // namespace
 
-std::string scriptWriteFailureText(const std::string& path, const std::string& reason) {
-    return failureText(mymyLoadString(kErrorPrefixId), failures::PathFileAccessError,
-                       path + ": " + reason, "SaveKeyMapInfo", Owner::form("frmMain"));
+std::string scriptWriteFailureText(const std::string& path, const std::string& reason,
+                                   FileError code) {
+    std::string text = failureText(mymyLoadString(kErrorPrefixId), failures::PathFileAccessError,
+                                   path + ": " + reason, "SaveKeyMapInfo", Owner::form("frmMain"));
+    if (code == FileError::Denied) {
+        text += "\r\n" + fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(path)});
+    }
+    return text;
+}
+
+WriteResult scriptReplaceable(const std::string& path) {
+    if (WriteResult r = checkReplaceable(path); !r) {
+        return r;
+    }
+    const std::string folder = folderPart(path);
+    if (!folder.empty() && folderExists(folder) && !folderWritable(folder)) {
+        return WriteResult::failure(FileError::Denied, "the folder may not be written");
+    }
+    return {};
+}
+
+void warnUnwritableScripts(FormContext& ctx) {
+    const ScriptSet& set = ctx.editor.scriptSet();
+    std::vector<std::string> paths{set.menuScript, set.messageScript};
+    if (ctx.editor.tabOffered(kSetupTab)) {
+        paths.push_back(set.setupScript);
+    }
+    for (const std::string& path : paths) {
+        if (path.empty() || !fileExists(path)) {
+            continue;
+        }
+        if (const WriteResult r = scriptReplaceable(path); !r) {
+            ctx.dialogs.warn(
+                mymyLoadString(kCannotBeSaved) + path + ": " + r.error + "\r\n" +
+                fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(path)}));
+            return;
+        }
+    }
 }
 
 DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* launcher) {
@@ -293,7 +331,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         return stampNewScript(path, bytes, services.checksum, services.clock);
     };
     if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
-        std::string message = scriptWriteFailureText(problem->path, problem->reason);
+        std::string message = scriptWriteFailureText(problem->path, problem->reason, problem->code);
         if (!problem->notRestored.empty()) {
             message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);
         }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "docs/document_context.h"
+#include "platform/profile.h"  // WriteResult, FileError
 #include "session/script_guard.h"
 
 namespace tessary {
@@ -73,7 +74,18 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
 bool checkKeyMapInfo(FormContext& ctx);
 void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& report);
 
-// The text of the report of a script that could not be written.
-std::string scriptWriteFailureText(const std::string& path, const std::string& reason);
+// The text of the report of a script that could not be written, with a line of advice in the
+// current language where the cause is one the user can mend (a file or folder that may not be
+// written).
+std::string scriptWriteFailureText(const std::string& path, const std::string& reason,
+                                   FileError code = FileError::None);
+
+// Why the save could not replace the script: it may not be written, or its folder may not; ok
+// when it could (also when it does not exist yet).
+WriteResult scriptReplaceable(const std::string& path);
+
+// A warning naming the first script of the key map loaded that the save could not replace, with
+// the advice; nothing when every one could be.
+void warnUnwritableScripts(FormContext& ctx);
 
 }  // namespace tessary

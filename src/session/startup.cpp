@@ -5,6 +5,7 @@
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/string_table.h"
+#include "keymap/conflict_texts.h"
 #include "keymap/loaders.h"
 #include "platform/files.h"
 #include "platform/registry.h"
@@ -22,17 +23,24 @@ constexpr long kNoInstallPath = 1013;    // "Cannot find Commserver install path
 constexpr long kCannotFind = 1012;       // "Cannot find "
 constexpr long kFileIsNecessary = 1152;  // "This file is necessary for the custom mapping ..."
 constexpr const char* kXmlKeyMapName = "XMLKeyMap.XML";
-constexpr long kCannotReadRegistry = 2050;  // "Cannot read the registry export "
-constexpr long kRegistryMissing = 2051;     // "The file does not exist."
-constexpr long kRegistryUnreadable = 2052;  // "The file cannot be read: "
-constexpr long kNoRegistryExport = 2053;    // "The file is no registry export: ..."
+constexpr long kCannotReadRegistry = 2050;    // "Cannot read the registry export "
+constexpr long kRegistryMissing = 2051;       // "The file does not exist."
+constexpr long kRegistryUnreadable = 2052;    // "The file cannot be read: "
+constexpr long kNoRegistryExport = 2053;      // "The file is no registry export: ..."
+constexpr long kAdviseRegistryExport = 3052;  // "Advice: export the server's registry ... %1 ..."
+constexpr long kAdviseServerVersion = 3053;   // "Advice: the server found is version %1; ..."
+constexpr long kAdviseNoServerVersion =
+    3055;  // "Advice: the registry names no server version; ..."
 
-std::string unreadableRegistryText(const RegistryBackend::Unreadable& problem) {
+std::string unreadableRegistryText(const RegistryBackend::Unreadable& problem,
+                                   const std::string& programFolder) {
     using Why = RegistryBackend::Unreadable::Why;
     std::string reason;
     switch (problem.why) {
         case Why::Missing:
-            reason = mymyLoadString(kRegistryMissing);
+            reason = mymyLoadString(kRegistryMissing) + "\r\n" +
+                     fillPlaceholders(mymyLoadString(kAdviseRegistryExport),
+                                      {folderPart(joinPath(programFolder, "registry.reg"))});
             break;
         case Why::CannotRead:
             reason = mymyLoadString(kRegistryUnreadable) + problem.detail;
@@ -64,7 +72,7 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     std::optional<RegistryBackend::Unreadable> unreadable;
     report.run([&] { unreadable = host.registry().unreadable(); });
     if (unreadable) {
-        ctx.dialogs.fail(unreadableRegistryText(*unreadable));
+        ctx.dialogs.fail(unreadableRegistryText(*unreadable, ctx.programFolder));
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -78,7 +86,15 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
             host.hostVersion().IsSarvik || host.bIsVersionGreaterThanOrEqualTo(4, 0, 4, 101);
     });
     if (!supported) {
-        ctx.dialogs.fail(builtinText(kUnsupportedHost));
+        // The fixed text is what administrators quote; the advice says what was found.
+        std::string advice = mymyLoadString(kAdviseNoServerVersion);
+        report.run([&] {
+            if (host.hostVersion().Major != 0) {
+                advice = fillPlaceholders(mymyLoadString(kAdviseServerVersion),
+                                          {host.hostVersion().VersionText});
+            }
+        });
+        ctx.dialogs.fail(builtinText(kUnsupportedHost) + "\r\n" + advice);
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -137,6 +153,8 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     // Loading ticks the setup boxes through their state change, which marks changes; the key
     // map starts clean all the same.
     editor.setPendingChanges(false);
+    // Said now, before any editing that the save could not keep.
+    warnUnwritableScripts(ctx);
     return true;
 }
 

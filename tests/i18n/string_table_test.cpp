@@ -94,7 +94,7 @@ TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034, 1035, 1093,
                                           1175, 1197, 1231, 2050, 2052, 2054, 2055, 2056, 2057,
                                           2059, 2601, 2604, 2605, 2610, 2616, 2617, 2618, 2619,
-                                          2621, 2622, 2624, 2626, 2627, 2661};
+                                          2621, 2622, 2624, 2626, 2627, 2661, 3050, 3054};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);

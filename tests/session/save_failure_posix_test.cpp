@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <vector>
 
 #include "i18n/localize.h"
+#include "platform/files.h"
+#include "session/review_diff.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
 #include "session/save_stamping.h"
@@ -77,7 +80,11 @@ TEST_P(UnwritableScript, ReportedByNameAndNothingChanged) {
         EXPECT_EQ(message.rfind(text(1035) + "75 (" + broken + ": ", 0), 0u) << message;
         EXPECT_NE(message.find(") in procedure SaveKeyMapInfo of Form frmMain"), std::string::npos);
     } else {
-        EXPECT_EQ(message, scriptWriteFailureText(broken, reason));
+        // The fixed text as administrators quote it, then the way out.
+        EXPECT_EQ(message, text(1035) + "75 (" + broken + ": " + reason +
+                               ") in procedure SaveKeyMapInfo of Form frmMain\r\n"
+                               "Advice: save as a user who may write to the folder " +
+                               folderPart(broken) + ".");
     }
     // The scripts replaced before the failing one are put back: no script of the save changed.
     EXPECT_EQ(s.allScripts(), before);
@@ -114,6 +121,53 @@ TEST(UnwritableScript, SavesOnceItIsWritableAgain) {
     s.form->dialogs.clear();
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
     EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+}
+
+std::string adviceFor(const std::string& path) {
+    return "Advice: save as a user who may write to the folder " + folderPart(path) + ".";
+}
+
+// A script the save could not replace is named at start-up, before any editing is lost, and the
+// review says that the save would fail and why, with Save off, instead of offering it.
+TEST(UnwritableScript, SaidAtStartUpAndByTheReview) {
+    const struct {
+        const char* what;
+        bool folder;  // the script folder, not a script, may not be written
+    } cases[] = {{"a read-only script", false}, {"a read-only script folder", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.folder && ::geteuid() == 0) {
+            continue;  // root may write any folder
+        }
+        auto server = test::ServerInstallation::withSampleScripts();
+        test::TestForm form(*server);
+        ASSERT_TRUE(Form_Load(form.ctx));
+        form.dialogs.clear();
+        const std::string menu = form.editor.scriptSet().menuScript;
+        const std::string folder = folderPart(menu);
+        if (c.folder) {
+            ASSERT_EQ(::chmod(folder.c_str(), 0555), 0);
+        } else {
+            makeReadOnly(menu);
+        }
+        test::TestForm again(*server);
+        ASSERT_TRUE(Form_Load(again.ctx));
+        const std::string reason =
+            c.folder ? "the folder may not be written" : "the file is read-only";
+        EXPECT_EQ(again.texts(),
+                  std::vector<std::string>{"The key map can be changed but not saved: " + menu +
+                                           ": " + reason + "\r\n" + adviceFor(menu)});
+        again.dialogs.clear();
+
+        const SaveReview review = reviewSave(
+            again.ctx, [](const std::string&) { return 1; }, false);
+        EXPECT_EQ(review.outcome, SaveOutcome::WriteFailed);
+        EXPECT_EQ(review.refusal, text(1035) + "75 (" + menu + ": " + reason +
+                                      ") in procedure SaveKeyMapInfo of Form frmMain\r\n" +
+                                      adviceFor(menu));
+        EXPECT_TRUE(again.texts().empty());
+        ::chmod(folder.c_str(), 0755);
+    }
 }
 
 TEST(UpdateChecksumReadOnly, ReportedAndKept) {

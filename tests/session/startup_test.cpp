@@ -23,6 +23,9 @@ using test::TestForm;
 
 const char* const kRefused =
     "This application only works with Orlune 4.0(5) or Orlune Sarvik 1.1 or later.";
+// The advice after it: what was found.
+const char* const kNoVersionAdvice =
+    "Advice: the registry names no server version; this program needs Orlune 4.0(4.101) or later.";
 
 std::set<int> offeredTabs(const KeyMapEditor& editor) {
     std::set<int> tabs;
@@ -56,7 +59,11 @@ TEST_P(FeatureMatrix, TabsMenusAndLegacyHostByHost) {
     EXPECT_EQ(goesOn, c.starts);
     EXPECT_EQ(form.lifetime.ended(), !c.starts);
     if (!c.starts) {
-        EXPECT_EQ(form.texts(), std::vector<std::string>{kRefused});
+        const std::string advice =
+            c.host.major == 0 ? std::string(kNoVersionAdvice)
+                              : "Advice: the server found is version 4.0(4.100); this program "
+                                "needs Orlune 4.0(4.101) or later.";
+        EXPECT_EQ(form.texts(), std::vector<std::string>{kRefused + std::string("\r\n") + advice});
         EXPECT_EQ(form.lifetime.helpWindowCloses, 1);
         return;
     }
@@ -219,6 +226,23 @@ INSTANTIATE_TEST_SUITE_P(
             "Registry Editor Version 5.00."}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A missing export is what a first start on Linux meets: the advice names both ways to give one.
+TEST(UnreadableRegistry, AMissingExportIsFollowedByTheWaysToGiveOne) {
+    test::TempFolder folder;
+    const std::string path = joinPath(folder.path(), "registry.reg");
+    TestForm form(RegFileRegistry::fromFile(path), folder.path());
+
+    EXPECT_FALSE(Form_Load(form.ctx));
+
+    EXPECT_EQ(form.texts(),
+              std::vector<std::string>{"Cannot read the registry export " + path +
+                                       "\r\nThe file does not exist.\r\nAdvice: export the "
+                                       "server's registry to registry.reg beside the program (" +
+                                       folderPart(path) +
+                                       "), or name the export in the TESSARY_REGISTRY "
+                                       "environment variable."});
+}
+
 TEST(UnreadableRegistry, AnExportWithoutKeysIsReadableAndTheServerIsRefused) {
     test::TempFolder folder;
     const std::string path = joinPath(folder.path(), "registry.reg");
@@ -227,7 +251,8 @@ TEST(UnreadableRegistry, AnExportWithoutKeysIsReadableAndTheServerIsRefused) {
 
     EXPECT_FALSE(Form_Load(form.ctx));
 
-    EXPECT_EQ(form.texts(), std::vector<std::string>{kRefused});
+    EXPECT_EQ(form.texts(),
+              std::vector<std::string>{kRefused + std::string("\r\n") + kNoVersionAdvice});
 }
 
 TEST(ScriptSetPaths, ConversationTwo) {
