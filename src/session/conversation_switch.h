@@ -17,7 +17,8 @@ std::string windowTitle(int conversation);
 // The Select Key Map items. Nothing happens for the conversation already selected, nor when
 // changes are pending and the user does not want to discard them (question 1174). Otherwise the
 // conversation is selected, its scripts are found and every tab is reloaded from them, with
-// nothing pending. Returns true when the switch took place.
+// nothing pending. A conversation with a script missing is not switched to: that is said, and
+// the conversation shown stays loaded. Returns true when the switch took place.
 bool switchCustomConversation(FormContext& ctx, int conversation);
 
 }  // namespace tessary

@@ -53,7 +53,9 @@ void frmMain::mnuRestoreScripts_Click() {
 }
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
-    switchCustomConversation(m_ctx, conversation);
+    if (!switchCustomConversation(m_ctx, conversation)) {
+        mirrorConversation();  // the item clicked took its tick
+    }
 }
 
 void frmMain::mnuResetKeys_Click(const QString& item) {

@@ -172,14 +172,35 @@ TEST_F(ConversationSwitch, WithoutChangesThereIsNoQuestionAndTheKeyBoxFollowsThe
               grid.text(grid.currentRow(), Column::KeyAssignment));
 }
 
-TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationEndsTheProgram) {
-    server->removeScript("SubMsgPlay_Alternate_Custom2.cde");
+// Only a start-up without its scripts ends the program: a conversation chosen later whose script
+// is missing is named, and the one shown stays loaded with its pending changes, before any
+// question about discarding them.
+TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationLeavesTheCurrentOneLoaded) {
+    for (const char* script : {"Macros_MenuAlternate_Custom2.cdh",
+                               "SubMsgPlay_Alternate_Custom2.cde", "SubSetupMenu_Alternate2.cde"}) {
+        SCOPED_TRACE(script);
+        auto own = ServerInstallation::withSampleScripts();
+        TestForm shown(*own);
+        ASSERT_TRUE(Form_Load(shown.ctx));
+        shown.dialogs.clear();
+        const ScriptSet before = shown.editor.scriptSet();
+        KeyMapGrid& grid = shown.editor.grid(kMainMenuTab);
+        grid.setText(grid.findRow("MENU_NEW", false), Column::KeyAssignment, "77");
+        shown.editor.markChanged();
+        own->removeScript(script);
 
-    EXPECT_TRUE(switchCustomConversation(form.ctx, 2));
+        EXPECT_FALSE(switchCustomConversation(shown.ctx, 2));
 
-    ASSERT_EQ(form.texts().size(), 1u);
-    EXPECT_NE(form.texts().front().find("SubMsgPlay_Alternate_Custom2.cde"), std::string::npos);
-    EXPECT_TRUE(form.lifetime.ended());
+        EXPECT_EQ(shown.texts(),
+                  std::vector<std::string>{"Cannot find " + own->scriptPath(script) + "\r\n" +
+                                           builtinText(1152) +
+                                           "\r\nThe key map you were editing stays loaded."});
+        EXPECT_FALSE(shown.lifetime.ended());
+        EXPECT_EQ(shown.editor.selectedConversation(), 1);
+        EXPECT_EQ(shown.editor.scriptSet(), before);
+        EXPECT_EQ(keyOf(grid, "MENU_NEW"), "77");
+        EXPECT_TRUE(shown.editor.pendingChanges());
+    }
 }
 
 }  // namespace
