@@ -408,6 +408,8 @@ constexpr BuiltinStringEntry kStrings[] = {
     {3053, "Advice: the server found is version %1; this program needs Orlune 4.0(4.101) or later."},
     {3054, "The key map can be changed but not saved: "},
     {3055, "Advice: the registry names no server version; this program needs Orlune 4.0(4.101) or later."},
+    {3056, "This tab shows no actions: its script could not be read (%1)."},
+    {3057, "The key map you were editing stays loaded."},
     {3200, "Main menu"},
     {3201, "Message header"},
     {3202, "Message body"},

@@ -289,6 +289,18 @@ void KeyMapEditor::noteUnreadScript(const std::string& path) {
     }
 }
 
+const std::string& KeyMapEditor::loadProblem(int grid) const {
+    return m_loadProblems[static_cast<std::size_t>(checkedIndex(grid, kGridCount))];
+}
+
+void KeyMapEditor::setLoadProblem(int grid, std::string text) {
+    std::string& problem = m_loadProblems[static_cast<std::size_t>(checkedIndex(grid, kGridCount))];
+    if (problem != text) {
+        problem = std::move(text);
+        notify(EditorChange::Grid, grid);
+    }
+}
+
 EditorSnapshot KeyMapEditor::snapshot() const {
     EditorSnapshot state;
     for (int g = 0; g < kGridCount; ++g) {

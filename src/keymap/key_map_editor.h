@@ -153,6 +153,11 @@ public:
     void noteUnreadScript(const std::string& path);
     void forgetUnreadScripts() { m_unreadScripts.clear(); }
 
+    // Why the last load of a grid found no script it could read, for the tab it leaves empty;
+    // empty when it read one. A change notifies Grid for that grid.
+    const std::string& loadProblem(int grid) const;
+    void setLoadProblem(int grid, std::string text);
+
     // The stored state: what was last loaded from the scripts or saved to them. Rows are told apart
     // by their token; an action's shown name is no part of it (a language switch renames rows).
     // After a load the history starts empty; after a save it stays, its steps now measured from
@@ -260,6 +265,7 @@ private:
     std::vector<ScriptDigest> m_digests;
     std::string m_xmlPath;
     std::vector<std::string> m_unreadScripts;
+    std::array<std::string, kGridCount> m_loadProblems;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextListenerId = 1;
 };

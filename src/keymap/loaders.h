@@ -4,6 +4,7 @@
 // given the same ScriptReads), so a change on disk is seen by the next load. Failures are
 // reported the way the main window reports them; a loader goes on.
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 namespace tessary {
 
 struct KeymapContext;
+class ProcedureReport;
 class ScriptReads;
 
 // Section of the scripts that holds every key the program reads and writes.
@@ -55,6 +57,10 @@ public:
     const SectionKeys& macros(const std::shared_ptr<const ProfileText>& script);
     // What `host` offers, asked once for all the loaders of the load.
     OfferedActions& offered(const HostEnvironment& host);
+    // A script that could not be read is reported by the first loader only: the others of the
+    // load find why here (null while none failed).
+    void noteUnreadable(const std::string& path, std::string why);
+    const std::string* unreadable(const std::string& path) const;
 
 private:
     std::shared_ptr<const ProfileText>* find(const std::string& path);
@@ -66,6 +72,7 @@ private:
     std::vector<std::pair<std::shared_ptr<const ProfileText>, std::unique_ptr<SectionKeys>>>
         m_macros;
     std::optional<OfferedActions> m_offered;
+    std::vector<std::pair<std::string, std::string>> m_unreadable;  // path, why
 };
 
 // What `host` offers: through `reads` when given, else into `own`.
@@ -93,5 +100,12 @@ std::shared_ptr<const ProfileText> readScript(const std::string& path,
 // that fails, so a load does not look each script up twice.
 std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path,
                                                      ScriptReads* reads = nullptr);
+
+// readScriptIfThere for a loader: a script that cannot be read is reported through `report` once
+// per load, and each grid it leaves empty is told why (the grid's load problem). False then.
+// True with a null script when it is not there.
+bool readScriptForGrids(KeymapContext& ctx, const ProcedureReport& report, const std::string& path,
+                        ScriptReads* reads, std::initializer_list<int> grids,
+                        std::shared_ptr<const ProfileText>& script);
 
 }  // namespace tessary

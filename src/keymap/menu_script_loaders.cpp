@@ -30,13 +30,14 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, procedure);
     KeyMapGrid& grid = ctx.editor.grid(gridIndex);
     report.run([&] { beginGridLoad(grid); });
+    ctx.editor.setLoadProblem(gridIndex, {});
     const std::string path = ctx.editor.scriptSet().menuScript;
     if (path.empty()) {
         grid.setRedraw(true);  // shown empty
         return;
     }
     std::shared_ptr<const ProfileText> scriptFile;
-    if (!report.run([&] { scriptFile = readScriptIfThere(path, reads); })) {
+    if (!readScriptForGrids(ctx, report, path, reads, {gridIndex}, scriptFile)) {
         ctx.editor.noteUnreadScript(path);
         grid.setRedraw(true);
         return;

@@ -18,14 +18,23 @@ namespace {
 // The script to read, or nothing (after the message when it is missing or unreadable).
 bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const std::string& file,
                        const char* missingMessage, ScriptReads* reads,
+                       std::initializer_list<int> grids,
                        std::shared_ptr<const ProfileText>& script) {
+    for (int grid : grids) {
+        ctx.editor.setLoadProblem(grid, {});
+    }
     const std::string path = file.empty() ? ctx.editor.scriptSet().messageScript : file;
     if (path.empty()) {
         return false;
     }
-    if (!report.run([&] { script = readScriptIfThere(path, reads); })) {
+    if (!readScriptForGrids(ctx, report, path, reads, grids, script)) {
         if (file.empty()) {
             ctx.editor.noteUnreadScript(path);  // a reset's predefined script is never written
+            // Rows of the key map loaded before would pass for this script's: the tabs show none.
+            for (int grid : grids) {
+                report.run([&] { beginGridLoad(ctx.editor.grid(grid)); });
+                ctx.editor.grid(grid).setRedraw(true);
+            }
         }
         return false;
     }
@@ -42,7 +51,7 @@ void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads*
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadVCRKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file, "Error, could not load SubMsgPlayback script file=",
-                           reads, scriptFile)) {
+                           reads, {kHeaderTab, kBodyTab, kFooterTab}, scriptFile)) {
         return;  // the three grids keep their rows
     }
     std::unique_ptr<SectionKeys> ownKeys;
@@ -99,7 +108,7 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadAfterMessageKeyMapInfo");
     std::shared_ptr<const ProfileText> scriptFile;
     if (!openMessageScript(ctx, report, file, "SubMsgPlay script file could not be found=", reads,
-                           scriptFile)) {
+                           {kAfterMessageTab}, scriptFile)) {
         return;  // grid 4 keeps its rows
     }
     std::unique_ptr<SectionKeys> ownKeys;

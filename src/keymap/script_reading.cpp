@@ -2,7 +2,10 @@
 
 #include <utility>
 
+#include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "keymap/conflict_texts.h"
+#include "keymap/keymap_context.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -12,6 +15,8 @@ namespace {
 
 constexpr long kUtf16Script = 2600;
 constexpr long kNulInScript = 2661;  // "... The byte is at offset "
+constexpr long kTabNotLoaded =
+    3056;  // "This tab shows no actions: its script could not be read ..."
 
 Failure unreadable(const std::string& path, const WriteResult& result) {
     return Failure(failures::PathFileAccessError,
@@ -141,6 +146,47 @@ std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path, Sc
         reads->provide(path, text);
     }
     return text;
+}
+
+void ScriptReads::noteUnreadable(const std::string& path, std::string why) {
+    m_unreadable.emplace_back(path, std::move(why));
+}
+
+const std::string* ScriptReads::unreadable(const std::string& path) const {
+    for (const auto& [name, why] : m_unreadable) {
+        if (name == path) {
+            return &why;
+        }
+    }
+    return nullptr;
+}
+
+bool readScriptForGrids(KeymapContext& ctx, const ProcedureReport& report, const std::string& path,
+                        ScriptReads* reads, std::initializer_list<int> grids,
+                        std::shared_ptr<const ProfileText>& script) {
+    const std::string* known = reads ? reads->unreadable(path) : nullptr;
+    std::string why = known ? *known : std::string();
+    if (!known) {
+        const bool read = report.run([&] {
+            try {
+                script = readScriptIfThere(path, reads);
+            } catch (const Failure& failure) {
+                why = failure.description();
+                throw;
+            }
+        });
+        if (read) {
+            return true;
+        }
+        if (reads) {
+            reads->noteUnreadable(path, why);
+        }
+    }
+    script = nullptr;
+    for (int grid : grids) {
+        ctx.editor.setLoadProblem(grid, fillPlaceholders(mymyLoadString(kTabNotLoaded), {why}));
+    }
+    return false;
 }
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {

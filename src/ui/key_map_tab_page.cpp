@@ -353,6 +353,7 @@ void KeyMapTabPage::connectControls() {
     });
     c.txtKeyAssignment->installEventFilter(this);
     c.gridKeyMap->installEventFilter(this);
+    c.gridKeyMap->viewport()->installEventFilter(this);
     connect(c.chkDontVoiceAction, &QCheckBox::clicked, this,
             [this, t](bool ticked) { m_panels.setDontVoiceTicked(t, ticked); });
     connect(c.UpDownMenuOrder, &UpDownSpinner::upClicked, this,
@@ -468,6 +469,7 @@ void KeyMapTabPage::mirrorGrid() {
     applyRowFilter();
     mirrorCurrentRow();
     mirrorSubscriberViews();
+    showLoadProblem();
 }
 
 void KeyMapTabPage::mirrorSubscriberViews() {
@@ -677,7 +679,33 @@ void KeyMapTabPage::moveInOrder(int direction, bool fromKeyBox) {
     }
 }
 
+void KeyMapTabPage::showLoadProblem() {
+    QLabel* label = m_controls.lblLoadProblem;
+    const QString problem = QString::fromStdString(m_editor.loadProblem(m_tab));
+    if (label == nullptr && problem.isEmpty()) {
+        return;
+    }
+    if (label == nullptr) {
+        QWidget* viewport = m_controls.gridKeyMap->viewport();
+        label = named(new QLabel(viewport), "lblLoadProblem", m_tab);
+        label->setTextFormat(Qt::PlainText);
+        label->setWordWrap(true);
+        label->setAlignment(Qt::AlignCenter);
+        m_controls.lblLoadProblem = label;
+    }
+    label->setText(problem);
+    label->setAccessibleName(problem);
+    label->setGeometry(label->parentWidget()->rect().adjusted(8, 8, -8, -8));
+    label->setVisible(!problem.isEmpty());
+}
+
 bool KeyMapTabPage::eventFilter(QObject* watched, QEvent* event) {
+    if (m_built && m_controls.lblLoadProblem && watched == m_controls.gridKeyMap->viewport() &&
+        event->type() == QEvent::Resize) {
+        m_controls.lblLoadProblem->setGeometry(
+            m_controls.gridKeyMap->viewport()->rect().adjusted(8, 8, -8, -8));
+        return false;
+    }
     if (m_built && watched == m_controls.gridKeyMap && event->type() == QEvent::KeyPress) {
         if (const int move = orderMove(*static_cast<QKeyEvent*>(event))) {
             moveInOrder(move, false);

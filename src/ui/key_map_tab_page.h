@@ -45,6 +45,8 @@ struct KeyMapTabControls {
     QCheckBox* chkDontVoiceAction = nullptr;
     QGroupBox* frameDescription = nullptr;
     QPlainTextEdit* txtDescription = nullptr;
+    // Over the grid while its last load found no script it could read: why the tab is empty.
+    QLabel* lblLoadProblem = nullptr;
 };
 
 class KeyMapTabPage : public QWidget {
@@ -104,6 +106,7 @@ private:
     void onEditorChange(EditorChange what, int index);
     void onPanelChange(PanelChange what);
     void mirrorGrid();
+    void showLoadProblem();
     void mirrorCurrentRow();
     void applyRowFilter();
     // The side panel follows whether the filter hides the current row.

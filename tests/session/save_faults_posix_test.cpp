@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <set>
 
 #include "i18n/localize.h"
 #include "platform/file_set.h"
@@ -492,6 +493,48 @@ TEST_F(SaveFaults, ScriptOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
         << s.texts().front();
     EXPECT_TRUE(s.checksum.paths.empty());
     EXPECT_EQ(allFiles(scriptFolder), before);
+}
+
+// A script in UTF-16 that several loaders share is reported once, and each tab it leaves empty
+// says why; the other tabs load as usual.
+TEST(Utf16Script, OneMessageAndTheTabsItEmptiesSaySo) {
+    const struct {
+        const char* script;
+        std::set<int> emptied;
+    } cases[] = {
+        {"Macros_MenuAlternate_Custom.cdh", {kMainMenuTab, kGlobalsTab}},
+        {"SubMsgPlay_Alternate_Custom.cde", {kHeaderTab, kBodyTab, kFooterTab, kAfterMessageTab}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        auto server = test::ServerInstallation::withSampleScripts({});
+        const std::string path = server->scriptPath(c.script);
+        const std::string original = fileBytes(path);
+        putFile(path, "\xFF\xFE" + std::string("[\0M\0A\0C\0R\0O\0S\0]\0", 16));
+        test::TestForm form(*server);
+        ASSERT_TRUE(Form_Load(form.ctx));
+        ASSERT_EQ(form.texts().size(), 1u);
+        EXPECT_NE(form.texts()[0].find(path + ": " + text(2600)), std::string::npos)
+            << form.texts()[0];
+        for (int grid = 0; grid < kGridCount; ++grid) {
+            SCOPED_TRACE(grid);
+            if (c.emptied.count(grid) > 0) {
+                EXPECT_EQ(form.editor.grid(grid).dataRowCount(), 0);
+                EXPECT_EQ(form.editor.loadProblem(grid),
+                          "This tab shows no actions: its script could not be read (" + path +
+                              ": " + text(2600) + ").");
+            } else {
+                EXPECT_GT(form.editor.grid(grid).dataRowCount(), 0);
+                EXPECT_EQ(form.editor.loadProblem(grid), "");
+            }
+        }
+        // Mended, the next load finds it and the tabs say nothing more.
+        putFile(path, original);
+        LoadKeyMapInfo(form.ctx);
+        for (int grid = 0; grid < kGridCount; ++grid) {
+            EXPECT_EQ(form.editor.loadProblem(grid), "") << grid;
+        }
+    }
 }
 
 // A script in UTF-16, or with a NUL byte anywhere, is named at the start with why, and never
