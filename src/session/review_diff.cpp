@@ -1,6 +1,8 @@
 #include "session/review_diff.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <vector>
 
 #include "docs/key_documents.h"
@@ -9,6 +11,7 @@
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/loaders.h"
+#include "keymap/setup_options.h"
 #include "keymap/writers_output.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -98,6 +101,29 @@ std::string withoutEnd(const std::string& line) {
 
 SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review);
 
+// The script keys of what the user changed: the key and the order of every row that differs from
+// the stored state, and the setup options that do.
+std::set<std::string, std::less<>> userKeys(const KeyMapEditor& editor) {
+    std::set<std::string, std::less<>> keys;
+    for (int g = 0; g < kGridCount; ++g) {
+        const KeyMapGrid& grid = editor.grid(g);
+        const std::vector<bool> changed = editor.changedRows(g);
+        for (int r = 1; r < static_cast<int>(changed.size()) && r < grid.rows(); ++r) {
+            if (changed[static_cast<std::size_t>(r)]) {
+                const std::string token = grid.text(r, Column::ActionToken);
+                keys.insert(token);
+                keys.insert(kOrdinalPrefix + token);
+            }
+        }
+    }
+    for (const SetupOptionInfo& info : setupOptionTable()) {
+        if (editor.setupChanged(info.option)) {
+            keys.insert(info.scriptKey);
+        }
+    }
+    return keys;
+}
+
 }  // namespace
 
 SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages) {
@@ -146,6 +172,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         }
     }
 
+    const auto mine = userKeys(ctx.editor);
     for (const std::string& path : paths) {
         // A script the save could not replace fails it before anything is written.
         if (const WriteResult r = scriptReplaceable(path); !r) {
@@ -153,7 +180,8 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
             review.scripts.clear();
             return SaveOutcome::WriteFailed;
         }
-        ScriptReview script{path, {}, {}};
+        ScriptReview script;
+        script.path = path;
         const bool exists = fileExists(path);
         if (exists) {
             if (const WriteResult r = readBytes(path, script.before); !r) {
@@ -165,14 +193,33 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         // The save's edits replayed give the bytes its single replace would write; together, so
         // that the many keys of a large script's section cost one pass.
         std::vector<ProfileWrite> writes;
+        std::vector<ProfileWrite> ownWrites;
         for (const ScriptEdits::Edit& edit : edits.edits()) {
             if (edit.path == path) {
                 writes.push_back({kMacrosSection, edit.key, edit.value});
+                if (mine.count(edit.key) > 0) {
+                    ownWrites.push_back(writes.back());
+                }
             }
         }
         ProfileText text(script.before);
         text.setAll(writes);
         script.after = text.bytes();
+        ProfileText edited(script.before);
+        if (!ownWrites.empty()) {
+            edited.setAll(ownWrites);
+        }
+        script.edited = edited.bytes();
+        std::set<std::string, std::less<>> counted;
+        for (const ProfileWrite& write : writes) {
+            if (mine.count(write.key) > 0 || !counted.insert(write.key).second ||
+                (edited.has(kMacrosSection, write.key) == text.has(kMacrosSection, write.key) &&
+                 strReadIniValue(kMacrosSection, write.key, edited) ==
+                     strReadIniValue(kMacrosSection, write.key, text))) {
+                continue;
+            }
+            ++(write.key.rfind(kOrdinalPrefix, 0) == 0 ? script.renumbered : script.otherKeys);
+        }
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
         if (stampedScript && (exists || !script.after.empty())) {
@@ -192,6 +239,62 @@ std::string reviewDiff(const SaveReview& review) {
         diff += unifiedDiff(script.path, script.path, script.before, script.after);
     }
     return diff;
+}
+
+std::string reviewEditsDiff(const SaveReview& review) {
+    std::string diff;
+    for (const ScriptReview& script : review.scripts) {
+        diff += unifiedDiff(script.path, script.path, script.before, script.edited);
+    }
+    return diff;
+}
+
+std::string reviewOwnChangesDiff(const SaveReview& review) {
+    std::string diff;
+    for (const ScriptReview& script : review.scripts) {
+        diff += unifiedDiff(script.path, script.path, script.edited, script.after);
+    }
+    return diff;
+}
+
+std::string reviewOwnChangesSummary(const SaveReview& review) {
+    int orders = 0;
+    int others = 0;
+    bool stamps = false;
+    for (const ScriptReview& script : review.scripts) {
+        orders += script.renumbered;
+        others += script.otherKeys;
+        stamps = stamps || script.after != script.edited;
+    }
+    std::vector<std::string> parts;
+    if (orders > 0) {
+        parts.push_back(
+            fillPlaceholders(mymyLoadString(review_text::kRenumbers), {std::to_string(orders)}));
+    }
+    if (others > 0) {
+        parts.push_back(
+            fillPlaceholders(mymyLoadString(review_text::kOtherKeys), {std::to_string(others)}));
+    }
+    if (parts.empty() && !stamps) {
+        return {};
+    }
+    if (stamps) {
+        parts.push_back(mymyLoadString(review_text::kStamps));
+    }
+    std::string joined;
+    for (const std::string& part : parts) {
+        joined += (joined.empty() ? "" : ", ") + part;
+    }
+    return fillPlaceholders(mymyLoadString(review_text::kOwnChanges), {joined});
+}
+
+bool reviewChangesNothing(const SaveReview& review) {
+    for (const ScriptReview& script : review.scripts) {
+        if (stampChecksumLines(script.after, "0") != stampChecksumLines(script.before, "0")) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string reviewDocumentsText(const SaveReview& review) {

@@ -18,6 +18,11 @@ struct ScriptReview {
     std::string path;
     std::string before;  // the bytes on disk now ("" for a script that is not there)
     std::string after;   // the bytes the save would leave
+    // The bytes with only the user's own edits written (the rows and setup options that differ
+    // from the stored state), before the save's renumbering, derived keys and checksum stamp.
+    std::string edited;
+    int renumbered = 0;  // spoken orders the save changes of its own
+    int otherKeys = 0;   // other keys it changes of its own (derived key lists)
 };
 
 // What the save would do to one key map document.
@@ -59,8 +64,15 @@ inline constexpr long kHtmlNoTemplate = 2526;
 inline constexpr long kXml = 2527;
 inline constexpr long kXmlDeleted = 2528;
 inline constexpr long kUserGuide = 2529;
-inline constexpr long kRefused = 2530;  // "The save would be refused:"
-inline constexpr long kClose = 2531;    // "Close"
+inline constexpr long kRefused = 2530;        // "The save would be refused:"
+inline constexpr long kClose = 2531;          // "Close"
+inline constexpr long kRenumbers = 3058;      // "renumbers %1 spoken orders"
+inline constexpr long kOtherKeys = 3059;      // "writes %1 other keys"
+inline constexpr long kStamps = 3060;         // "stamps the checksum lines"
+inline constexpr long kOwnChanges = 3061;     // "The save's own changes: %1"
+inline constexpr long kNoEditOfYours = 3062;  // "None of your edits changes the scripts; ..."
+inline constexpr long kEditsName = 3063;      // "Your edits of the scripts"
+inline constexpr long kDocumentsName = 3064;  // "Documents the save would produce"
 }  // namespace review_text
 
 // The value the checksum component would stamp for a script of these bytes.
@@ -73,6 +85,16 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
 
 // The unified diff of every script the save would change, in the order the save writes them.
 std::string reviewDiff(const SaveReview& review);
+
+// The user's own edits: the diff from the bytes on disk to `edited`, script by script.
+std::string reviewEditsDiff(const SaveReview& review);
+// What the save changes besides them: the diff from `edited` to the bytes it would leave.
+std::string reviewOwnChangesDiff(const SaveReview& review);
+// That in one line, in the current language: "The save's own changes: renumbers 38 spoken
+// orders, stamps the checksum lines". Empty when the save changes nothing of its own.
+std::string reviewOwnChangesSummary(const SaveReview& review);
+// Whether the save would change nothing but the checksum lines it stamps anew.
+bool reviewChangesNothing(const SaveReview& review);
 
 // One line per document, after a heading, in the current language.
 std::string reviewDocumentsText(const SaveReview& review);

@@ -1,8 +1,9 @@
 #pragma once
 // Review Changes: what the Save button would write, shown before anything is written. The diff of
-// each script (line ends named where they change), the documents the save would make, or the
-// refusal a save would meet. Its Save button saves what it shows: the dialog is modal, so the key
-// map cannot change in between.
+// the user's own edits of each script (line ends named where they change), then, folded under a
+// one-line summary, what the save changes of its own (renumbered orders, derived keys, checksum
+// lines); the documents the save would make; or the refusal a save would meet. Its Save button
+// saves what it shows: the dialog is modal, so the key map cannot change in between.
 
 #include <QDialog>
 
@@ -10,6 +11,7 @@
 
 class QPlainTextEdit;
 class QPushButton;
+class QToolButton;
 
 namespace tessary {
 
@@ -21,16 +23,24 @@ public:
     const SaveReview& review() const { return m_review; }
     QPlainTextEdit* diffView() const { return m_diff; }
     QPlainTextEdit* documentsView() const { return m_documents; }
+    // The summary of the save's own changes, which unfolds their diff.
+    QToolButton* ownChangesButton() const { return m_ownChangesButton; }
+    QPlainTextEdit* ownChangesView() const { return m_ownChanges; }
     QPushButton* saveButton() const { return m_save; }
 
 private:
     SaveReview m_review;
     QPlainTextEdit* m_diff = nullptr;
     QPlainTextEdit* m_documents = nullptr;
+    QToolButton* m_ownChangesButton = nullptr;
+    QPlainTextEdit* m_ownChanges = nullptr;
     QPushButton* m_save = nullptr;
 };
 
-// The text the dialog shows for a review: the diff, or that nothing changes, or the refusal.
+// The text the dialog shows for a review: the diff of the user's edits, or that nothing changes,
+// or the refusal.
 QString reviewShownText(const SaveReview& review);
+// The diff of the save's own changes, as the dialog shows it when unfolded.
+QString reviewOwnChangesText(const SaveReview& review);
 
 }  // namespace tessary

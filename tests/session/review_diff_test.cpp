@@ -187,6 +187,58 @@ TEST_F(ReviewOfASave, IsTheByteDifferenceOfTheSaveThatFollowsAndWritesNothing) {
     EXPECT_NE(diff.find("+MAIN_TRANSFERSETTINGS=\"4\"\r\n"), std::string::npos) << diff;
 }
 
+// The user's edits stand apart from what the save changes of its own (its renumbering of the
+// spoken orders by tens, the checksum lines), so that a first save does not bury them; the two
+// diffs together are the save's.
+TEST_F(ReviewOfASave, KeepsTheUsersEditsApartFromTheSavesOwnChanges) {
+    sample.setKey(kMainMenuTab, "MENU_NEW", "9");
+    const SaveReview first = review();
+    ASSERT_EQ(first.outcome, SaveOutcome::Saved);
+    const std::string edits = reviewEditsDiff(first);
+    EXPECT_NE(edits.find("-MENU_NEW= \"1\"\r\n+MENU_NEW= \"9\"\r\n"), std::string::npos) << edits;
+    int editedLines = 0;
+    int orderLines = 0;
+    for (std::size_t at = edits.find("\n+"); at != std::string::npos;
+         at = edits.find("\n+", at + 1)) {
+        if (edits.compare(at, 4, "\n+++") != 0) {
+            ++editedLines;
+        }
+    }
+    EXPECT_EQ(editedLines, 1) << edits;
+    const std::string own = reviewOwnChangesDiff(first);
+    for (std::size_t at = own.find("\n+ORDINAL_"); at != std::string::npos;
+         at = own.find("\n+ORDINAL_", at + 1)) {
+        ++orderLines;
+    }
+    ASSERT_GT(orderLines, 1) << own;
+    EXPECT_NE(own.find("\n+#CRC"), std::string::npos) << own;
+    // Besides the orders the save adds the derived key lists and keys the scripts lack.
+    int keyLines = 0;
+    for (std::size_t at = own.find("\n+"); at != std::string::npos; at = own.find("\n+", at + 1)) {
+        if (own.compare(at, 4, "\n+++") != 0 && own.compare(at, 10, "\n+ORDINAL_") != 0 &&
+            own.compare(at, 6, "\n+#CRC") != 0) {
+            ++keyLines;
+        }
+    }
+    EXPECT_EQ(reviewOwnChangesSummary(first),
+              "The save's own changes: renumbers " + std::to_string(orderLines) +
+                  " spoken orders, writes " + std::to_string(keyLines) +
+                  " other keys, stamps the checksum lines");
+    for (const ScriptReview& s : first.scripts) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(applyDiff(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.edited)),
+                            unifiedDiff(s.path, s.path, s.edited, s.after)),
+                  s.after);
+    }
+    EXPECT_FALSE(reviewChangesNothing(first));
+
+    // Once saved, a review without edits finds nothing to change but the checksum lines.
+    ASSERT_EQ(cmdSave_Click(sample.form->ctx, services), SaveOutcome::Saved);
+    const SaveReview again = review();
+    EXPECT_TRUE(reviewChangesNothing(again));
+    EXPECT_EQ(reviewEditsDiff(again), "");
+}
+
 TEST_F(ReviewOfASave, ThatTheSaveWouldRefuseShowsTheRefusalAndWritesNothing) {
     sample.setKey(kFooterTab, "FOOTER_REWIND", "77");
     sample.setKey(kFooterTab, "FOOTER_FORWARD", "77");

@@ -198,10 +198,23 @@ TEST_F(SubscriberViewsTest, ReviewShowsTheDiffWritesNothingAndItsSaveSavesIt) {
 
     review([&] { action("mnuReviewChanges")->trigger(); },
            [&](dlgReviewChanges& dialog) {
+               // The user's edit first, alone; the save's renumbering folded under its summary.
                const QString diff = dialog.diffView()->toPlainText();
                EXPECT_TRUE(diff.contains(QStringLiteral("-MENU_NEW= \"1\"\n+MENU_NEW= \"9\"\n")))
                    << diff.toStdString();
-               EXPECT_TRUE(diff.contains(QStringLiteral("+#CRC"))) << diff.toStdString();
+               EXPECT_FALSE(diff.contains(QStringLiteral("\n+ORDINAL_"))) << diff.toStdString();
+               EXPECT_FALSE(diff.contains(QStringLiteral("+#CRC"))) << diff.toStdString();
+               QToolButton* fold = dialog.ownChangesButton();
+               EXPECT_TRUE(fold->isVisibleTo(&dialog));
+               EXPECT_TRUE(
+                   fold->text().startsWith(QStringLiteral("The save's own changes: renumbers ")))
+                   << fold->text().toStdString();
+               EXPECT_FALSE(dialog.ownChangesView()->isVisibleTo(&dialog));
+               click(fold);
+               EXPECT_TRUE(dialog.ownChangesView()->isVisibleTo(&dialog));
+               const QString own = dialog.ownChangesView()->toPlainText();
+               EXPECT_TRUE(own.contains(QStringLiteral("+ORDINAL_"))) << own.toStdString();
+               EXPECT_TRUE(own.contains(QStringLiteral("+#CRC"))) << own.toStdString();
                EXPECT_TRUE(dialog.saveButton()->isEnabled());
                EXPECT_EQ(server->readScript("Macros_MenuAlternate_Custom.cdh"), script);
            });
@@ -214,6 +227,15 @@ TEST_F(SubscriberViewsTest, ReviewShowsTheDiffWritesNothingAndItsSaveSavesIt) {
     EXPECT_FALSE(savePending());
     EXPECT_NE(server->readScript("Macros_MenuAlternate_Custom.cdh").find("MENU_NEW= \"9\"\r\n"),
               std::string::npos);
+
+    // Saved: a save now would change nothing but its checksum lines, so none is offered.
+    review([&] { action("mnuReviewChanges")->trigger(); },
+           [&](dlgReviewChanges& dialog) {
+               EXPECT_EQ(dialog.diffView()->toPlainText(),
+                         QStringLiteral("The save would change nothing in the scripts."));
+               EXPECT_FALSE(dialog.saveButton()->isEnabled());
+               EXPECT_FALSE(dialog.ownChangesButton()->isVisibleTo(&dialog));
+           });
 }
 
 TEST_F(SubscriberViewsTest, AReviewOfASaveThatWouldBeRefusedShowsTheRefusalInsteadOfADiff) {
@@ -233,6 +255,9 @@ TEST_F(SubscriberViewsTest, AReviewOfASaveThatWouldBeRefusedShowsTheRefusalInste
                 "The save would be refused:\nDuplicate key map for the message footer menu: 77")))
                 << shown.toStdString();
             EXPECT_FALSE(shown.contains(QStringLiteral("@@")));
+            // Prose, wrapped: no horizontal scrolling to read why.
+            EXPECT_EQ(dialog.diffView()->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+            EXPECT_FALSE(dialog.ownChangesButton()->isVisibleTo(&dialog));
             EXPECT_FALSE(dialog.saveButton()->isEnabled());
             EXPECT_FALSE(dialog.documentsView()->isVisibleTo(&dialog));
         });
