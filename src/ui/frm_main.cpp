@@ -439,16 +439,20 @@ bool frmMain::menuBarAndTabsEvent(QObject* watched, QEvent* event) {
 }
 
 void frmMain::assignMenuMnemonics() {
-    // A menu's letter must not take one of the window's buttons.
+    // The buttons keep the letters of their captions (Review gets one of its own); a menu's
+    // letter must not take one of them, or Alt and the letter would press the button instead.
+    const std::array<QAbstractButton*, 5> buttons{cmdSave, cmdExit, cmdReview, chkGenerateHelp,
+                                                  chkGeneratePDF};
     QString taken;
-    for (QAbstractButton* button :
-         {static_cast<QAbstractButton*>(chkGenerateHelp),
-          static_cast<QAbstractButton*>(chkGeneratePDF), static_cast<QAbstractButton*>(cmdReview),
-          static_cast<QAbstractButton*>(cmdSave), static_cast<QAbstractButton*>(cmdExit)}) {
+    for (QAbstractButton* button : buttons) {
         const QChar letter = mnemonicOf(button->text());
         if (!letter.isNull()) {
             taken += letter;
         }
+    }
+    if (mnemonicOf(cmdReview->text()).isNull()) {
+        cmdReview->setText(withMnemonics({cmdReview->text()}, taken).front());
+        taken += mnemonicOf(cmdReview->text());
     }
     assignMnemonics(menuBar(), taken);
 }
@@ -478,6 +482,20 @@ void frmMain::connectControls() {
           static_cast<QAbstractButton*>(cmdExit)}) {
         m_keyBoxLeaving->watchMnemonic(button);
     }
+
+    // Ctrl+S saves from anywhere in the window, the key typed in the box first, as Save does.
+    auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
+    saveShortcut->setObjectName(QStringLiteral("saveShortcut"));
+    connect(saveShortcut, &QShortcut::activated, this, [this] {
+        const int tab = m_ctx.editor.currentTab();
+        if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab) &&
+            !txtKeyAssignment_Validate(m_panels, tab)) {
+            return;
+        }
+        if (cmdSave->isEnabled()) {
+            cmdSave_Click();
+        }
+    });
 
     connect(mnuRestoreScripts, &QAction::triggered, this, [this] { mnuRestoreScripts_Click(); });
     connect(mnuExit, &QAction::triggered, this, [this] { exitApplication(); });

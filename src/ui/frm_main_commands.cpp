@@ -53,9 +53,7 @@ void frmMain::mnuRestoreScripts_Click() {
 }
 
 void frmMain::mnuSelectConversation_Click(int conversation) {
-    if (!switchCustomConversation(m_ctx, conversation)) {
-        mirrorConversation();  // the item clicked took its tick
-    }
+    switchCustomConversation(m_ctx, conversation);
 }
 
 void frmMain::mnuResetKeys_Click(const QString& item) {

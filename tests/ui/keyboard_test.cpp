@@ -30,7 +30,8 @@ namespace {
 struct Language {
     const char* name;
     std::uint32_t lcid;
-    const char* fileMenu;  // proves the language is in force
+    const char* fileMenu;    // proves the language is in force
+    const char* editLetter;  // the letter users of the language press for the Edit menu
 };
 
 void PrintTo(const Language& language, std::ostream* os) {
@@ -38,9 +39,9 @@ void PrintTo(const Language& language, std::ostream* os) {
 }
 
 const Language kLanguages[] = {
-    {"English", 1033, "File"},
-    {"German", 1031, "Datei"},
-    {"French", 1036, "Fichier"},
+    {"English", 1033, "File", "e"},
+    {"German", 1031, "Datei", "b"},
+    {"French", 1036, "Fichier", "\xc3\xa9"},
 };
 
 QString plain(const QString& text) {
@@ -172,10 +173,17 @@ TEST_P(Keyboard, EveryMenuOpensByItsLetterAndF10OpensTheFirst) {
         press(Qt::Key_Escape);
         EXPECT_EQ(popup(), nullptr);
     }
-    // The buttons keep their letters.
-    for (const char* name : {"cmdSave", "cmdExit"}) {
-        EXPECT_FALSE(letters.contains(mnemonicOf(button(name)->text()))) << name;
+    // Each button has a letter of its own, which no menu takes.
+    for (const char* name : {"cmdSave", "cmdExit", "cmdReview"}) {
+        const QChar letter = mnemonicOf(button(name)->text());
+        EXPECT_FALSE(letter.isNull()) << name;
+        EXPECT_FALSE(letters.contains(letter)) << name;
+        letters += letter;
     }
+    // The Edit menu opens by the letter its language is used to ("Bearbeiten": B), never a
+    // button: in German Alt+B once ended the program.
+    EXPECT_EQ(mnemonicOf(menu("mnuEdit")->title()),
+              QString::fromUtf8(GetParam().editLetter).front());
     EXPECT_EQ(plain(menu("mnuSelectKeyMap")->title()),
               QString::fromStdString(mymyLoadString(2550)));
     EXPECT_EQ(plain(menu("mnuResetKeyMaps")->title()),
@@ -206,6 +214,18 @@ TEST_P(Keyboard, AfterTheMenusTypingReplacesTheKey) {
     EXPECT_EQ(keyBox(kMainMenuTab)->text(), "7");
 }
 
+// Ctrl+S saves, the key typed in the box first, as the Save button does.
+TEST_P(Keyboard, CtrlSSavesWithTheKeyTypedFirst) {
+    selectClean(kMainMenuTab, "MENU_NEW");
+    type(kMainMenuTab, "9");
+    press(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(savePending());
+    EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
+    EXPECT_NE(server->readScript("Macros_MenuAlternate_Custom.cdh").find("MENU_NEW= \"9\"\r\n"),
+              std::string::npos);
+    EXPECT_FALSE(program->ended());
+}
+
 TEST_P(Keyboard, AnAltLetterOfNoMenuTypesNothingIntoTheKeyBox) {
     selectClean(kMainMenuTab, "MENU_NEW");
     const QString before = keyBox(kMainMenuTab)->text();
@@ -213,7 +233,7 @@ TEST_P(Keyboard, AnAltLetterOfNoMenuTypesNothingIntoTheKeyBox) {
     for (QAction* item : window().menuBar()->actions()) {
         taken += mnemonicOf(item->menu()->title());
     }
-    for (const char* name : {"cmdSave", "cmdExit"}) {
+    for (const char* name : {"cmdSave", "cmdExit", "cmdReview"}) {
         taken += mnemonicOf(button(name)->text());
     }
     QChar unused = QLatin1Char('a');
