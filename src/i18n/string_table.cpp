@@ -417,6 +417,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {3062, "None of your edits changes the scripts; the save's own changes are below."},
     {3063, "Your edits of the scripts"},
     {3064, "Documents the save would produce"},
+    {3065, "Divider between the grid and the keypad"},
     {3200, "Main menu"},
     {3201, "Message header"},
     {3202, "Message body"},

@@ -1,5 +1,7 @@
 #include "ui/frm_about.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
@@ -70,6 +72,36 @@ const QRect kAddress1 = twipsRect(1680, 2460, 2835, 195);
 const QRect kAddress2 = twipsRect(1680, 2700, 2835, 195);
 const QRect kAddress3 = twipsRect(1680, 2940, 2835, 195);
 
+// "Change Language" is drawn as a link on a label; assistive tools are told it is one, which
+// opens the list of languages when pressed.
+class LanguageLinkAccessible : public QAccessibleWidget {
+public:
+    explicit LanguageLinkAccessible(QWidget* link) : QAccessibleWidget(link, QAccessible::Link) {}
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Name && widget()->accessibleName().isEmpty()) {
+            return static_cast<const QLabel*>(widget())->text().remove(QLatin1Char('&'));
+        }
+        return QAccessibleWidget::text(which);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction()) {
+            if (auto* about = qobject_cast<frmAbout*>(widget()->window())) {
+                about->openLanguageListAtLink();
+            }
+        }
+    }
+};
+
+QAccessibleInterface* languageLinkFactory(const QString& className, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (className == QLatin1String("QLabel") && widget != nullptr &&
+        widget->objectName() == QLatin1String("lblChangeLanguage")) {
+        return new LanguageLinkAccessible(widget);
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 frmAbout::frmAbout(LanguageState& languages, Dialogs& dialogs, QWidget* parent)
@@ -79,6 +111,8 @@ frmAbout::frmAbout(LanguageState& languages, Dialogs& dialogs, QWidget* parent)
       m_languages(languages),
       m_dialogs(dialogs) {
     initAboutResources();
+    static const bool linkDescribed = (QAccessible::installFactory(languageLinkFactory), true);
+    (void)linkDescribed;
     setObjectName(QStringLiteral("frmAbout"));
     QFont design(QStringLiteral("MS Sans Serif"));
     design.setPointSizeF(8.25);
@@ -144,6 +178,8 @@ QString frmAbout::versionText() {
 
 void frmAbout::frmAbout_Auto_Init() {
     setWindowTitle(uiText(kWindowTitleText));
+    // The design gives the box the main window's title; tools that list windows name it apart.
+    setAccessibleName(uiText(kAboutCaption));
     cmdOK->setText(uiText(kOkCaption));
     lblQuenmarAddress2->setText(uiText(kMakerAddress2));
     fitCaption(lblQuenmarAddress2);
@@ -207,16 +243,20 @@ QAction* frmAbout::addLanguageItem() {
     return item;
 }
 
+void frmAbout::openLanguageListAtLink() {
+    // By keyboard the menu opens below the link, where the focus is.
+    mnuSelectLanguage->popup(
+        lblChangeLanguage->mapToGlobal(lblChangeLanguage->rect().bottomLeft()));
+    mnuSelectLanguage->setActiveAction(mnuLanguageList.value(0));
+}
+
 bool frmAbout::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lblChangeLanguage && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         const bool plain = (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
         if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ||
                       key->key() == Qt::Key_Space)) {
-            // By keyboard the menu opens below the link, where the focus is.
-            mnuSelectLanguage->popup(
-                lblChangeLanguage->mapToGlobal(lblChangeLanguage->rect().bottomLeft()));
-            mnuSelectLanguage->setActiveAction(mnuLanguageList.value(0));
+            openLanguageListAtLink();
             return true;
         }
     }

@@ -42,6 +42,9 @@ public slots:
     void cmdOK_Click();
     // Pops the language menu up at the mouse.
     void lblChangeLanguage_Click();
+    // Pops it up below the link, its first item active: Enter or Space on the link, and the
+    // link's action for assistive tools.
+    void openLanguageListAtLink();
     // Switches to the language of item `index`: loads its library and re-captions every window.
     void mnuLanguageList_Click(int index);
 

@@ -59,6 +59,7 @@ frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
 
 void frmConflicts::applyCaptions() {
     setWindowTitle(uiText(kConflictsTitle));
+    lstConflicts->setAccessibleName(uiText(kConflictsTitle));
     lstConflicts->setHeaderLabels({uiText(kTabColumnCaption), uiText(kKeysColumnCaption),
                                    uiText(kActionsColumnCaption), uiText(kKindColumnCaption),
                                    uiText(kRuleColumnCaption)});

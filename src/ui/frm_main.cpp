@@ -546,11 +546,21 @@ void frmMain::ensurePage(int tab) {
         // Controls made later would come last in the Tab order: a page's come after the tab row
         // and before the check boxes and buttons below the tab control.
         QWidget* before = SSTab1;
-        for (QWidget* control : page(tab)->findChildren<QWidget*>()) {
-            if ((control->focusPolicy() & Qt::TabFocus) != 0 && control->isVisibleTo(page(tab))) {
-                QWidget::setTabOrder(before, control);
-                before = control;
+        // A key map page's own order; the setup page's controls in the order they were made.
+        QList<QWidget*> chain;
+        if (tab < kGridCount) {
+            chain = m_keyMapPages[static_cast<std::size_t>(tab)]->tabChain();
+        } else {
+            for (QWidget* control : page(tab)->findChildren<QWidget*>()) {
+                if ((control->focusPolicy() & Qt::TabFocus) != 0 &&
+                    control->isVisibleTo(page(tab))) {
+                    chain << control;
+                }
             }
+        }
+        for (QWidget* control : chain) {
+            QWidget::setTabOrder(before, control);
+            before = control;
         }
         QWidget::setTabOrder(before, chkGenerateHelp);
     }

@@ -10,8 +10,10 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPlainTextEdit>
+#include <QSortFilterProxyModel>
 #include <QSplitter>
 #include <QStringList>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "ui/design_controls.h"
 #include "ui/key_box.h"
 #include "ui/key_map_model.h"
+#include "ui/keypad_view.h"
 #include "ui/mirroring.h"
 #include "ui/qt_dialogs.h"
 #include "ui/subscriber_views.h"
@@ -47,6 +50,20 @@ constexpr int kConflictLineRoom = 44;
 constexpr long kTabCaptionIds[kGridCount] = {
     kMainMenuTabCaption, kHeaderTabCaption,       kBodyTabCaption,
     kFooterTabCaption,   kAfterMessageTabCaption, kGlobalsTabCaption,
+};
+
+// What the view shows of the grid: the action and its keys. The token and the order stay in the
+// model for the program, never seen, so assistive tools are not given them as cells either.
+class ShownColumns : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+protected:
+    bool filterAcceptsColumn(int column, const QModelIndex&) const override {
+        return column == modelColumn(Column::Action) ||
+               column == modelColumn(Column::KeyAssignment);
+    }
+    bool filterAcceptsRow(int, const QModelIndex&) const override { return true; }
 };
 
 // The action names take the room the key column leaves.
@@ -179,7 +196,9 @@ void KeyMapTabPage::buildControls() {
     c.splitKeyMap->setChildrenCollapsible(true);
     c.gridKeyMap = named(new QTableView(c.splitKeyMap), "gridKeyMap", tab);
     QTableView* view = c.gridKeyMap;
-    view->setModel(c.model);
+    auto* shown = new ShownColumns(view);
+    shown->setSourceModel(c.model);
+    view->setModel(shown);
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -265,6 +284,11 @@ void KeyMapTabPage::buildControls() {
     QWidget::setTabOrder(c.txtKeyAssignment, c.UpDownMenuOrder);
     QWidget::setTabOrder(c.UpDownMenuOrder, c.chkDontVoiceAction);
     QWidget::setTabOrder(c.chkDontVoiceAction, c.txtDescription);
+    // Then what stands beside the grid: its tab bar before the page it shows.
+    const QList<QWidget*> chain = tabChain();
+    for (qsizetype i = 5; i < chain.size(); ++i) {
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    }
     showChildren(this);
     m_built = true;
 }
@@ -280,6 +304,7 @@ void KeyMapTabPage::applyAccessibleTexts() {
         c.UpDownMenuOrder->upButton()->setAccessibleName(uiText(kSpinnerUpName));
         c.UpDownMenuOrder->downButton()->setAccessibleName(uiText(kSpinnerDownName));
         c.subscriberViews->setAccessibleName(uiText(kSubscriberViewsName));
+        c.splitKeyMap->handle(1)->setAccessibleName(uiText(kSplitterHandleName));
         if (QWidget* spoken = c.subscriberViews->spokenMenuPage()) {
             for (QPlainTextEdit* text : spoken->findChildren<QPlainTextEdit*>()) {
                 text->setAccessibleName(uiText(spoken_text::kSpokenMenu));
@@ -462,9 +487,6 @@ void KeyMapTabPage::mirrorGrid() {
         return;
     }
     QTableView* view = m_controls.gridKeyMap;
-    // A reset forgets which columns were hidden.
-    view->setColumnHidden(modelColumn(Column::ActionToken), true);
-    view->setColumnHidden(modelColumn(Column::Order), true);
     sizeGridColumns(view);
     applyRowFilter();
     mirrorCurrentRow();
@@ -596,7 +618,7 @@ void KeyMapTabPage::mirrorCurrentRow() {
     }
     const QModelIndex now = selection->currentIndex();
     const int column = now.isValid() ? now.column() : modelColumn(Column::Action);
-    const QModelIndex index = c.model->index(KeyMapTableModel::modelRow(r), column);
+    const QModelIndex index = c.gridKeyMap->model()->index(KeyMapTableModel::modelRow(r), column);
     selection->setCurrentIndex(index,
                                QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     c.gridKeyMap->scrollTo(index);
@@ -677,6 +699,25 @@ void KeyMapTabPage::moveInOrder(int direction, bool fromKeyBox) {
     } else {
         UpDownMenuOrder_DownClick(m_panels, m_tab);
     }
+}
+
+QList<QWidget*> KeyMapTabPage::tabChain() const {
+    const KeyMapTabControls& c = m_controls;
+    if (!m_built) {
+        return {};
+    }
+    QList<QWidget*> chain{c.gridKeyMap,         c.txtKeyAssignment, c.UpDownMenuOrder,
+                          c.chkDontVoiceAction, c.txtDescription,   c.subscriberViews->tabBar()};
+    KeypadView* keypad = c.subscriberViews->keypad();
+    chain << keypad->backButton();
+    for (KeypadKeyButton* key : keypad->keyButtons()) {
+        chain << key;
+    }
+    if (QWidget* spoken = c.subscriberViews->spokenMenuPage()) {
+        chain << spoken->findChild<QWidget*>(QStringLiteral("txtSpokenMenu"))
+              << spoken->findChild<QWidget*>(QStringLiteral("cmdCopySpokenMenu"));
+    }
+    return chain;
 }
 
 void KeyMapTabPage::showLoadProblem() {

@@ -70,6 +70,9 @@ public:
     // Room beyond the design's page size: the grid takes it, the side panel moves right and the
     // description grows downwards.
     void setExtraRoom(QSize extra);
+    // The page's controls in the order Tab reaches them: the grid and the side panel as designed,
+    // then the keypad (its tab bar first, then its keys) or the spoken menu beside the grid.
+    QList<QWidget*> tabChain() const;
     // The grid, the row and the side panel as the core has them.
     void mirror();
     // While deferred, the keypad and the spoken menu are only noted as out of date; they follow

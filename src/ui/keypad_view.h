@@ -48,6 +48,8 @@ public:
     const KeypadLevel& level() const { return m_level; }
     KeypadKeyButton* keyButton(char key) const;
     QToolButton* backButton() const { return m_back; }
+    // The twelve keys in the order they are seen: by rows, left to right.
+    const std::array<KeypadKeyButton*, 12>& keyButtons() const { return m_keys; }
 
 signals:
     // A key with an action was clicked: the data row to select.

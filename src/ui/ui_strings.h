@@ -91,6 +91,7 @@ inline constexpr long kViewMenuCaption = 2400;
 inline constexpr long kConflictsMenuCaption = 2401;
 inline constexpr long kFindMenuCaption = 2402;
 inline constexpr long kConflictsTitle = 2403;
+inline constexpr long kSplitterHandleName = 3065;  // "Divider between the grid and the keypad"
 inline constexpr long kTabColumnCaption = 2404;
 inline constexpr long kKeysColumnCaption = 2405;
 inline constexpr long kActionsColumnCaption = 2406;

@@ -328,14 +328,19 @@ TEST_P(Keyboard, TabRunsThroughThePageAndTheButtons) {
     ASSERT_TRUE(button("cmdExit")->isEnabled());
     view(kMainMenuTab)->setFocus();
     QStringList order;
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < 21; ++n) {
         press(Qt::Key_Tab);
         order << focus()->objectName();
     }
-    // Save is disabled while nothing is pending.
-    EXPECT_EQ(order, (QStringList{"txtKeyAssignment", "UpDownMenuOrder", "chkDontVoiceAction",
-                                  "txtDescription", "chkGenerateHelp", "chkGeneratePDF",
-                                  "cmdReview", "cmdExit"}));
+    // Then the keypad beside the grid, its tab bar first. Save is disabled while nothing is
+    // pending.
+    QStringList expected{"txtKeyAssignment", "UpDownMenuOrder", "chkDontVoiceAction",
+                         "txtDescription", "qt_tabwidget_tabbar"};
+    for (int key = 0; key < 12; ++key) {
+        expected << QStringLiteral("keypadKey");
+    }
+    expected << QStringList{"chkGenerateHelp", "chkGeneratePDF", "cmdReview", "cmdExit"};
+    EXPECT_EQ(order, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, Keyboard, ::testing::ValuesIn(kLanguages),

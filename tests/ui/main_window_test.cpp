@@ -117,15 +117,18 @@ TEST_F(MainWindow, CaptionsComeFromTheStringTable) {
     EXPECT_EQ(checkBox("chkMAIN_GREETINGS")->text(), "[1] Greetings ");
     EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("Label1"))->text(), builtin(1205));
     for (int t = 0; t < kGridCount; ++t) {
-        QAbstractItemModel* model = view(t)->model();
+        QAbstractItemModel* model = tabControls(t).model;
         EXPECT_EQ(model->headerData(modelColumn(Column::Action), Qt::Horizontal), builtin(1160));
         EXPECT_EQ(model->headerData(modelColumn(Column::KeyAssignment), Qt::Horizontal),
                   builtin(1161));
         EXPECT_EQ(model->headerData(modelColumn(Column::ActionToken), Qt::Horizontal),
                   "ActionToken");
-        EXPECT_TRUE(view(t)->isColumnHidden(modelColumn(Column::ActionToken)));
-        EXPECT_TRUE(view(t)->isColumnHidden(modelColumn(Column::Order)));
-        EXPECT_FALSE(view(t)->isColumnHidden(modelColumn(Column::KeyAssignment)));
+        // The view shows the action and its keys only; the token and the order are not cells.
+        QAbstractItemModel* shown = view(t)->model();
+        ASSERT_EQ(shown->columnCount(), 2);
+        EXPECT_EQ(shown->headerData(modelColumn(Column::Action), Qt::Horizontal), builtin(1160));
+        EXPECT_EQ(shown->headerData(modelColumn(Column::KeyAssignment), Qt::Horizontal),
+                  builtin(1161));
     }
     // The menus' letters come on top of the table's texts.
     EXPECT_EQ(action("mnuResetKeysToQuenmarInternal")->iconText(), builtin(1214));
