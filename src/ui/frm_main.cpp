@@ -16,6 +16,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -266,6 +267,7 @@ void frmMain::restoreWindowPlace() {
     // known before the window is shown.
     const QRect place = settings.value(QStringLiteral("window/rect")).toRect();
     const QScreen* on = place.isValid() ? QGuiApplication::screenAt(place.center()) : nullptr;
+    m_placeRemembered = on != nullptr;
     if (on != nullptr) {
         setGeometry(QRect(place.topLeft(), place.size().expandedTo(minimumSizeHint())));
     } else {
@@ -285,28 +287,47 @@ void frmMain::saveWindowPlace() {
     settings.setValue(QStringLiteral("window/maximized"), maximized);
 }
 
+QMargins frmMain::expectedFrame() const {
+    const QMargins drawn(geometry().left() - frameGeometry().left(),
+                         geometry().top() - frameGeometry().top(),
+                         frameGeometry().right() - geometry().right(),
+                         frameGeometry().bottom() - geometry().bottom());
+    if (!drawn.isNull() || isFullScreen() || m_placeRemembered) {
+        return drawn;
+    }
+    const int border = std::max(1, style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth));
+    const int title = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight),
+                               fontMetrics().height() + 2 * border);
+    return {border, title + border, border, border};
+}
+
 void frmMain::fitIntoScreen() {
     const QScreen* on = screen();
     if (on == nullptr) {
         return;
     }
     const QRect room = on->availableGeometry();
-    // The frame the window system draws is known once the window is shown.
-    const QMargins frame(geometry().left() - frameGeometry().left(),
-                         geometry().top() - frameGeometry().top(),
-                         frameGeometry().right() - geometry().right(),
-                         frameGeometry().bottom() - geometry().bottom());
+    const QMargins frame = expectedFrame();
     const QSize inside = room.size().shrunkBy(frame);
     if (width() > inside.width() || height() > inside.height()) {
         resize(size().boundedTo(inside).expandedTo(minimumSizeHint()));
     }
-    QRect outer = frameGeometry();
+    QRect outer = geometry().marginsAdded(frame);
     if (!room.contains(outer)) {
         outer.moveRight(std::min(outer.right(), room.right()));
         outer.moveBottom(std::min(outer.bottom(), room.bottom()));
         outer.moveLeft(std::max(outer.left(), room.left()));
         outer.moveTop(std::max(outer.top(), room.top()));
+        // move() places the frame's corner.
         move(outer.topLeft());
+    }
+}
+
+void frmMain::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    if (m_shownOnce && !m_frameFitted && frameGeometry() != geometry() && !isMaximized()) {
+        m_frameFitted = true;
+        fitIntoScreen();
     }
 }
 

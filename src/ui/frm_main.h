@@ -93,6 +93,10 @@ public:
 
     // The window's size and place of the last run, else the design's size; within the screen.
     void restoreWindowPlace();
+    // The frame the window system draws around the window; before it has drawn one (it does
+    // once the window is shown), a title bar and borders of the style's size, so that a first
+    // start already fits the screen (a place remembered from a run before fitted with its frame).
+    QMargins expectedFrame() const;
     void saveWindowPlace();
 
 public slots:
@@ -103,6 +107,8 @@ public slots:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // The window system's frame, drawn after the first showing, is fitted in once it is known.
+    void moveEvent(QMoveEvent* event) override;
     // Escape, Enter and the arrows of the filter field and of the list of what it found.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -177,6 +183,8 @@ private:
     MirrorDepth m_mirroring;
     bool m_windowFiltered = false;
     bool m_shownOnce = false;
+    bool m_frameFitted = false;      // fitted into the screen with the frame the window system drew
+    bool m_placeRemembered = false;  // the place of the last run, whose frame fitted then
     bool m_refreshesDeferred = false;
     bool m_conflictsStale = false;
 

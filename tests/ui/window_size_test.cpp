@@ -142,6 +142,11 @@ TEST_F(WindowSize, SaveAndExitAreOnASmallScreen) {
     ASSERT_EQ(screen->geometry().size(), QSize(853, 480));  // the configured screen, scaled
     const QRect room = screen->availableGeometry();
     EXPECT_TRUE(room.contains(window().frameGeometry()));
+    // A window manager draws its frame only after the first showing: room was kept for one.
+    const QMargins frame = window().expectedFrame();
+    EXPECT_GT(frame.top(), 0);
+    EXPECT_TRUE(room.contains(window().geometry().marginsAdded(frame)))
+        << window().geometry().marginsAdded(frame).height() << " > " << room.height();
     for (const char* name : {"cmdSave", "cmdExit"}) {
         QPushButton* b = button(name);
         const QRect onScreen(b->mapToGlobal(QPoint(0, 0)), b->size());
