@@ -21,6 +21,7 @@ enum ListColumn { kTabColumn, kKeysColumn, kActionsColumn, kKindColumn, kRuleCol
 constexpr int kTabRole = Qt::UserRole;
 constexpr int kRowRole = Qt::UserRole + 1;
 constexpr int kKeysWidth = 110;
+constexpr int kRuleWidth = 200;
 
 }  // namespace
 
@@ -86,9 +87,12 @@ void frmConflicts::setEntries(const std::vector<ConflictEntry>& entries) {
     for (int column : {kTabColumn, kKeysColumn, kKindColumn, kRuleColumn}) {
         lstConflicts->resizeColumnToContents(column);
     }
-    // A key that starts many others leaves the actions room; the tooltip has them all.
+    // A key that starts many others, and a long rule (the French ones are), leave the actions
+    // room; the tooltips have them whole.
     lstConflicts->setColumnWidth(kKeysColumn,
                                  std::min(lstConflicts->columnWidth(kKeysColumn), kKeysWidth));
+    lstConflicts->setColumnWidth(kRuleColumn,
+                                 std::min(lstConflicts->columnWidth(kRuleColumn), kRuleWidth));
     if (!items.isEmpty()) {
         lstConflicts->setCurrentItem(items[std::clamp<qsizetype>(selected, 0, items.size() - 1)]);
     }

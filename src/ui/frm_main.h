@@ -172,6 +172,9 @@ private:
     void buildTryMenuItem();
     void captionTryMenuItem();
     void mnuTrySubscriber_Click();
+    // The list of conflicts beside the window where the screen has room, else where it leaves
+    // the key box and the side panel in view.
+    void placeConflictsBox();
     // A program started to show a file may still fail at it: its end is looked for now and then
     // until no started program is watched any more, without ever waiting for it.
     void watchStartedPrograms();

@@ -4,12 +4,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -213,10 +215,60 @@ void frmMain::mnuConflicts_Click() {
                 [this](int tab, int row) { showRow(tab, row); });
         fillConflictsBox();
     }
+    if (!m_conflictsBox->isVisible()) {
+        placeConflictsBox();
+    }
     m_conflictsBox->show();
     m_conflictsBox->raise();
     m_conflictsBox->activateWindow();
     m_conflictsBox->list()->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::placeConflictsBox() {
+    const QScreen* on = screen();
+    if (on == nullptr) {
+        return;
+    }
+    const QRect room = on->availableGeometry();
+    const QRect main = frameGeometry();
+    // Its own frame is the window's kind of frame.
+    const QMargins frame = expectedFrame();
+    const QSize outer = m_conflictsBox->size().grownBy(frame);
+    const QPoint beside[] = {
+        {main.right() + 1, main.top()},
+        {main.left() - outer.width(), main.top()},
+        {main.left(), main.bottom() + 1},
+        {main.left(), main.top() - outer.height()},
+    };
+    for (const QPoint& corner : beside) {
+        if (room.contains(QRect(corner, outer))) {
+            m_conflictsBox->move(corner);
+            return;
+        }
+    }
+    // No room beside the window: over the grid's side, clear of the side panel with the key box.
+    QRect panel;
+    const int tab = m_ctx.editor.currentTab();
+    if (tab >= 0 && tab < kGridCount && m_keyMapPages[static_cast<std::size_t>(tab)]->isBuilt()) {
+        const KeyMapTabControls& c = m_keyMapPages[static_cast<std::size_t>(tab)]->controls();
+        for (QWidget* part :
+             {static_cast<QWidget*>(c.labelKeyMap), static_cast<QWidget*>(c.frameMenuOrder)}) {
+            const QRect onScreen(part->mapToGlobal(QPoint(0, 0)), part->size());
+            panel = panel.isNull() ? onScreen : panel.united(onScreen);
+        }
+    }
+    QSize size = outer;
+    if (!panel.isNull() && panel.left() - room.left() < size.width()) {
+        size.setWidth(
+            std::max(panel.left() - room.left(), m_conflictsBox->minimumSizeHint().width()));
+    }
+    size = size.boundedTo(room.size());
+    m_conflictsBox->resize(size.shrunkBy(frame).expandedTo(m_conflictsBox->minimumSizeHint()));
+    QRect place(QPoint(room.left(), room.bottom() - size.height() + 1), size);
+    if (!panel.isNull() && place.intersects(panel)) {
+        place.moveTop(std::max(room.top(), panel.bottom() + 1));
+    }
+    m_conflictsBox->move(place.topLeft());
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {

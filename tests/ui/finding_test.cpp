@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -247,6 +248,46 @@ TEST_F(Finding, TheListLeavesOutATabTheWindowDoesNotOffer) {
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         EXPECT_NE(list->topLevelItem(i)->text(0), "Globals");
         EXPECT_NE(list->topLevelItem(i)->text(1), "*6");
+    }
+}
+
+// The list opens beside the window where the screen has room, else clear of the key box, and a
+// jump from it leaves the key box and its row in view.
+TEST_F(Finding, TheConflictListNeverCoversTheKeyBox) {
+    start();
+    const QRect room = window().screen()->availableGeometry();
+    const auto keyBoxOnScreen = [this](int tab) {
+        return QRect(keyBox(tab)->mapToGlobal(QPoint(0, 0)), keyBox(tab)->size());
+    };
+    const struct {
+        const char* what;
+        bool narrow;  // the window leaves room beside it
+    } cases[] = {{"the window as designed", false}, {"a narrow window at the left", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.narrow) {
+            window().resize(window().minimumSizeHint().width(), window().height());
+            window().move(room.topLeft());
+            QCoreApplication::processEvents();
+        }
+        action("mnuConflicts")->trigger();
+        frmConflicts* box = window().conflictsBox();
+        ASSERT_NE(box, nullptr);
+        const QRect placed = box->frameGeometry();
+        EXPECT_FALSE(placed.intersects(keyBoxOnScreen(kMainMenuTab))) << c.what;
+        if (c.narrow &&
+            room.width() - window().frameGeometry().width() >= box->frameGeometry().width()) {
+            EXPECT_FALSE(placed.intersects(window().frameGeometry()));
+        }
+        QTreeWidgetItem* rewind =
+            entry(box->list(), QStringLiteral("Message Body"), QStringLiteral("7, 77"));
+        ASSERT_NE(rewind, nullptr);
+        box->list()->setCurrentItem(rewind);
+        QTest::keyClick(box->list(), Qt::Key_Return);
+        ASSERT_EQ(editor().currentTab(), kBodyTab);
+        EXPECT_FALSE(box->frameGeometry().intersects(keyBoxOnScreen(kBodyTab)));
+        box->hide();
+        clickTab(kMainMenuTab);
     }
 }
 
