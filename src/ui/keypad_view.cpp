@@ -40,6 +40,50 @@ QBrush stateBrush(const KeypadKey& key, const QPalette& palette) {
 
 }  // namespace
 
+QStringList keypadLabelLines(const QString& label, const QFontMetrics& metrics, int width,
+                             int lines) {
+    // The pieces a line may end after, each with its blank, "/" or "-".
+    QStringList pieces;
+    QString piece;
+    for (const QChar c : label.simplified()) {
+        piece += c;
+        if (c == QLatin1Char(' ') || c == QLatin1Char('/') || c == QLatin1Char('-')) {
+            pieces << piece;
+            piece.clear();
+        }
+    }
+    if (!piece.isEmpty()) {
+        pieces << piece;
+    }
+    // The lines as the label spells them, as many as it takes.
+    QStringList wrapped;
+    QString line;
+    for (const QString& p : pieces) {
+        if (!line.isEmpty() && metrics.horizontalAdvance((line + p).trimmed()) > width) {
+            wrapped << line;
+            line.clear();
+        }
+        line += p;
+    }
+    if (!line.isEmpty()) {
+        wrapped << line;
+    }
+    QStringList out;
+    for (qsizetype k = 0; k < wrapped.size() && lines > 0; ++k) {
+        QString text = wrapped[k];
+        if (out.size() == lines - 1) {
+            for (qsizetype rest = k + 1; rest < wrapped.size(); ++rest) {
+                text += wrapped[rest];
+            }
+        }
+        out << metrics.elidedText(text.trimmed(), Qt::ElideRight, width);
+        if (out.size() == lines) {
+            break;
+        }
+    }
+    return out;
+}
+
 KeypadKeyButton::KeypadKeyButton(QWidget* parent) : QAbstractButton(parent) {
     // Taking the focus on a click lets the key box be left, and its typed key stored, first.
     setFocusPolicy(Qt::StrongFocus);
@@ -108,27 +152,9 @@ void KeypadKeyButton::paintEvent(QPaintEvent*) {
     // Taken keys and conflicts show the action; a conflict also says so.
     const bool withState = m_key.state == KeypadState::Conflict && label != state;
     const int labelLines = withState ? std::max(1, lines - 1) : lines;
-    QStringList out;
-    QString rest = label;
-    for (int l = 0; l < labelLines && !rest.isEmpty(); ++l) {
-        const bool last = l == labelLines - 1;
-        if (last) {
-            out << fm.elidedText(rest, Qt::ElideRight, inner.width());
-            break;
-        }
-        int n = rest.size();
-        while (n > 0 && fm.horizontalAdvance(rest.left(n)) > inner.width()) {
-            const int blank = rest.lastIndexOf(QLatin1Char(' '), n - 1);
-            n = blank > 0 ? blank : n - 1;
-        }
-        if (n <= 0) {
-            n = 1;
-        }
-        out << rest.left(n).trimmed();
-        rest = rest.mid(n).trimmed();
-    }
+    QStringList out = keypadLabelLines(label, fm, inner.width(), labelLines);
     if (withState) {
-        out << QStringLiteral("! ") + state;
+        out << fm.elidedText(QStringLiteral("! ") + state, Qt::ElideRight, inner.width());
     }
     for (int l = 0; l < out.size(); ++l) {
         p.drawText(QRect(inner.left(), textTop + l * fm.height(), inner.width(), fm.height()),
@@ -146,6 +172,9 @@ KeypadView::KeypadView(LevelSource source, QWidget* parent)
     m_back->setArrowType(Qt::LeftArrow);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_title = named(new QLabel(this), "lblKeypadLevel");
+    // A deeper level's longer title wraps: the pane keeps its width, and the grid its room.
+    m_title->setWordWrap(true);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     head->addWidget(m_back);
     head->addWidget(m_title, 1);
     column->addLayout(head);

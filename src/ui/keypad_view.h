@@ -11,10 +11,17 @@
 
 #include "keymap/keypad_picture.h"
 
+class QFontMetrics;
 class QLabel;
 class QToolButton;
 
 namespace tessary {
+
+// The label of a key in at most `lines` lines of `width` pixels: broken between words (at a
+// blank, or after a "/" or "-" inside a word), never inside one; a word too long for a line, and
+// whatever does not fit the last line, end in "…".
+QStringList keypadLabelLines(const QString& label, const QFontMetrics& metrics, int width,
+                             int lines);
 
 // One key: its digit large, its label and state word below, a pattern per state.
 class KeypadKeyButton : public QAbstractButton {

@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
@@ -132,6 +135,79 @@ TEST_F(SubscriberViewsTest, KeypadLevelsAreClickedThroughAndTakenKeysSelectTheir
     EXPECT_EQ(pad->level().prefix, "");
     EXPECT_FALSE(pad->backButton()->isVisible());
     EXPECT_TRUE(dialogs.shown.empty());
+}
+
+// Showing a deeper level (its longer title, the Back button) leaves the panes as they were.
+TEST_F(SubscriberViewsTest, ShowingAKeypadLevelKeepsTheLayout) {
+    start();
+    QSplitter* split = tabControls(kMainMenuTab).splitKeyMap;
+    // Narrowed by the user as far as the keys let it: a title longer than that must not widen it.
+    const int whole = split->sizes().value(0) + split->sizes().value(1);
+    split->setSizes({whole, 0});
+    split->setSizes({whole - split->widget(1)->minimumSizeHint().width(),
+                     split->widget(1)->minimumSizeHint().width()});
+    QCoreApplication::processEvents();
+    const QList<int> before = split->sizes();
+    const int gridWidth = view(kMainMenuTab)->width();
+    clickKey(kMainMenuTab, '8');
+    ASSERT_TRUE(keypad(kMainMenuTab)->backButton()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(split->sizes(), before);
+    EXPECT_EQ(view(kMainMenuTab)->width(), gridWidth);
+}
+
+// A key's label breaks between words only; what does not fit ends in "…".
+TEST(KeypadLabel, BreaksBetweenWordsOrElides) {
+    const QFontMetrics fm(QApplication::font());
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        QString label;
+        QString widthOf;  // the line is as wide as this text
+        int lines;
+        QStringList expected;  // empty: only the checks below
+    } cases[] = {
+        {QStringLiteral("Pause/Resume"),
+         QStringLiteral("Pause/Res"),
+         2,
+         {QStringLiteral("Pause/"), QStringLiteral("Resume")}},
+        {QStringLiteral("Call the operator"),
+         QStringLiteral("Call the oper"),
+         3,
+         {QStringLiteral("Call the"), QStringLiteral("operator")}},
+        {QStringLiteral("Systemweiterleitung"), QStringLiteral("Systemwei"), 2, {}},
+        {QStringLiteral("Send a copy of the message to a distribution list"),
+         QStringLiteral("Send a copy"),
+         2,
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label.toStdString());
+        const int width = fm.horizontalAdvance(c.widthOf);
+        const QStringList lines = keypadLabelLines(c.label, fm, width, c.lines);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(lines, c.expected);
+        }
+        ASSERT_FALSE(lines.isEmpty());
+        EXPECT_LE(lines.size(), c.lines);
+        QString shown;
+        for (const QString& line : lines) {
+            EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+            // A line that is not cut ends at a word's end.
+            if (!line.endsWith(ellipsis)) {
+                const qsizetype at = c.label.indexOf(line);
+                ASSERT_GE(at, 0) << line.toStdString();
+                const qsizetype end = at + line.size();
+                EXPECT_TRUE(end == c.label.size() || c.label[end] == QLatin1Char(' ') ||
+                            c.label[end - 1] == QLatin1Char('/'))
+                    << line.toStdString();
+            }
+            shown += line;
+        }
+        // Anything left out is marked.
+        if (QString(c.label).remove(QLatin1Char(' ')) != QString(shown).remove(QLatin1Char(' '))) {
+            EXPECT_TRUE(shown.contains(ellipsis)) << shown.toStdString();
+        }
+    }
 }
 
 TEST_F(SubscriberViewsTest, AKeyTypedAndNotLeftIsStoredBeforeAKeypadKeySelectsAnotherRow) {
