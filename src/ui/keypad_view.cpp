@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -172,9 +173,10 @@ KeypadView::KeypadView(LevelSource source, QWidget* parent)
     m_back->setArrowType(Qt::LeftArrow);
     m_back->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_title = named(new QLabel(this), "lblKeypadLevel");
-    // A deeper level's longer title wraps: the pane keeps its width, and the grid its room.
-    m_title->setWordWrap(true);
+    // A deeper level's longer title is cut to the pane: the pane keeps its width, and the grid
+    // its room.
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_title->installEventFilter(this);
     head->addWidget(m_back);
     head->addWidget(m_title, 1);
     column->addLayout(head);
@@ -211,12 +213,26 @@ void KeypadView::showLevel(const std::string& prefix) {
             m_level = m_source("");
         }
     }
-    m_title->setText(qs(m_level.title));
+    showTitle();
     m_back->setText(qs(mymyLoadString(keypad_text::kBack)));
     m_back->setVisible(!m_level.prefix.empty());
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
         m_keys[i]->setKey(m_level.keys[i]);
     }
+}
+
+bool KeypadView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_title && event->type() == QEvent::Resize) {
+        showTitle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void KeypadView::showTitle() {
+    const QString title = qs(m_level.title);
+    m_title->setText(m_title->fontMetrics().elidedText(title, Qt::ElideRight, m_title->width()));
+    m_title->setToolTip(m_title->text() == title ? QString() : title);
+    m_title->setAccessibleName(title);
 }
 
 KeypadKeyButton* KeypadView::keyButton(char key) const {

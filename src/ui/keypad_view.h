@@ -62,8 +62,14 @@ signals:
     // A key with an action was clicked: the data row to select.
     void rowChosen(int row);
 
+protected:
+    // The title follows the room its label gets.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onKeyClicked(int index);
+    // The level's title in the room the pane gives it, whole in its tooltip.
+    void showTitle();
 
     LevelSource m_source;
     KeypadLevel m_level;
