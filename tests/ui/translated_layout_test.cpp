@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
@@ -376,6 +377,25 @@ INSTANTIATE_TEST_SUITE_P(Demo, TranslatedLayout, ::testing::Values(kEnglish, kGe
                          [](const ::testing::TestParamInfo<Language>& info) {
                              return std::string(info.param.name);
                          });
+
+// Every menu of the bar is shown in every language at the design's width: none is put behind the
+// bar's overflow button.
+TEST_P(TranslatedLayout, EveryMenuFitsTheMenuBar) {
+    choose(GetParam());
+    QMenuBar* bar = window().menuBar();
+    QStringList hidden;
+    for (QAction* item : bar->actions()) {
+        if (!item->isVisible()) {
+            continue;
+        }
+        const QRect at = bar->actionGeometry(item);
+        if (at.isEmpty() || !bar->rect().contains(at)) {
+            hidden << item->text();
+        }
+    }
+    EXPECT_TRUE(hidden.isEmpty()) << GetParam().name << ": "
+                                  << hidden.join(QStringLiteral(", ")).toStdString();
+}
 
 // A tab whose rows the save would refuse carries a mark before its caption. Marks on every tab
 // take more room than the row has in the widest language: the tabs can still all be reached.
