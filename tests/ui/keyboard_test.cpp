@@ -32,6 +32,7 @@ struct Language {
     std::uint32_t lcid;
     const char* fileMenu;    // proves the language is in force
     const char* editLetter;  // the letter users of the language press for the Edit menu
+    const char* buttonLetters;  // Save, Exit and Review, as the README gives them
 };
 
 void PrintTo(const Language& language, std::ostream* os) {
@@ -39,9 +40,9 @@ void PrintTo(const Language& language, std::ostream* os) {
 }
 
 const Language kLanguages[] = {
-    {"English", 1033, "File", "e"},
-    {"German", 1031, "Datei", "b"},
-    {"French", 1036, "Fichier", "\xc3\xa9"},
+    {"English", 1033, "File", "e", "sxr"},
+    {"German", 1031, "Datei", "b", "sep"},
+    {"French", 1036, "Fichier", "\xc3\xa9", "eqv"},
 };
 
 QString plain(const QString& text) {
@@ -174,9 +175,11 @@ TEST_P(Keyboard, EveryMenuOpensByItsLetterAndF10OpensTheFirst) {
         EXPECT_EQ(popup(), nullptr);
     }
     // Each button has a letter of its own, which no menu takes.
+    const QString buttonLetters = QString::fromUtf8(GetParam().buttonLetters);
+    int b = 0;
     for (const char* name : {"cmdSave", "cmdExit", "cmdReview"}) {
         const QChar letter = mnemonicOf(button(name)->text());
-        EXPECT_FALSE(letter.isNull()) << name;
+        EXPECT_EQ(letter, buttonLetters[b++]) << name;
         EXPECT_FALSE(letters.contains(letter)) << name;
         letters += letter;
     }
