@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTabBar>
@@ -27,6 +28,7 @@
 #include "keymap/side_panel.h"
 #include "platform/files.h"
 #include "ui/frm_about.h"
+#include "ui/key_map_model.h"
 
 namespace tessary::test {
 namespace {
@@ -395,6 +397,27 @@ TEST_P(TranslatedLayout, EveryMenuFitsTheMenuBar) {
     }
     EXPECT_TRUE(hidden.isEmpty()) << GetParam().name << ": "
                                   << hidden.join(QStringLiteral(", ")).toStdString();
+}
+
+// The action names keep their room in every language: the caption of the keys column, which the
+// column widens to, takes no more of it than the English one.
+TEST_P(TranslatedLayout, TheActionColumnKeepsItsRoom) {
+    const auto actionWidths = [this] {
+        std::vector<int> widths;
+        for (int tab = 0; tab < kGridCount; ++tab) {
+            clickTab(tab);
+            widths.push_back(view(tab)->columnWidth(modelColumn(Column::Action)));
+        }
+        return widths;
+    };
+    const std::vector<int> english = actionWidths();
+    choose(GetParam());
+    const std::vector<int> translated = actionWidths();
+    for (int tab = 0; tab < kGridCount; ++tab) {
+        EXPECT_GE(translated[tab], english[tab]) << GetParam().name << " tab " << tab;
+        EXPECT_GE(translated[tab], view(tab)->viewport()->width() / 2)
+            << GetParam().name << " tab " << tab;
+    }
 }
 
 // A tab whose rows the save would refuse carries a mark before its caption. Marks on every tab
