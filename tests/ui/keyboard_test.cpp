@@ -30,8 +30,8 @@ namespace {
 struct Language {
     const char* name;
     std::uint32_t lcid;
-    const char* fileMenu;    // proves the language is in force
-    const char* editLetter;  // the letter users of the language press for the Edit menu
+    const char* fileMenu;       // proves the language is in force
+    const char* editLetter;     // the letter users of the language press for the Edit menu
     const char* buttonLetters;  // Save, Exit and Review, as the README gives them
 };
 
