@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -68,6 +69,29 @@ void frmConflicts::applyCaptions() {
     cmdClose->setText(uiText(kCloseCaption));
 }
 
+void frmConflicts::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    fitColumns();
+}
+
+void frmConflicts::fitColumns() {
+    const int room = lstConflicts->viewport()->width();
+    // A key that starts many others, and a long rule (the French ones are), leave the actions
+    // room.
+    const struct {
+        int column;
+        int most;
+    } caps[] = {{kTabColumn, room / 6},
+                {kKeysColumn, std::min(kKeysWidth, room / 6)},
+                {kKindColumn, room / 8},
+                {kRuleColumn, std::min(kRuleWidth, room / 5)}};
+    for (const auto& cap : caps) {
+        lstConflicts->resizeColumnToContents(cap.column);
+        lstConflicts->setColumnWidth(cap.column,
+                                     std::min(lstConflicts->columnWidth(cap.column), cap.most));
+    }
+}
+
 void frmConflicts::setEntries(const std::vector<ConflictEntry>& entries) {
     const int selected = lstConflicts->indexOfTopLevelItem(lstConflicts->currentItem());
     lstConflicts->clear();
@@ -84,15 +108,7 @@ void frmConflicts::setEntries(const std::vector<ConflictEntry>& entries) {
         items << item;
     }
     lstConflicts->addTopLevelItems(items);
-    for (int column : {kTabColumn, kKeysColumn, kKindColumn, kRuleColumn}) {
-        lstConflicts->resizeColumnToContents(column);
-    }
-    // A key that starts many others, and a long rule (the French ones are), leave the actions
-    // room; the tooltips have them whole.
-    lstConflicts->setColumnWidth(kKeysColumn,
-                                 std::min(lstConflicts->columnWidth(kKeysColumn), kKeysWidth));
-    lstConflicts->setColumnWidth(kRuleColumn,
-                                 std::min(lstConflicts->columnWidth(kRuleColumn), kRuleWidth));
+    fitColumns();
     if (!items.isEmpty()) {
         lstConflicts->setCurrentItem(items[std::clamp<qsizetype>(selected, 0, items.size() - 1)]);
     }

@@ -34,7 +34,14 @@ public:
 signals:
     void entryActivated(int tab, int row);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // Each column as wide as its texts, but the actions keep a third of the width at least: the
+    // others are cut (their tooltips have them whole).
+    void fitColumns();
+
     QTreeWidget* lstConflicts = nullptr;
     QLabel* lblNoConflicts = nullptr;
     QPushButton* cmdClose = nullptr;

@@ -18,6 +18,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTreeWidget>
 
 #include <map>
 #include <ostream>
@@ -28,6 +29,7 @@
 #include "keymap/side_panel.h"
 #include "platform/files.h"
 #include "ui/frm_about.h"
+#include "ui/frm_conflicts.h"
 #include "ui/key_map_model.h"
 
 namespace tessary::test {
@@ -397,6 +399,20 @@ TEST_P(TranslatedLayout, EveryMenuFitsTheMenuBar) {
     }
     EXPECT_TRUE(hidden.isEmpty()) << GetParam().name << ": "
                                   << hidden.join(QStringLiteral(", ")).toStdString();
+}
+
+// The list of conflicts keeps its actions readable in every language: the rule, the longest
+// text in French, is cut (its tooltip has it) before the actions are.
+TEST_P(TranslatedLayout, TheConflictListKeepsItsActionsReadable) {
+    choose(GetParam());
+    action("mnuConflicts")->trigger();
+    frmConflicts* box = window().conflictsBox();
+    ASSERT_NE(box, nullptr);
+    QTreeWidget* list = box->list();
+    ASSERT_GT(list->topLevelItemCount(), 0);
+    const int actions = list->columnWidth(2);
+    EXPECT_GE(actions, list->viewport()->width() / 3) << GetParam().name;
+    box->hide();
 }
 
 // The action names keep their room in every language: the caption of the keys column, which the
