@@ -289,6 +289,12 @@ std::string reviewOwnChangesSummary(const SaveReview& review) {
 }
 
 bool reviewChangesNothing(const SaveReview& review) {
+    using Effect = DocumentReview::Effect;
+    for (const DocumentReview& d : review.documents) {
+        if (d.effect != Effect::HtmlBlank && d.effect != Effect::HtmlNoTemplate) {
+            return false;
+        }
+    }
     for (const ScriptReview& script : review.scripts) {
         if (stampChecksumLines(script.after, "0") != stampChecksumLines(script.before, "0")) {
             return false;

@@ -93,7 +93,8 @@ std::string reviewOwnChangesDiff(const SaveReview& review);
 // That in one line, in the current language: "The save's own changes: renumbers 38 spoken
 // orders, stamps the checksum lines". Empty when the save changes nothing of its own.
 std::string reviewOwnChangesSummary(const SaveReview& review);
-// Whether the save would change nothing but the checksum lines it stamps anew.
+// Whether the save would change nothing but the checksum lines it stamps anew, and make none of
+// the documents the boxes ask for (the blank copy of the HTML template it always makes aside).
 bool reviewChangesNothing(const SaveReview& review);
 
 // One line per document, after a heading, in the current language.

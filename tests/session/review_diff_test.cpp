@@ -237,6 +237,9 @@ TEST_F(ReviewOfASave, KeepsTheUsersEditsApartFromTheSavesOwnChanges) {
     const SaveReview again = review();
     EXPECT_TRUE(reviewChangesNothing(again));
     EXPECT_EQ(reviewEditsDiff(again), "");
+    // A document the boxes ask for is something the save makes.
+    sample.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
+    EXPECT_FALSE(reviewChangesNothing(review()));
 }
 
 TEST_F(ReviewOfASave, ThatTheSaveWouldRefuseShowsTheRefusalAndWritesNothing) {
