@@ -402,6 +402,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {2660, "the script could not be read when the key map was loaded: it is not written, as the save would replace what it holds with what was never loaded from it. Load the key map again once the script can be read."},
     {2661, "the script holds a NUL byte, which no text of the server's code page holds: it is neither loaded nor saved. The byte is at offset "},
     {3000, "No row is chosen: the filter hides the row. Choose a row it shows, or clear the filter."},
+    {3170, "The changes could not be reviewed (%1). Nothing was written, and your edits are kept."},
     {3200, "Main menu"},
     {3201, "Message header"},
     {3202, "Message body"},

@@ -11,6 +11,7 @@
 #include "keymap/loaders.h"
 #include "keymap/writers_output.h"
 #include "platform/dialogs.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "session/form_context.h"
@@ -104,9 +105,17 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
     SaveReview review;
     KeptMessages messages(ctx.dialogs, showMessages, review.refusal);
     FormContext kept{{{ctx.editor, ctx.host, messages}, ctx.programFolder}, ctx.lifetime};
-    review.outcome = reviewScripts(kept, stampValue, review);
-    if (review.outcome == SaveOutcome::Saved) {
-        addDocuments(ctx, review);
+    try {
+        review.outcome = reviewScripts(kept, stampValue, review);
+        if (review.outcome == SaveOutcome::Saved) {
+            addDocuments(ctx, review);
+        }
+    } catch (const std::exception& e) {
+        // Scripts too large for the memory at hand: the review is given up, never the program.
+        review = {};
+        review.outcome = SaveOutcome::WriteFailed;
+        review.failure = reviewFailureText(e);
+        ctx.dialogs.fail(review.failure);
     }
     review.changedOnDisk = changedOnDiskSinceLoad(ctx);
     return review;
@@ -118,6 +127,11 @@ std::string changedOnDiskText(const SaveReview& review) {
         text += (text.empty() ? mymyLoadString(kChangedOnDiskNote) : std::string(", ")) + path;
     }
     return text;
+}
+
+std::string reviewFailureText(const std::exception& e) {
+    return fillPlaceholders(mymyLoadString(review_text::kReviewFailed),
+                            {asFailure(e).description()});
 }
 
 namespace {

@@ -4,6 +4,7 @@
 // script, backup, document or temporary file).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct SaveReview {
     std::string refusal;  // what a save that would not complete shows, as it shows it
     // Scripts someone else changed on disk since the load: a save would ask before it writes.
     std::vector<std::string> changedOnDisk;
+    // Why the review could not be made (out of memory, say): shown at once, and the outcome is
+    // WriteFailed. Nothing was written and the editor keeps its changes.
+    std::string failure;
 };
 
 // The line that says so, empty when none changed.
@@ -61,6 +65,7 @@ inline constexpr long kXmlDeleted = 2528;
 inline constexpr long kUserGuide = 2529;
 inline constexpr long kRefused = 2530;  // "The save would be refused:"
 inline constexpr long kClose = 2531;    // "Close"
+inline constexpr long kReviewFailed = 3170;
 }  // namespace review_text
 
 // The value the checksum component would stamp for a script of these bytes.
@@ -69,7 +74,11 @@ using StampValue = std::function<std::int32_t(const std::string& bytes)>;
 // A refusal is shown as the save shows it (and kept in `refusal`), and so is a key that no script
 // could hold; the editor keeps its pending changes.
 // With `showMessages` false they are only kept, for a window that shows them in its own place.
+// A review that fails on the way is shown and kept in `failure` either way.
 SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages = true);
+
+// What is shown when a review or its diff cannot be made.
+std::string reviewFailureText(const std::exception& e);
 
 // The unified diff of every script the save would change, in the order the save writes them.
 std::string reviewDiff(const SaveReview& review);
