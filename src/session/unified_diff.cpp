@@ -134,8 +134,8 @@ private:
                 --x1;
                 --y1;
             }
-            const auto [x, y] = x0 == x1 || y0 == y1 ? std::pair<Index, Index>{-1, -1}
-                                                     : split(x0, x1, y0, y1);
+            const auto [x, y] =
+                x0 == x1 || y0 == y1 ? std::pair<Index, Index>{-1, -1} : split(x0, x1, y0, y1);
             if (x < 0) {
                 std::fill(m_aChanged.begin() + x0, m_aChanged.begin() + x1, 1);
                 std::fill(m_bChanged.begin() + y0, m_bChanged.begin() + y1, 1);
@@ -227,8 +227,8 @@ private:
         return {-1, -1};
     }
 
-    std::pair<Index, Index> furthest(Index x0, Index x1, Index y0, Index y1, Index d,
-                                     Index k1start, Index k1end, Index k2start, Index k2end) const {
+    std::pair<Index, Index> furthest(Index x0, Index x1, Index y0, Index y1, Index d, Index k1start,
+                                     Index k1end, Index k2start, Index k2end) const {
         const Index n = x1 - x0, m = y1 - y0;
         const Index offset = (n + m + 1) / 2;
         Index best = 0;
@@ -314,8 +314,10 @@ void changedLines(const std::vector<std::string_view>& a, const std::vector<std:
 // The steps of one region: its lines in order, the removed lines of each change before the added.
 void addRegionSteps(std::string_view oldText, std::string_view newText, const Region& r,
                     std::vector<Step>& steps) {
-    const std::vector<std::string_view> a = splitLines(oldText.substr(r.oldBegin, r.oldEnd - r.oldBegin));
-    const std::vector<std::string_view> b = splitLines(newText.substr(r.newBegin, r.newEnd - r.newBegin));
+    const std::vector<std::string_view> a =
+        splitLines(oldText.substr(r.oldBegin, r.oldEnd - r.oldBegin));
+    const std::vector<std::string_view> b =
+        splitLines(newText.substr(r.newBegin, r.newEnd - r.newBegin));
     std::vector<char> aChanged, bChanged;
     changedLines(a, b, aChanged, bChanged);
     std::size_t i = 0, j = 0;
@@ -381,16 +383,16 @@ std::vector<Step> editSteps(std::string_view a, std::string_view b, std::size_t 
         }
         addRegionSteps(a, b, region, steps);
         oldEnd = region.oldEnd;
-        oldLine = region.oldLine +
-                  static_cast<std::size_t>(std::count(a.begin() + region.oldBegin,
-                                                      a.begin() + region.oldEnd, '\n')) +
-                  (region.oldEnd == a.size() && region.oldEnd > region.oldBegin &&
-                   a.back() != '\n');
-        newLine = region.newLine +
-                  static_cast<std::size_t>(std::count(b.begin() + region.newBegin,
-                                                      b.begin() + region.newEnd, '\n')) +
-                  (region.newEnd == b.size() && region.newEnd > region.newBegin &&
-                   b.back() != '\n');
+        oldLine =
+            region.oldLine +
+            static_cast<std::size_t>(
+                std::count(a.begin() + region.oldBegin, a.begin() + region.oldEnd, '\n')) +
+            (region.oldEnd == a.size() && region.oldEnd > region.oldBegin && a.back() != '\n');
+        newLine =
+            region.newLine +
+            static_cast<std::size_t>(
+                std::count(b.begin() + region.newBegin, b.begin() + region.newEnd, '\n')) +
+            (region.newEnd == b.size() && region.newEnd > region.newBegin && b.back() != '\n');
     }
     addSameLines(a, oldEnd, a.size(), ctx, false, oldLine, newLine, steps);
     return steps;
@@ -456,7 +458,10 @@ std::string unifiedDiff(const std::string& oldName, const std::string& newName,
         out += "@@ -" + range(steps[first].oldLine, oldCount) + " +" +
                range(steps[first].newLine, newCount) + " @@\n";
         for (std::size_t s = first; s < end; ++s) {
-            putLine(out, steps[s].op == Op::Same ? ' ' : steps[s].op == Op::Removed ? '-' : '+',
+            putLine(out,
+                    steps[s].op == Op::Same      ? ' '
+                    : steps[s].op == Op::Removed ? '-'
+                                                 : '+',
                     steps[s].text);
         }
         k = end;
