@@ -579,8 +579,8 @@ void KeyMapTabPage::showKeyConflictLine() {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, conflictTextColor(m_keyConflictIsWarning));
     label->setPalette(palette);
-    label->setText(wrappedToFit(label->fontMetrics(), label->contentsRect(),
-                                int(label->alignment()), m_keyConflictLine));
+    label->setText(wrappedToFit(label->font(), label->contentsRect(), int(label->alignment()),
+                                m_keyConflictLine));
     // The whole line where it had to be cut.
     label->setToolTip(label->text() == m_keyConflictLine ? QString() : m_keyConflictLine);
 }
