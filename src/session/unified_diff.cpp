@@ -1,7 +1,10 @@
 #include "session/unified_diff.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -27,6 +30,52 @@ std::vector<std::string_view> splitLines(std::string_view text) {
         at = end;
     }
     return out;
+}
+
+// Compares a block at a time while whole blocks agree, then byte by byte.
+constexpr std::size_t kBlock = 256;
+
+std::size_t commonPrefix(std::string_view a, std::string_view b) {
+    const std::size_t room = std::min(a.size(), b.size());
+    std::size_t n = 0;
+    while (n + kBlock <= room && a.substr(n, kBlock) == b.substr(n, kBlock)) {
+        n += kBlock;
+    }
+    while (n < room && a[n] == b[n]) {
+        ++n;
+    }
+    return n;
+}
+
+std::size_t commonSuffix(std::string_view a, std::string_view b) {
+    const std::size_t room = std::min(a.size(), b.size());
+    std::size_t n = 0;
+    while (n + kBlock <= room &&
+           a.substr(a.size() - n - kBlock, kBlock) == b.substr(b.size() - n - kBlock, kBlock)) {
+        n += kBlock;
+    }
+    while (n < room && a[a.size() - 1 - n] == b[b.size() - 1 - n]) {
+        ++n;
+    }
+    return n;
+}
+
+// The line feeds of the text, eight bytes at a time: a byte of a word is zero where the word
+// xor'd with line feeds has one, and the sum below sets its top bit only then.
+std::size_t lineFeeds(std::string_view text) {
+    constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
+    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    std::size_t count = 0, at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t x = word ^ kFeeds;
+        count += static_cast<std::size_t>(std::popcount(~(((x & kLow7) + kLow7) | x) & ~kLow7));
+    }
+    for (; at < text.size(); ++at) {
+        count += text[at] == '\n';
+    }
+    return count;
 }
 
 // A stretch of lines that differ between the texts; everything between two of them is the same.
@@ -69,11 +118,10 @@ std::vector<Region> differingRegions(std::string_view a, std::string_view b) {
     std::vector<Region> regions;
     std::size_t a0 = 0, b0 = 0, line = 0;
     for (;;) {
-        const auto differs = std::mismatch(a.begin() + a0, a.end(), b.begin() + b0, b.end()).first;
-        const std::string_view same = a.substr(a0, differs - (a.begin() + a0));
+        const std::string_view same = a.substr(a0, commonPrefix(a.substr(a0), b.substr(b0)));
         const std::size_t lastEnd = same.rfind('\n');
         const std::size_t common = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
-        line += std::count(same.begin(), same.begin() + common, '\n');
+        line += lineFeeds(same.substr(0, common));
         a0 += common;
         b0 += common;
         if (static_cast<int>(regions.size()) == kChecksumLinesApart || a0 == a.size() ||
@@ -92,11 +140,7 @@ std::vector<Region> differingRegions(std::string_view a, std::string_view b) {
         ++line;
     }
     // The common tail, from a line start in both texts.
-    const std::size_t room = std::min(a.size() - a0, b.size() - b0);
-    std::size_t tail = 0;
-    while (tail < room && a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
-        ++tail;
-    }
+    std::size_t tail = commonSuffix(a.substr(a0), b.substr(b0));
     const std::size_t aTail = a.size() - tail, bTail = b.size() - tail;
     if (!((aTail == a0 || a[aTail - 1] == '\n') && (bTail == b0 || b[bTail - 1] == '\n'))) {
         const std::size_t next = a.find('\n', aTail);
@@ -383,16 +427,13 @@ std::vector<Step> editSteps(std::string_view a, std::string_view b, std::size_t 
         }
         addRegionSteps(a, b, region, steps);
         oldEnd = region.oldEnd;
-        oldLine =
-            region.oldLine +
-            static_cast<std::size_t>(
-                std::count(a.begin() + region.oldBegin, a.begin() + region.oldEnd, '\n')) +
-            (region.oldEnd == a.size() && region.oldEnd > region.oldBegin && a.back() != '\n');
-        newLine =
-            region.newLine +
-            static_cast<std::size_t>(
-                std::count(b.begin() + region.newBegin, b.begin() + region.newEnd, '\n')) +
-            (region.newEnd == b.size() && region.newEnd > region.newBegin && b.back() != '\n');
+        // A last line without its line end counts too.
+        const auto linesIn = [](std::string_view text, std::size_t from, std::size_t to) {
+            return lineFeeds(text.substr(from, to - from)) +
+                   (to == text.size() && to > from && text.back() != '\n');
+        };
+        oldLine = region.oldLine + linesIn(a, region.oldBegin, region.oldEnd);
+        newLine = region.newLine + linesIn(b, region.newBegin, region.newEnd);
     }
     addSameLines(a, oldEnd, a.size(), ctx, false, oldLine, newLine, steps);
     return steps;
