@@ -54,7 +54,8 @@ bool isMenuGridIndex(int grid) {
 // Each row's rank among the rows that count for the place: those both states hold and, on a
 // menu grid, both voice (the others have no place in the spoken menu). -1 for the others.
 std::vector<int> ranks(std::span<const KeyMapRow> rows,
-                       const std::unordered_map<std::string, const KeyMapRow*>& other, bool menu) {
+                       const std::unordered_map<std::string_view, const KeyMapRow*>& other,
+                       bool menu) {
     std::vector<int> out(rows.size(), -1);
     int rank = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -67,8 +68,10 @@ std::vector<int> ranks(std::span<const KeyMapRow> rows,
     return out;
 }
 
-std::unordered_map<std::string, const KeyMapRow*> byToken(std::span<const KeyMapRow> rows) {
-    std::unordered_map<std::string, const KeyMapRow*> out;
+// Keyed by views of the rows' own tokens: the rows outlive the table.
+std::unordered_map<std::string_view, const KeyMapRow*> byToken(std::span<const KeyMapRow> rows) {
+    std::unordered_map<std::string_view, const KeyMapRow*> out;
+    out.reserve(rows.size());
     for (const KeyMapRow& row : rows) {
         out.emplace(row.ActionToken, &row);
     }
@@ -82,7 +85,8 @@ std::vector<bool> differingRows(std::span<const KeyMapRow> now, std::span<const 
     const auto nowByToken = byToken(now);
     const std::vector<int> nowRanks = ranks(now, storedByToken, menu);
     const std::vector<int> storedRanks = ranks(stored, nowByToken, menu);
-    std::unordered_map<std::string, int> storedRank;
+    std::unordered_map<std::string_view, int> storedRank;
+    storedRank.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         storedRank.emplace(stored[i].ActionToken, storedRanks[i]);
     }
