@@ -178,14 +178,16 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
                 writes.push_back({kMacrosSection, edit.key, edit.value});
             }
         }
+        // The new bytes are made in one copy of the script and stamped where they stand, so that
+        // a review holds each script twice, as the save does, and no more.
         ProfileText text(script.before);
         text.setAll(writes);
-        script.after = text.bytes();
+        script.after = text.release();
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
         if (stampedScript && (exists || !script.after.empty())) {
-            script.after =
-                stampChecksumLines(script.after, std::to_string(stampValue(script.after)));
+            const std::string value = std::to_string(stampValue(script.after));
+            stampChecksumLinesInPlace(script.after, value);
         }
         review.scripts.push_back(std::move(script));
     }

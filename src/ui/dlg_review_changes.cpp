@@ -29,8 +29,8 @@ QString reviewShownText(const SaveReview& review) {
     return shown;
 }
 
-dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent)
-    : QDialog(parent), m_review(review) {
+dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : QDialog(parent) {
+    // The review is not kept: it holds every script twice, and its text is all the dialog shows.
     setObjectName(QStringLiteral("dlgReviewChanges"));
     setWindowTitle(uiText(review_text::kReviewChanges));
     setModal(true);

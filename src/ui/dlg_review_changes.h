@@ -18,13 +18,11 @@ class dlgReviewChanges : public QDialog {
 public:
     dlgReviewChanges(const SaveReview& review, QWidget* parent = nullptr);
 
-    const SaveReview& review() const { return m_review; }
     QPlainTextEdit* diffView() const { return m_diff; }
     QPlainTextEdit* documentsView() const { return m_documents; }
     QPushButton* saveButton() const { return m_save; }
 
 private:
-    SaveReview m_review;
     QPlainTextEdit* m_diff = nullptr;
     QPlainTextEdit* m_documents = nullptr;
     QPushButton* m_save = nullptr;
