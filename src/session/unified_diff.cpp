@@ -60,8 +60,9 @@ std::size_t commonSuffix(std::string_view a, std::string_view b) {
     return n;
 }
 
-// The line feeds of the text, eight bytes at a time: a byte of a word is zero where the word
-// xor'd with line feeds has one, and the sum below sets its top bit only then.
+// The line feeds of the text, eight bytes at a time. Xor'd with line feeds, a word has a zero
+// byte for each of them; adding 0x7f to a byte's low seven bits sets its top bit unless the byte
+// is zero, and no sum carries into the next byte.
 std::size_t lineFeeds(std::string_view text) {
     constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
     constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
