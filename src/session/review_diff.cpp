@@ -140,15 +140,22 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     if (!checkKeyMapInfo(ctx)) {
         return SaveOutcome::Refused;
     }
-    ScriptEdits edits;
-    SaveOutput out{edits, nullptr};
-    writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
-    if (const auto& problem = edits.problem()) {
-        ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason));
-        return SaveOutcome::WriteFailed;
+    // Only the edits are kept: the writers' own copies of the scripts go before the scripts are
+    // read again, so that a review holds each script twice (before and after), as a save does.
+    std::vector<ScriptEdits::Edit> edited;
+    std::vector<std::string> paths;
+    {
+        ScriptEdits edits;
+        SaveOutput out{edits, nullptr};
+        writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
+        if (const auto& problem = edits.problem()) {
+            ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason));
+            return SaveOutcome::WriteFailed;
+        }
+        edited = edits.edits();
+        paths = edits.paths();
     }
 
-    std::vector<std::string> paths = edits.paths();
     const ScriptSet& set = ctx.editor.scriptSet();
     std::vector<std::string> stamped = {set.menuScript, set.messageScript};
     if (ctx.editor.tabOffered(kSetupTab)) {
@@ -160,29 +167,37 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         }
     }
 
+    const auto read = [&](const std::string& path, std::string& bytes) {
+        if (const WriteResult r = readBytes(path, bytes); !r) {
+            ctx.dialogs.fail(scriptWriteFailureText(path, r.error));
+            review.scripts.clear();
+            return false;
+        }
+        return true;
+    };
     for (const std::string& path : paths) {
         ScriptReview script{path, {}, {}};
         const bool exists = fileExists(path);
-        if (exists) {
-            if (const WriteResult r = readBytes(path, script.before); !r) {
-                ctx.dialogs.fail(scriptWriteFailureText(path, r.error));
-                review.scripts.clear();
-                return SaveOutcome::WriteFailed;
-            }
-        }
         // The save's edits replayed give the bytes its single replace would write; together, so
         // that the many keys of a large script's section cost one pass.
         std::vector<ProfileWrite> writes;
-        for (const ScriptEdits::Edit& edit : edits.edits()) {
+        for (const ScriptEdits::Edit& edit : edited) {
             if (edit.path == path) {
                 writes.push_back({kMacrosSection, edit.key, edit.value});
             }
         }
-        // The new bytes are made in one copy of the script and stamped where they stand, so that
-        // a review holds each script twice, as the save does, and no more.
-        ProfileText text(script.before);
+        // The edits are made in the bytes as read, and the script is read once more for what it
+        // holds now: no third copy of it while the new bytes are made.
+        std::string bytes;
+        if (exists && !read(path, bytes)) {
+            return SaveOutcome::WriteFailed;
+        }
+        ProfileText text(std::move(bytes));
         text.setAll(writes);
         script.after = text.release();
+        if (exists && !read(path, script.before)) {
+            return SaveOutcome::WriteFailed;
+        }
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
         if (stampedScript && (exists || !script.after.empty())) {
