@@ -1,5 +1,6 @@
 // Peak memory of the window program: started on the sample server with its scripts padded to a
-// size, its window shown, then (for the save) a save with both documents. Next to it the peak of
+// size, its window shown, then (for the save) a save with both documents, or (for the review) the
+// Review dialog of one key changed. Next to it the peak of
 // an empty Qt main window in a process of its own, in the same run. Each figure is one child
 // process: its peak resident set when it is done.
 //
@@ -24,8 +25,10 @@
 #include "host/script_set.h"
 #include "keymap/key_map_editor.h"
 #include "session/form_context.h"
+#include "session/review_diff.h"
 #include "support/recording_process_launcher.h"
 #include "support/scripted_dialogs.h"
+#include "ui/dlg_review_changes.h"
 #include "ui/frm_main.h"
 #include "ui/program.h"
 #include "window_children.h"
@@ -63,6 +66,18 @@ int runChild(const std::string& which) {
         const tessary::ScriptSet& set = program->context().editor.scriptSet();
         for (const std::string& path : {set.menuScript, set.messageScript, set.setupScript}) {
             scriptBytes += static_cast<long long>(fs::file_size(path));
+        }
+        if (which == "review") {
+            // What Review shows, in its dialog, for a key changed; the dialog is made, not run.
+            tessary::KeyMapGrid& grid = program->context().editor.grid(tessary::kMainMenuTab);
+            grid.setText(grid.findRow("MENU_NEW", false), tessary::Column::KeyAssignment, "9");
+            const tessary::SaveReview review =
+                tessary::reviewSave(program->context(), [](const std::string&) { return 1; });
+            if (review.outcome != tessary::SaveOutcome::Saved) {
+                return 1;
+            }
+            tessary::dlgReviewChanges dialog(review, &program->window());
+            QCoreApplication::processEvents();
         }
         if (which == "save") {
             tessary::frmMain& window = program->window();
@@ -139,6 +154,7 @@ void BM_PeakMemory(benchmark::State& state, const char* which) {
 }
 BENCHMARK_CAPTURE(BM_PeakMemory, Load, "load")->Arg(1)->Arg(1000)->Iterations(1);
 BENCHMARK_CAPTURE(BM_PeakMemory, LoadAndSave, "save")->Arg(1)->Arg(1000)->Iterations(1);
+BENCHMARK_CAPTURE(BM_PeakMemory, LoadAndReview, "review")->Arg(1)->Arg(1000)->Iterations(1);
 
 }  // namespace
 

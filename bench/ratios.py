@@ -14,6 +14,8 @@ import sys
 # A benchmark and the one it is compared with: BM_Load/10 with BM_LoadFloor/10, and so on.
 PAIRS = [
     (re.compile(r"^BM_(Load|Save)/(\d+)$"), lambda m: f"BM_{m.group(1)}Floor/{m.group(2)}"),
+    (re.compile(r"^BM_Review/(\d+)$"), lambda m: f"BM_Save/{m.group(1)}"),
+    (re.compile(r"^BM_DryRun/(\d+)$"), lambda m: f"BM_CatScripts/{m.group(1)}"),
     (re.compile(r"^BM_ProcessStartToWindowShown/TessaryMainWindow(.*)$"),
      lambda m: f"BM_ProcessStartToWindowShown/EmptyMainWindow{m.group(1)}"),
     (re.compile(r"^BM_TessaryMainWindow$"), lambda m: "BM_EmptyMainWindow"),

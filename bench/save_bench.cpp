@@ -2,9 +2,14 @@
 // scripts padded to 10 and 100 times their size with other sections; beside each, the floor: the
 // file work that no implementation can avoid (reading each script once; for the save also writing
 // each file it produces once, crash-safely as every file the server reads is written). And what
-// the editor does on every change: finding all conflicts of the conversation again.
+// the editor does on every change: finding all conflicts of the conversation again; and a review
+// of the save, beside the save itself.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,7 +34,9 @@
 #include "platform/process.h"
 #include "platform/registry.h"
 #include "session/form_context.h"
+#include "session/review_diff.h"
 #include "session/save_sequence.h"
+#include "session/save_stamping.h"
 #include "session/startup.h"
 #include "statistics.h"
 #include "support/recording_process_launcher.h"
@@ -37,6 +44,8 @@
 
 namespace fs = std::filesystem;
 using namespace tessary;
+
+extern char** environ;
 
 namespace {
 
@@ -94,6 +103,14 @@ public:
     }
     std::string program(const std::string& name) const {
         return (m_root / "program" / name).string();
+    }
+    // The registry export as a file, for the command-line program.
+    std::string registryFile() const {
+        const fs::path path = m_root / "registry.reg";
+        if (!fs::exists(path)) {
+            writeAll(path, registryExport());
+        }
+        return path.string();
     }
     void forgetStarts() { m_launcher.started.clear(); }
 
@@ -177,6 +194,72 @@ void BM_SaveFloor(benchmark::State& state) {
     }
 }
 
+// What Review and a dry run do: the save's checks and writers into memory, the scripts stamped
+// there, and the diff of each against what it holds now, with one key changed.
+void BM_Review(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    KeyMapGrid& grid = server.ctx.editor.grid(kMainMenuTab);
+    grid.setText(grid.findRow("MENU_NEW", false), Column::KeyAssignment, "9");
+    const SystemClock clock;
+    for (auto _ : state) {
+        const SaveReview review = reviewSave(server.ctx, [&clock](const std::string& bytes) {
+            return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
+        });
+        const std::string diff = reviewDiff(review);
+        benchmark::DoNotOptimize(diff.data());
+    }
+}
+
+// Runs the program with its arguments, its output to /dev/null, and waits for its end: false
+// when it could not be started or failed.
+bool runQuietly(const std::vector<std::string>& args) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<std::string> copies = args;
+    std::vector<char*> argv;
+    for (std::string& a : copies) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// `tessary-cli set --dry-run` of one key, a whole process: start, load, review, diff printed.
+void BM_DryRun(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    const std::vector<std::string> args{
+        TESSARY_CLI_PROGRAM, "--registry", server.registryFile(), "--program-folder",
+        server.program(""),  "set",        "--dry-run",           "main:MENU_NEW=9"};
+    for (auto _ : state) {
+        if (!runQuietly(args)) {
+            state.SkipWithError("the dry run failed");
+            break;
+        }
+    }
+}
+
+// Its floor: a process that reads the three scripts through (cat).
+void BM_CatScripts(benchmark::State& state) {
+    Installation server(static_cast<int>(state.range(0)));
+    std::vector<std::string> args{"cat"};
+    for (const std::string& path : server.scripts()) {
+        args.push_back(path);
+    }
+    for (auto _ : state) {
+        if (!runQuietly(args)) {
+            state.SkipWithError("cat failed");
+            break;
+        }
+    }
+}
+
 // One key edited, then every conflict of the six grids found again, as the editor does after each
 // change. The first conversation of the sample is its largest.
 void BM_ConflictsAfterEdit(benchmark::State& state) {
@@ -209,6 +292,11 @@ BENCHMARK(BM_ConflictsAfterEdit)
 BENCHMARK(BM_Load)->Apply(atEverySize);
 BENCHMARK(BM_LoadFloor)->Apply(atEverySize);
 BENCHMARK(BM_Save)->Apply(atEverySize);
+BENCHMARK(BM_Review)->Apply(atEverySize);
+#ifdef TESSARY_CLI_PROGRAM
+BENCHMARK(BM_DryRun)->Apply(atEverySize);
+BENCHMARK(BM_CatScripts)->Apply(atEverySize);
+#endif
 BENCHMARK(BM_SaveFloor)->Apply(atEverySize);
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <exception>
 #include <map>
 
 #include "cli/cli_texts.h"
@@ -91,7 +92,13 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io) {
     if (!review.changedOnDisk.empty()) {
         io.err << changedOnDiskText(review) << '\n';
     }
-    const std::string diff = reviewDiff(review);
+    std::string diff;
+    try {
+        diff = reviewDiff(review);
+    } catch (const std::exception& e) {
+        inst.dialogs().fail(reviewFailureText(e));
+        return kExitWriteFailed;
+    }
     io.out << diff << std::flush;
     io.err << mymyLoadString(diff.empty() ? texts::kNoChanges : texts::kDryRunNothingWritten)
            << '\n';
@@ -197,7 +204,13 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
         std::string before, after;
         readBytes(joinPath(script, name), before);
         readBytes(backups + name, after);
-        io.out << unifiedDiff(script + name, backups + name, before, after);
+        try {
+            io.out << unifiedDiff(script + name, backups + name, before, after);
+        } catch (const std::exception& e) {
+            io.out.flush();
+            inst.dialogs().fail(reviewFailureText(e));
+            return kExitWriteFailed;
+        }
     }
     // Then every file the restore and the save after it write: the scripts copied back, the
     // conversation's scripts stamped again, its backup set and the documents asked for.

@@ -418,6 +418,7 @@ constexpr BuiltinStringEntry kStrings[] = {
     {3063, "Your edits of the scripts"},
     {3064, "Documents the save would produce"},
     {3065, "Divider between the grid and the keypad"},
+    {3170, "The changes could not be reviewed (%1). Nothing was written, and your edits are kept."},
     {3200, "Main menu"},
     {3201, "Message header"},
     {3202, "Message body"},

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
+#include <string_view>
 #include <utility>
 
 #include "host/host_environment.h"
@@ -34,42 +36,59 @@ std::string keyOf(const KeyMapGrid& grid, int r) {
     return trimBlanks(grid.text(r, Column::KeyAssignment));
 }
 
-bool startsLonger(const std::string& shorter, const std::string& longer) {
-    return !shorter.empty() && longer.size() > shorter.size() &&
-           equalsIgnoreCase(std::string_view(longer).substr(0, shorter.size()), shorter);
-}
-
 bool contains(const std::vector<int>& rows, int r) {
     return std::find(rows.begin(), rows.end(), r) != rows.end();
 }
 
-// Whether a refusal already says that row `lead` starts row `other`.
-bool namedByRefusal(const std::vector<Conflict>& refusals, int lead, int other) {
-    return std::any_of(refusals.begin(), refusals.end(), [&](const Conflict& c) {
-        return (c.rule == ConflictRule::LocatorStartsDoubleKey ||
-                c.rule == ConflictRule::ControlStartsDoubleKey) &&
-               c.rows.front() == lead && contains(c.rows, other);
-    });
-}
-
+// Each key that starts longer ones, by sorting the keys: those a key starts follow it in sorted
+// order, side by side, so finding them costs a search and not a pass over every key.
 std::vector<Conflict> prefixCollisions(const std::vector<Conflict>& refusals,
                                        const KeyMapGrid& grid, int tab) {
-    std::vector<Conflict> out;
-    std::vector<std::string> keys(static_cast<std::size_t>(grid.rows()));
-    for (int r = 1; r < grid.rows(); ++r) {
-        keys[static_cast<std::size_t>(r)] = keyOf(grid, r);
+    // The pairs a refusal already names as a key starting a double key.
+    std::set<std::pair<int, int>> named;
+    for (const Conflict& c : refusals) {
+        if (c.rule == ConflictRule::LocatorStartsDoubleKey ||
+            c.rule == ConflictRule::ControlStartsDoubleKey) {
+            for (int r : c.rows) {
+                named.emplace(c.rows.front(), r);
+            }
+        }
     }
+    std::vector<std::string> folded(static_cast<std::size_t>(grid.rows()));
+    std::vector<int> sorted;
+    for (int r = 1; r < grid.rows(); ++r) {
+        folded[static_cast<std::size_t>(r)] = toUpperAscii(keyOf(grid, r));
+        if (!folded[static_cast<std::size_t>(r)].empty()) {
+            sorted.push_back(r);
+        }
+    }
+    const auto keyOfRow = [&](int r) -> const std::string& {
+        return folded[static_cast<std::size_t>(r)];
+    };
+    std::sort(sorted.begin(), sorted.end(), [&](int a, int b) {
+        return std::pair(std::string_view(keyOfRow(a)), a) <
+               std::pair(std::string_view(keyOfRow(b)), b);
+    });
+    std::vector<Conflict> out;
     for (int a = 1; a < grid.rows(); ++a) {
-        const std::string& shorter = keys[static_cast<std::size_t>(a)];
+        const std::string& shorter = keyOfRow(a);
+        if (shorter.empty()) {
+            continue;
+        }
+        // Past the keys equal to it come the longer keys it starts.
+        auto it =
+            std::upper_bound(sorted.begin(), sorted.end(), shorter,
+                             [&](const std::string& key, int r) { return key < keyOfRow(r); });
         std::vector<int> rows{a};
-        for (int b = 1; b < grid.rows(); ++b) {
-            if (startsLonger(shorter, keys[static_cast<std::size_t>(b)]) &&
-                !namedByRefusal(refusals, a, b)) {
-                rows.push_back(b);
+        for (; it != sorted.end() && keyOfRow(*it).compare(0, shorter.size(), shorter) == 0; ++it) {
+            if (!named.count({a, *it})) {
+                rows.push_back(*it);
             }
         }
         if (rows.size() > 1) {
-            out.push_back({tab, ConflictRule::PrefixCollision, shorter, std::move(rows), {}});
+            std::sort(rows.begin() + 1, rows.end());
+            out.push_back(
+                {tab, ConflictRule::PrefixCollision, keyOf(grid, a), std::move(rows), {}});
         }
     }
     return out;
@@ -139,37 +158,65 @@ int conflictCount(const std::vector<Conflict>& conflicts, int tab) {
                                           [&](const Conflict& c) { return c.tab == tab; }));
 }
 
+namespace {
+
+std::string collisionText(const Conflict& c, const KeyMapGrid& grid, int row) {
+    switch (c.rule) {
+        case ConflictRule::VoicedWithoutKey:
+            return text(conflict_text::kVoicedWithoutKey);
+        case ConflictRule::DuplicateKey:
+            return text(conflict_text::kAlsoOn, {c.key, actionNames(grid, without(c.rows, row))});
+        case ConflictRule::LocatorStartsDoubleKey:
+        case ConflictRule::ControlStartsDoubleKey:
+        case ConflictRule::PrefixCollision:
+            break;
+    }
+    const int lead = c.rows.front();
+    return lead == row
+               ? text(startsTextId(c.rule), {c.key, keysWithActions(grid, without(c.rows, lead))})
+               : text(startsTextId(c.rule), {keysWithActions(grid, {lead}), keyOf(grid, row)});
+}
+
+void refusalsFirst(std::vector<CollisionNote>& notes) {
+    std::stable_partition(notes.begin(), notes.end(),
+                          [](const CollisionNote& n) { return !n.warning; });
+}
+
+}  // namespace
+
 std::vector<CollisionNote> rowCollisions(const std::vector<Conflict>& conflicts,
                                          const KeyMapGrid& grid, int tab, int row) {
     std::vector<CollisionNote> notes;
     for (const Conflict& c : conflicts) {
-        if (c.tab != tab || !contains(c.rows, row)) {
+        if (c.tab == tab && contains(c.rows, row)) {
+            notes.push_back({c.isWarning(), collisionText(c, grid, row)});
+        }
+    }
+    refusalsFirst(notes);
+    return notes;
+}
+
+std::vector<std::vector<CollisionNote>> everyRowCollisions(const std::vector<Conflict>& conflicts,
+                                                           const KeyMapGrid& grid, int tab) {
+    std::vector<std::vector<CollisionNote>> notes(static_cast<std::size_t>(grid.rows()));
+    std::vector<int> rows;
+    for (const Conflict& c : conflicts) {
+        if (c.tab != tab) {
             continue;
         }
-        std::string note;
-        switch (c.rule) {
-            case ConflictRule::VoicedWithoutKey:
-                note = text(conflict_text::kVoicedWithoutKey);
-                break;
-            case ConflictRule::DuplicateKey:
-                note =
-                    text(conflict_text::kAlsoOn, {c.key, actionNames(grid, without(c.rows, row))});
-                break;
-            case ConflictRule::LocatorStartsDoubleKey:
-            case ConflictRule::ControlStartsDoubleKey:
-            case ConflictRule::PrefixCollision: {
-                const int lead = c.rows.front();
-                note = lead == row ? text(startsTextId(c.rule),
-                                          {c.key, keysWithActions(grid, without(c.rows, lead))})
-                                   : text(startsTextId(c.rule),
-                                          {keysWithActions(grid, {lead}), keyOf(grid, row)});
-                break;
+        rows = c.rows;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (int r : rows) {
+            if (r >= 1 && r < grid.rows()) {
+                notes[static_cast<std::size_t>(r)].push_back(
+                    {c.isWarning(), collisionText(c, grid, r)});
             }
         }
-        notes.push_back({c.isWarning(), std::move(note)});
     }
-    std::stable_partition(notes.begin(), notes.end(),
-                          [](const CollisionNote& n) { return !n.warning; });
+    for (std::vector<CollisionNote>& n : notes) {
+        refusalsFirst(n);
+    }
     return notes;
 }
 

@@ -4,7 +4,7 @@
 // menu a key sequence that is the start of another ("8" and "81"), so that a subscriber who
 // presses 8 cannot be told apart from one who is about to press 81 and the server has to wait.
 //
-// The editor recomputes them on every change; nothing here is kept between calls.
+// The window finds them again for a grid when it changes; nothing here is kept between calls.
 
 #include <string>
 #include <vector>
@@ -68,6 +68,10 @@ struct CollisionNote {
 // ("8 starts 81 (Follow-Me Here), 82 (Follow-Me Home)"), a voiced action without a key.
 std::vector<CollisionNote> rowCollisions(const std::vector<Conflict>& conflicts,
                                          const KeyMapGrid& grid, int tab, int row);
+
+// The same for every row of the grid at once (index: grid row), in one pass over the conflicts.
+std::vector<std::vector<CollisionNote>> everyRowCollisions(const std::vector<Conflict>& conflicts,
+                                                           const KeyMapGrid& grid, int tab);
 
 // The same for a key text typed into row `row` of tab `tab` but not yet stored: the grid is
 // judged as if the row held the trimmed text. A text the key box would refuse, or an empty one

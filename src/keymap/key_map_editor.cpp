@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string_view>
 #include <unordered_map>
 
 #include "i18n/localize.h"
@@ -53,7 +54,8 @@ bool isMenuGridIndex(int grid) {
 // Each row's rank among the rows that count for the place: those both states hold and, on a
 // menu grid, both voice (the others have no place in the spoken menu). -1 for the others.
 std::vector<int> ranks(std::span<const KeyMapRow> rows,
-                       const std::unordered_map<std::string, const KeyMapRow*>& other, bool menu) {
+                       const std::unordered_map<std::string_view, const KeyMapRow*>& other,
+                       bool menu) {
     std::vector<int> out(rows.size(), -1);
     int rank = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -66,8 +68,10 @@ std::vector<int> ranks(std::span<const KeyMapRow> rows,
     return out;
 }
 
-std::unordered_map<std::string, const KeyMapRow*> byToken(std::span<const KeyMapRow> rows) {
-    std::unordered_map<std::string, const KeyMapRow*> out;
+// Keyed by views of the rows' own tokens: the rows outlive the table.
+std::unordered_map<std::string_view, const KeyMapRow*> byToken(std::span<const KeyMapRow> rows) {
+    std::unordered_map<std::string_view, const KeyMapRow*> out;
+    out.reserve(rows.size());
     for (const KeyMapRow& row : rows) {
         out.emplace(row.ActionToken, &row);
     }
@@ -81,7 +85,8 @@ std::vector<bool> differingRows(std::span<const KeyMapRow> now, std::span<const 
     const auto nowByToken = byToken(now);
     const std::vector<int> nowRanks = ranks(now, storedByToken, menu);
     const std::vector<int> storedRanks = ranks(stored, nowByToken, menu);
-    std::unordered_map<std::string, int> storedRank;
+    std::unordered_map<std::string_view, int> storedRank;
+    storedRank.reserve(stored.size());
     for (std::size_t i = 0; i < stored.size(); ++i) {
         storedRank.emplace(stored[i].ActionToken, storedRanks[i]);
     }
@@ -117,11 +122,14 @@ bool sameRows(std::span<const KeyMapRow> now, std::span<const KeyMapRow> stored,
     return byToken(now).size() == byToken(stored).size();
 }
 
-// The rows with the names the grid shows now, where it still holds the action.
-std::vector<KeyMapRow> withShownNames(std::vector<KeyMapRow> rows, const KeyMapGrid& grid) {
-    std::unordered_map<std::string, std::string> names;
-    for (int r = 1; r < grid.rows(); ++r) {
-        names.emplace(grid.text(r, Column::ActionToken), grid.text(r, Column::Action));
+// The rows with the names that rows [first, first + count) of the grid show now, where they hold
+// the action: a step made in another language comes back in this one.
+std::vector<KeyMapRow> withShownNames(std::vector<KeyMapRow> rows, const KeyMapGrid& grid,
+                                      std::size_t first, std::size_t count) {
+    std::unordered_map<std::string_view, std::string_view> names;
+    const std::span<const KeyMapRow> shown = grid.dataRowsView().subspan(first, count);
+    for (const KeyMapRow& row : shown) {
+        names.emplace(row.ActionToken, row.Action);
     }
     for (KeyMapRow& row : rows) {
         const auto found = names.find(row.ActionToken);
@@ -130,6 +138,33 @@ std::vector<KeyMapRow> withShownNames(std::vector<KeyMapRow> rows, const KeyMapG
         }
     }
     return rows;
+}
+
+// `rows` made like `now` by replacing its differing middle; that middle's first index and the
+// rows it held and holds now, or nothing when they are the same.
+struct Difference {
+    std::size_t first = 0, beforeEnd = 0, afterEnd = 0;
+};
+Difference difference(std::span<const KeyMapRow> before, std::span<const KeyMapRow> after) {
+    const std::size_t shorter = std::min(before.size(), after.size());
+    std::size_t first = 0;
+    while (first < shorter && before[first] == after[first]) {
+        ++first;
+    }
+    std::size_t tail = 0;
+    while (tail < shorter - first &&
+           before[before.size() - 1 - tail] == after[after.size() - 1 - tail]) {
+        ++tail;
+    }
+    return {first, before.size() - tail, after.size() - tail};
+}
+
+void replaceRange(std::vector<KeyMapRow>& rows, std::size_t first, std::size_t count,
+                  std::span<const KeyMapRow> replacement) {
+    const auto at = rows.begin() + static_cast<std::ptrdiff_t>(first);
+    rows.erase(at, at + static_cast<std::ptrdiff_t>(count));
+    rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(first), replacement.begin(),
+                replacement.end());
 }
 
 }  // namespace
@@ -397,7 +432,15 @@ void KeyMapEditor::beginEdit(EditSubject subject) {
     }
     if (m_editDepth++ == 0) {
         m_openSubject = std::move(subject);
-        m_openBefore = snapshot();
+        for (int g = 0; g < kGridCount; ++g) {
+            const auto i = static_cast<std::size_t>(g);
+            const std::span<const KeyMapRow> rows = m_grids[i].dataRowsView();
+            if (!std::equal(rows.begin(), rows.end(), m_seen[i].begin(), m_seen[i].end())) {
+                m_seen[i].assign(rows.begin(), rows.end());
+            }
+            m_openCurrent[i] = m_grids[i].currentRow();
+        }
+        m_openSetup = m_setupTicked;
     }
 }
 
@@ -405,13 +448,30 @@ void KeyMapEditor::endEdit() {
     if (m_applying || m_editDepth == 0 || --m_editDepth > 0) {
         return;
     }
-    EditorSnapshot after = snapshot();
-    bool changed =
-        m_openSubject.kind == EditKind::Reset || after.setupTicked != m_openBefore.setupTicked;
-    for (int g = 0; g < kGridCount && !changed; ++g) {
+    EditStep step;
+    step.subject = std::move(m_openSubject);
+    step.currentBefore = m_openCurrent;
+    step.setupBefore = m_openSetup;
+    step.setupAfter = m_setupTicked;
+    for (int g = 0; g < kGridCount; ++g) {
         const auto i = static_cast<std::size_t>(g);
-        changed = after.grids[i].rows != m_openBefore.grids[i].rows;
+        step.currentAfter[i] = m_grids[i].currentRow();
+        const std::span<const KeyMapRow> now = m_grids[i].dataRowsView();
+        std::vector<KeyMapRow>& seen = m_seen[i];
+        const Difference d = difference(seen, now);
+        if (d.first == seen.size() && d.first == now.size()) {
+            continue;
+        }
+        GridChange change{g, d.first, {}, {}};
+        change.before.assign(seen.begin() + static_cast<std::ptrdiff_t>(d.first),
+                             seen.begin() + static_cast<std::ptrdiff_t>(d.beforeEnd));
+        change.after.assign(now.begin() + static_cast<std::ptrdiff_t>(d.first),
+                            now.begin() + static_cast<std::ptrdiff_t>(d.afterEnd));
+        replaceRange(seen, d.first, d.beforeEnd - d.first, change.after);
+        step.grids.push_back(std::move(change));
     }
+    const bool changed = step.subject.kind == EditKind::Reset || !step.grids.empty() ||
+                         step.setupAfter != step.setupBefore;
     if (!changed) {
         return;
     }
@@ -419,17 +479,26 @@ void KeyMapEditor::endEdit() {
     if (m_storedAt > m_position) {
         m_storedAt = -1;  // the stored state was only reachable by redo
     }
-    m_steps.push_back(
-        EditStep{std::move(m_openSubject), std::move(m_openBefore), std::move(after)});
+    m_steps.push_back(std::move(step));
     ++m_position;
     if (m_steps.size() > kHistoryLimit) {
-        // Each step keeps whole grids: the oldest go rather than let a long session grow.
+        // The oldest go rather than let a long session grow.
         m_steps.erase(m_steps.begin());
         --m_position;
         m_storedAt = m_storedAt > 0 ? m_storedAt - 1 : -1;
     }
     notify(EditorChange::History);
     notify(EditorChange::StoredState, -1);
+}
+
+std::size_t KeyMapEditor::historyRows() const {
+    std::size_t rows = 0;
+    for (const EditStep& step : m_steps) {
+        for (const GridChange& change : step.grids) {
+            rows += change.before.size() + change.after.size();
+        }
+    }
+    return rows;
 }
 
 std::string KeyMapEditor::stepText(const EditSubject& subject) const {
@@ -487,38 +556,47 @@ std::string KeyMapEditor::redoText() const {
                             {stepText(m_steps[static_cast<std::size_t>(m_position)].subject)});
 }
 
-void KeyMapEditor::applySnapshot(const EditorSnapshot& state) {
+void KeyMapEditor::applyStep(const EditStep& step, bool forward) {
     struct Applying {
         bool& flag;
         bool was;
         ~Applying() { flag = was; }
     } applying{m_applying, m_applying};
     m_applying = true;
+    const auto& ticks = forward ? step.setupAfter : step.setupBefore;
     for (SetupOption option : kSetupClearOrder) {
-        setSetupTicked(option, state.setupTicked[static_cast<std::size_t>(option)]);
+        setSetupTicked(option, ticks[static_cast<std::size_t>(option)]);
     }
+    const auto& current = forward ? step.currentAfter : step.currentBefore;
     for (int g = 0; g < kGridCount; ++g) {
-        KeyMapGrid& grid = m_grids[static_cast<std::size_t>(g)];
-        const GridState& wanted = state.grids[static_cast<std::size_t>(g)];
-        if (grid.dataRows() == wanted.rows && grid.currentRow() == wanted.currentRow) {
+        const auto i = static_cast<std::size_t>(g);
+        KeyMapGrid& grid = m_grids[i];
+        const auto change = std::find_if(step.grids.begin(), step.grids.end(),
+                                         [g](const GridChange& c) { return c.grid == g; });
+        const int wanted = current[i];
+        if (change == step.grids.end() && grid.currentRow() == wanted) {
             continue;
         }
-        std::vector<KeyMapRow> rows = withShownNames(wanted.rows, grid);
         grid.setRedraw(false);
-        grid.setRows(1);
-        for (KeyMapRow& row : rows) {
-            grid.appendRow(std::move(row));
+        if (change != step.grids.end()) {
+            const std::vector<KeyMapRow>& out = forward ? change->before : change->after;
+            const std::size_t first = change->first;
+            if (first + out.size() <= static_cast<std::size_t>(grid.dataRowCount())) {
+                std::vector<KeyMapRow> in = withShownNames(forward ? change->after : change->before,
+                                                           grid, first, out.size());
+                std::vector<KeyMapRow>& seen = m_seen[i];
+                if (first + out.size() <= seen.size()) {
+                    replaceRange(seen, first, out.size(), in);
+                }
+                grid.replaceRows(first, out.size(), std::move(in));
+            }
         }
-        if (wanted.currentRow >= 0 && wanted.currentRow < grid.rows()) {
-            grid.setCurrentRow(wanted.currentRow);
+        if (wanted >= 0 && wanted < grid.rows()) {
+            grid.setCurrentRow(wanted);
         }
         grid.setRedraw(true);
         notify(EditorChange::GridReplaced, g);
     }
-}
-
-void KeyMapEditor::applyStep(const EditStep& step, bool forward) {
-    applySnapshot(forward ? step.after : step.before);
     setCurrentTab(step.subject.kind == EditKind::Setup ? kSetupTab : step.subject.tab);
 }
 

@@ -207,6 +207,8 @@ public:
     std::string redoText() const;
     // The undo text of a step not yet in the history (a key typed and not yet written).
     std::string undoText(const EditSubject& coming) const;
+    // How many rows the undo and redo steps hold between them: the measure of the history's size.
+    std::size_t historyRows() const;
     // The step's own text ("change of key of Hear new messages").
     std::string stepText(const EditSubject& subject) const;
     // Put the state before (after) the step back, bring its tab to the front and decide what is
@@ -216,9 +218,6 @@ public:
     // What is pending follows the state: back at the stored state nothing is (a reset or a save
     // owed aside). Runs after undo, redo and the reverts.
     void settlePendingChanges();
-    // Puts a state in place: the grids that differ are replaced (announced as replaced, so that
-    // the side panels follow) and the setup options take their ticks. Not recorded by itself.
-    void applySnapshot(const EditorSnapshot& state);
     EditorSnapshot snapshot() const;
 
     // Listeners are called in the order they were added; the id removes one.
@@ -227,10 +226,19 @@ public:
     void notify(EditorChange what, int index = 0);
 
 private:
+    // The rows of one grid that an edit changed: from data row `first` (counted from 0) the
+    // rows it held before and after; the rows around them were the same.
+    struct GridChange {
+        int grid = 0;
+        std::size_t first = 0;
+        std::vector<KeyMapRow> before, after;
+    };
+    // A step holds what changed, not the grids: a key is one row each way, a reset a tab.
     struct EditStep {
         EditSubject subject;
-        EditorSnapshot before;
-        EditorSnapshot after;
+        std::vector<GridChange> grids;
+        std::array<int, kGridCount> currentBefore{}, currentAfter{};
+        std::array<bool, kSetupOptionCount> setupBefore{}, setupAfter{};
     };
 
     static int checkedIndex(int index, int count);
@@ -250,7 +258,12 @@ private:
     int m_editDepth = 0;
     bool m_applying = false;  // undo or redo puts a state in place: no new steps
     EditSubject m_openSubject;
-    EditorSnapshot m_openBefore;
+    // The data rows of every grid as the history last knew them: what an edit is measured from.
+    // An edit compares them with the grids at its start and end; only a change made outside
+    // the history (a load, a language's names) makes it copy a grid.
+    std::array<std::vector<KeyMapRow>, kGridCount> m_seen;
+    std::array<int, kGridCount> m_openCurrent{};
+    std::array<bool, kSetupOptionCount> m_openSetup{};
 
     std::array<KeyMapGrid, kGridCount> m_grids;
     std::array<bool, kSetupOptionCount> m_setupTicked{};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <iterator>
 #include <limits>
 
 #include "platform/failure.h"
@@ -336,6 +337,29 @@ void KeyMapGrid::numberVoicedAndSort() {
                 }
             }
         });
+    }
+    changed(Change::Content);
+}
+
+void KeyMapGrid::replaceRows(std::size_t first, std::size_t count,
+                             std::vector<KeyMapRow> replacement) {
+    if (first > m_count || count > m_count - first) {
+        throw Failure(failures::SubscriptOutOfRange, "Subscript out of range");
+    }
+    rowsChanging();
+    const auto at = m_rows.begin() + static_cast<std::ptrdiff_t>(first);
+    if (replacement.size() == count) {
+        std::move(replacement.begin(), replacement.end(), at);
+    } else {
+        m_rows.erase(at, at + static_cast<std::ptrdiff_t>(count));
+        m_rows.insert(m_rows.begin() + static_cast<std::ptrdiff_t>(first),
+                      std::make_move_iterator(replacement.begin()),
+                      std::make_move_iterator(replacement.end()));
+        m_count = m_count - count + replacement.size();
+    }
+    if (m_current >= rows()) {
+        m_current = rows() - 1;
+        changed(Change::CurrentRow);
     }
     changed(Change::Content);
 }

@@ -80,6 +80,9 @@ public:
     // Numbers the data rows whose Order is not kOrderNotVoiced 10, 20, 30 ... in their present
     // order, then sorts as sortByOrder would: those numbers need not be read back to be ordered.
     void numberVoicedAndSort();
+    // Data rows `first` .. `first` + `count` - 1 (counted from 0) replaced by `replacement`; the
+    // rows after them shift. The current row stays within the grid.
+    void replaceRows(std::size_t first, std::size_t count, std::vector<KeyMapRow> replacement);
     // Takes row `from` out and puts it at position `to` (both data rows); the rows between shift.
     void moveRow(int from, int to);
     // The first data row whose ActionToken is `token`, or -1.

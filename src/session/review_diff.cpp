@@ -14,6 +14,7 @@
 #include "keymap/setup_options.h"
 #include "keymap/writers_output.h"
 #include "platform/dialogs.h"
+#include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/profile.h"
 #include "session/form_context.h"
@@ -130,9 +131,17 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
     SaveReview review;
     KeptMessages messages(ctx.dialogs, showMessages, review.refusal);
     FormContext kept{{{ctx.editor, ctx.host, messages}, ctx.programFolder}, ctx.lifetime};
-    review.outcome = reviewScripts(kept, stampValue, review);
-    if (review.outcome == SaveOutcome::Saved) {
-        addDocuments(ctx, review);
+    try {
+        review.outcome = reviewScripts(kept, stampValue, review);
+        if (review.outcome == SaveOutcome::Saved) {
+            addDocuments(ctx, review);
+        }
+    } catch (const std::exception& e) {
+        // Scripts too large for the memory at hand: the review is given up, never the program.
+        review = {};
+        review.outcome = SaveOutcome::WriteFailed;
+        review.failure = reviewFailureText(e);
+        ctx.dialogs.fail(review.failure);
     }
     review.changedOnDisk = changedOnDiskSinceLoad(ctx);
     return review;
@@ -146,21 +155,33 @@ std::string changedOnDiskText(const SaveReview& review) {
     return text;
 }
 
+std::string reviewFailureText(const std::exception& e) {
+    return fillPlaceholders(mymyLoadString(review_text::kReviewFailed),
+                            {asFailure(e).description()});
+}
+
 namespace {
 
 SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review) {
     if (!checkKeyMapInfo(ctx)) {
         return SaveOutcome::Refused;
     }
-    ScriptEdits edits;
-    SaveOutput out{edits, nullptr};
-    writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
-    if (const auto& problem = edits.problem()) {
-        ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason, problem->code));
-        return SaveOutcome::WriteFailed;
+    // Only the edits are kept: the writers' own copies of the scripts go before the scripts are
+    // read again.
+    std::vector<ScriptEdits::Edit> edited;
+    std::vector<std::string> paths;
+    {
+        ScriptEdits edits;
+        SaveOutput out{edits, nullptr};
+        writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
+        if (const auto& problem = edits.problem()) {
+            ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason, problem->code));
+            return SaveOutcome::WriteFailed;
+        }
+        edited = edits.edits();
+        paths = edits.paths();
     }
 
-    std::vector<std::string> paths = edits.paths();
     const ScriptSet& set = ctx.editor.scriptSet();
     std::vector<std::string> stamped = {set.menuScript, set.messageScript};
     if (ctx.editor.tabOffered(kSetupTab)) {
@@ -173,6 +194,14 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     }
 
     const auto mine = userKeys(ctx.editor);
+    const auto read = [&](const std::string& path, std::string& bytes) {
+        if (const WriteResult r = readBytes(path, bytes); !r) {
+            ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
+            review.scripts.clear();
+            return false;
+        }
+        return true;
+    };
     for (const std::string& path : paths) {
         // A script the save could not replace fails it before anything is written.
         if (const WriteResult r = scriptReplaceable(path); !r) {
@@ -183,18 +212,14 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         ScriptReview script;
         script.path = path;
         const bool exists = fileExists(path);
-        if (exists) {
-            if (const WriteResult r = readBytes(path, script.before); !r) {
-                ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
-                review.scripts.clear();
-                return SaveOutcome::WriteFailed;
-            }
+        if (exists && !read(path, script.before)) {
+            return SaveOutcome::WriteFailed;
         }
         // The save's edits replayed give the bytes its single replace would write; together, so
         // that the many keys of a large script's section cost one pass.
         std::vector<ProfileWrite> writes;
         std::vector<ProfileWrite> ownWrites;
-        for (const ScriptEdits::Edit& edit : edits.edits()) {
+        for (const ScriptEdits::Edit& edit : edited) {
             if (edit.path == path) {
                 writes.push_back({kMacrosSection, edit.key, edit.value});
                 if (mine.count(edit.key) > 0) {
@@ -204,27 +229,27 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         }
         ProfileText text(script.before);
         text.setAll(writes);
-        script.after = text.bytes();
-        ProfileText edited(script.before);
+        ProfileText userEdited(script.before);
         if (!ownWrites.empty()) {
-            edited.setAll(ownWrites);
+            userEdited.setAll(ownWrites);
         }
-        script.edited = edited.bytes();
         std::set<std::string, std::less<>> counted;
         for (const ProfileWrite& write : writes) {
             if (mine.count(write.key) > 0 || !counted.insert(write.key).second ||
-                (edited.has(kMacrosSection, write.key) == text.has(kMacrosSection, write.key) &&
-                 strReadIniValue(kMacrosSection, write.key, edited) ==
+                (userEdited.has(kMacrosSection, write.key) == text.has(kMacrosSection, write.key) &&
+                 strReadIniValue(kMacrosSection, write.key, userEdited) ==
                      strReadIniValue(kMacrosSection, write.key, text))) {
                 continue;
             }
             ++(write.key.rfind(kOrdinalPrefix, 0) == 0 ? script.renumbered : script.otherKeys);
         }
+        script.edited = userEdited.release();
+        script.after = text.release();
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
         if (stampedScript && (exists || !script.after.empty())) {
-            script.after =
-                stampChecksumLines(script.after, std::to_string(stampValue(script.after)));
+            const std::string value = std::to_string(stampValue(script.after));
+            stampChecksumLinesInPlace(script.after, value);
         }
         review.scripts.push_back(std::move(script));
     }

@@ -4,6 +4,7 @@
 // script, backup, document or temporary file).
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ struct SaveReview {
     std::string refusal;  // what a save that would not complete shows, as it shows it
     // Scripts someone else changed on disk since the load: a save would ask before it writes.
     std::vector<std::string> changedOnDisk;
+    // Why the review could not be made (out of memory, say): shown at once, and the outcome is
+    // WriteFailed. Nothing was written and the editor keeps its changes.
+    std::string failure;
 };
 
 // The line that says so, empty when none changed.
@@ -73,6 +77,7 @@ inline constexpr long kOwnChanges = 3061;     // "The save's own changes: %1"
 inline constexpr long kNoEditOfYours = 3062;  // "None of your edits changes the scripts; ..."
 inline constexpr long kEditsName = 3063;      // "Your edits of the scripts"
 inline constexpr long kDocumentsName = 3064;  // "Documents the save would produce"
+inline constexpr long kReviewFailed = 3170;
 }  // namespace review_text
 
 // The value the checksum component would stamp for a script of these bytes.
@@ -81,7 +86,11 @@ using StampValue = std::function<std::int32_t(const std::string& bytes)>;
 // A refusal is shown as the save shows it (and kept in `refusal`), and so is a key that no script
 // could hold; the editor keeps its pending changes.
 // With `showMessages` false they are only kept, for a window that shows them in its own place.
+// A review that fails on the way is shown and kept in `failure` either way.
 SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages = true);
+
+// What is shown when a review or its diff cannot be made.
+std::string reviewFailureText(const std::exception& e);
 
 // The unified diff of every script the save would change, in the order the save writes them.
 std::string reviewDiff(const SaveReview& review);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QRect>
+#include <QTextLayout>
+#include <QTextOption>
 
 namespace tessary {
 
@@ -80,18 +82,36 @@ QColor conflictTextColor(bool warning) {
     return warning ? QColor(120, 72, 0) : kRefusalColour;
 }
 
-QString wrappedToFit(const QFontMetrics& metrics, const QRect& room, int alignment,
-                     const QString& text) {
+QString wrappedToFit(const QFont& font, const QRect& room, int alignment, const QString& text) {
+    const QFontMetrics metrics(font);
     const auto fits = [&](const QString& candidate) {
         const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
                                                   alignment | Qt::TextWordWrap, candidate);
         return needed.height() <= room.height() && needed.width() <= room.width();
     };
-    if (fits(text)) {
+    // The text is laid out once, only as far as the room reaches: a longer cut cannot fit, so
+    // the words are dropped from there, each try a text of the room's size, not the whole one.
+    QTextLayout layout(text, font);
+    QTextOption option{Qt::Alignment(alignment)};
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    qreal height = 0;
+    qsizetype end = 0;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room.width());
+        end = line.textStart() + line.textLength();
+        height += line.height();
+        if (height > room.height()) {
+            break;  // with this line, so that a line measured short is not missed
+        }
+    }
+    layout.endLayout();
+    if (end >= text.size() && fits(text)) {
         return text;
     }
     const QString ellipsis(QChar(0x2026));
-    QString cut = text;
+    QString cut = end < text.size() ? text.left(end + 1) : text;
     while (!cut.isEmpty()) {
         const qsizetype blank = cut.lastIndexOf(QLatin1Char(' '));
         cut = blank > 0 ? cut.left(blank) : cut.left(cut.size() - 1);

@@ -3,6 +3,7 @@
 // colour alone, and the text that names it cut to the room it has; and the mark of a change.
 
 #include <QColor>
+#include <QFont>
 #include <QIcon>
 #include <QString>
 
@@ -24,7 +25,6 @@ QIcon changedMarker();
 
 // The text word-wrapped into the room; a text that needs more lines is cut after the last word
 // that fits and ends with an ellipsis.
-QString wrappedToFit(const QFontMetrics& metrics, const QRect& room, int alignment,
-                     const QString& text);
+QString wrappedToFit(const QFont& font, const QRect& room, int alignment, const QString& text);
 
 }  // namespace tessary

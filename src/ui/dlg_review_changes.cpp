@@ -42,8 +42,8 @@ QString reviewOwnChangesText(const SaveReview& review) {
     return shownDiff(reviewOwnChangesDiff(review));
 }
 
-dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent)
-    : QDialog(parent), m_review(review) {
+dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : QDialog(parent) {
+    // The review is not kept: it holds every script twice, and its text is all the dialog shows.
     setObjectName(QStringLiteral("dlgReviewChanges"));
     setWindowTitle(uiText(review_text::kReviewChanges));
     setModal(true);

@@ -20,7 +20,6 @@ class dlgReviewChanges : public QDialog {
 public:
     dlgReviewChanges(const SaveReview& review, QWidget* parent = nullptr);
 
-    const SaveReview& review() const { return m_review; }
     QPlainTextEdit* diffView() const { return m_diff; }
     QPlainTextEdit* documentsView() const { return m_documents; }
     // The summary of the save's own changes, which unfolds their diff.
@@ -29,7 +28,6 @@ public:
     QPushButton* saveButton() const { return m_save; }
 
 private:
-    SaveReview m_review;
     QPlainTextEdit* m_diff = nullptr;
     QPlainTextEdit* m_documents = nullptr;
     QToolButton* m_ownChangesButton = nullptr;

@@ -144,8 +144,8 @@ QIcon keypadIcon() {
 frmMain::frmMain(FormContext& ctx, SidePanels& panels, WindowServices services, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_panels(panels), m_services(services) {
     buildWindow();
-    m_editorListener =
-        m_ctx.editor.addListener([this](EditorChange what, int) { onEditorChange(what); });
+    m_editorListener = m_ctx.editor.addListener(
+        [this](EditorChange what, int index) { onEditorChange(what, index); });
     connectControls();
     deferRefreshes(true);
     ensurePage(m_ctx.editor.currentTab());
@@ -674,7 +674,7 @@ void frmMain::exitApplication() {
     }
 }
 
-void frmMain::onEditorChange(EditorChange what) {
+void frmMain::onEditorChange(EditorChange what, int index) {
     switch (what) {
         case EditorChange::DocumentFlag:
             chkGenerateHelp->setChecked(m_ctx.editor.documentFlag(DocumentFlag::GenerateHelp));
@@ -698,7 +698,7 @@ void frmMain::onEditorChange(EditorChange what) {
             break;
         case EditorChange::Grid:
         case EditorChange::GridReplaced:  // the side panels follow it
-            refreshConflicts();
+            refreshConflicts(index);
             break;
         case EditorChange::GridLoaded:  // GridReplaced follows
         case EditorChange::CurrentRow:

@@ -133,15 +133,16 @@ private:
     // current texts need.
     void fitCaptions();
 
-    void onEditorChange(EditorChange what);
+    void onEditorChange(EditorChange what, int index = -1);
     void mirrorTabs();
     void mirrorCurrentTab();
     void mirrorMenus();
     void mirrorConversation();
     void mirrorAll();
 
-    // Conflicts: found again on every change, shown on the rows, the tabs and in their list.
-    void refreshConflicts();
+    // Conflicts: found again for the grid that changed (-1: all of them), shown on the rows, the
+    // tabs and in their list.
+    void refreshConflicts(int grid = -1);
     // While deferred, the conflicts and the subscriber's views are only noted as out of date;
     // they are brought up to date when the deferral ends.
     void deferRefreshes(bool defer);
@@ -209,6 +210,8 @@ private:
     QCheckBox* chkFindByKey = nullptr;
     QTreeWidget* lstKeyMatches = nullptr;
     std::vector<Conflict> m_conflicts;
+    std::array<std::vector<Conflict>, kGridCount> m_gridConflicts;  // each grid's, in its order
+    std::array<bool, kGridCount> m_gridConflictsStale{};
     std::array<QString, kGridCount> m_tabMarks;  // the count shown on each tab, "" for none
 
     QMenu* mnuFile = nullptr;

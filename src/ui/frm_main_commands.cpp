@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QTimer>
 
+#include <exception>
+#include <memory>
+
 #include "session/conversation_switch.h"
 #include "session/form_context.h"
 #include "session/review_diff.h"
@@ -42,8 +45,19 @@ void frmMain::mnuReviewChanges_Click() {
             return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
         },
         false);
-    dlgReviewChanges dialog(review, this);
-    if (dialog.exec() == QDialog::Accepted && review.outcome == SaveOutcome::Saved) {
+    if (!review.failure.empty()) {
+        return;  // shown by the review; the edits stay
+    }
+    // The diff is made for the dialog; one too large for the memory at hand ends the review only.
+    std::unique_ptr<dlgReviewChanges> dialog;
+    try {
+        dialog = std::make_unique<dlgReviewChanges>(review, this);
+    } catch (const std::exception& e) {
+        m_ctx.dialogs.fail(reviewFailureText(e));
+        return;
+    }
+    if (dialog->exec() == QDialog::Accepted && review.outcome == SaveOutcome::Saved) {
+        dialog.reset();
         cmdSave_Click();
     }
 }

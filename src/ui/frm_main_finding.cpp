@@ -16,6 +16,7 @@
 #include <QTableView>
 #include <QTreeWidget>
 #include <algorithm>
+#include <iterator>
 
 #include "keymap/conflict_texts.h"
 #include "keymap/row_search.h"
@@ -314,15 +315,40 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-void frmMain::refreshConflicts() {
+void frmMain::refreshConflicts(int grid) {
+    for (int g = 0; g < kGridCount; ++g) {
+        m_gridConflictsStale[static_cast<std::size_t>(g)] |= grid < 0 || grid == g;
+    }
     if (m_refreshesDeferred) {
         m_conflictsStale = true;
         return;
     }
     m_conflictsStale = false;
-    m_conflicts = offeredTabConflicts(m_ctx.editor, m_ctx.host);
+    // Only the grids that changed are searched again; the list keeps the order of a search of
+    // all of them: every refusal tab by tab, then every warning.
+    const bool rule = playbackConflictRuleApplies(m_ctx.host);
+    std::array<bool, kGridCount> searched{};
+    for (int g = 0; g < kGridCount; ++g) {
+        const auto i = static_cast<std::size_t>(g);
+        if (m_gridConflictsStale[i]) {
+            m_gridConflicts[i] = m_ctx.editor.tabOffered(g)
+                                     ? gridConflicts(m_ctx.editor.grid(g), g, rule)
+                                     : std::vector<Conflict>{};
+            m_gridConflictsStale[i] = false;
+            searched[i] = true;
+        }
+    }
+    m_conflicts.clear();
+    for (const bool warnings : {false, true}) {
+        for (const std::vector<Conflict>& found : m_gridConflicts) {
+            std::copy_if(found.begin(), found.end(), std::back_inserter(m_conflicts),
+                         [&](const Conflict& c) { return c.isWarning() == warnings; });
+        }
+    }
     for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
-        keyMapPage->showConflicts(m_conflicts);
+        if (searched[static_cast<std::size_t>(keyMapPage->tab())]) {
+            keyMapPage->showConflicts(m_gridConflicts[static_cast<std::size_t>(keyMapPage->tab())]);
+        }
     }
     mirrorTabConflicts();
     fillConflictsBox();

@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QToolButton>
 #include <algorithm>
+#include <iterator>
 
 #include "keymap/keymap_context.h"
 #include "keymap/menu_rules.h"
@@ -214,7 +215,8 @@ void KeyMapTabPage::buildControls() {
     view->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     view->horizontalHeader()->setMinimumSectionSize(px(960));
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    c.subscriberViews = new SubscriberViews(tab, m_editor, m_panels.context().host, c.splitKeyMap);
+    c.subscriberViews =
+        new SubscriberViews(tab, m_editor, m_panels.context().host, m_conflicts, c.splitKeyMap);
     c.splitKeyMap->setCollapsible(0, false);
     c.splitKeyMap->setStretchFactor(0, 1);
     const int whole = c.splitKeyMap->width();
@@ -514,10 +516,15 @@ void KeyMapTabPage::deferSubscriberViews(bool defer) {
 }
 
 void KeyMapTabPage::showConflicts(const std::vector<Conflict>& conflicts) {
+    m_conflicts.clear();
+    std::copy_if(conflicts.begin(), conflicts.end(), std::back_inserter(m_conflicts),
+                 [this](const Conflict& c) { return c.tab == m_tab; });
     const KeyMapGrid& grid = m_editor.grid(m_tab);
     std::vector<RowMark> marks(static_cast<std::size_t>(std::max(grid.rows(), 1)));
+    const std::vector<std::vector<CollisionNote>> rowNotes =
+        everyRowCollisions(conflicts, grid, m_tab);
     for (int r = 1; r < grid.rows(); ++r) {
-        const std::vector<CollisionNote> notes = rowCollisions(conflicts, grid, m_tab, r);
+        const std::vector<CollisionNote>& notes = rowNotes[static_cast<std::size_t>(r)];
         if (notes.empty()) {
             continue;
         }
@@ -533,6 +540,7 @@ void KeyMapTabPage::showConflicts(const std::vector<Conflict>& conflicts) {
     }
     m_controls.model->setMarks(std::move(marks));
     showKeyConflictLine();  // another row's key may have changed
+    mirrorSubscriberViews();
 }
 
 void KeyMapTabPage::setRowFilter(const QString& filter) {
@@ -595,8 +603,8 @@ void KeyMapTabPage::showKeyConflictLine() {
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, conflictTextColor(m_keyConflictIsWarning));
     label->setPalette(palette);
-    label->setText(wrappedToFit(label->fontMetrics(), label->contentsRect(),
-                                int(label->alignment()), m_keyConflictLine));
+    label->setText(wrappedToFit(label->font(), label->contentsRect(), int(label->alignment()),
+                                m_keyConflictLine));
     // The whole line where it had to be cut.
     label->setToolTip(label->text() == m_keyConflictLine ? QString() : m_keyConflictLine);
 }

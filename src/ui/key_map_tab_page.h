@@ -137,6 +137,7 @@ private:
     bool m_viewsDeferred = false;
     bool m_viewsStale = false;
     KeyMapTabControls m_controls;
+    std::vector<Conflict> m_conflicts;  // the tab's, as the window last found them
     QString m_filter;
     bool m_currentHidden = false;
     QString m_keyConflictLine;  // whole, also when cut to the room under the key box

@@ -20,18 +20,18 @@
 namespace tessary {
 
 SubscriberViews::SubscriberViews(int tab, const KeyMapEditor& editor, const HostEnvironment& host,
-                                 QWidget* parent)
-    : QTabWidget(parent), m_tab(tab), m_editor(editor), m_host(host) {
+                                 const std::vector<Conflict>& conflicts, QWidget* parent)
+    : QTabWidget(parent), m_tab(tab), m_editor(editor), m_host(host), m_conflicts(conflicts) {
     named(this, "tabSubscriberViews", tab);
     setDocumentMode(true);
-    m_keypad = named(new KeypadView(
-                         [this](const std::string& prefix) {
-                             const bool rule = playbackConflictRuleApplies(m_host);
-                             return keypadLevel(m_editor.grid(m_tab), m_tab,
-                                                findConflicts(m_editor, rule), rule, prefix);
-                         },
-                         this),
-                     "keypadView", tab);
+    m_keypad =
+        named(new KeypadView(
+                  [this](const std::string& prefix) {
+                      const bool rule = playbackConflictRuleApplies(m_host);
+                      return keypadLevel(m_editor.grid(m_tab), m_tab, m_conflicts, rule, prefix);
+                  },
+                  this),
+              "keypadView", tab);
     connect(m_keypad, &KeypadView::rowChosen, this, &SubscriberViews::rowChosen);
     addTab(m_keypad, QString());
 

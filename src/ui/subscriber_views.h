@@ -5,6 +5,10 @@
 
 #include <QTabWidget>
 
+#include <vector>
+
+#include "keymap/conflicts.h"
+
 namespace tessary {
 
 class HostEnvironment;
@@ -14,9 +18,10 @@ class KeypadView;
 class SubscriberViews : public QTabWidget {
     Q_OBJECT
 public:
-    // The spoken menu is filled, and the keypad brought up to date, by refresh().
+    // The spoken menu is filled, and the keypad brought up to date, by refresh(). `conflicts`
+    // are the tab's, as the window last found them: a refresh does not look for them again.
     SubscriberViews(int tab, const KeyMapEditor& editor, const HostEnvironment& host,
-                    QWidget* parent = nullptr);
+                    const std::vector<Conflict>& conflicts, QWidget* parent = nullptr);
 
     // Both views from the grid as it is now.
     void refresh();
@@ -41,6 +46,7 @@ private:
     const int m_tab;
     const KeyMapEditor& m_editor;
     const HostEnvironment& m_host;
+    const std::vector<Conflict>& m_conflicts;
     KeypadView* m_keypad = nullptr;
     QWidget* m_spoken = nullptr;
 };

@@ -242,6 +242,14 @@ TEST_F(EditorConflicts, StoredRowsNameTheirConflicts) {
     EXPECT_EQ(line("MENU_HELP"), "Voiced in the menu without a key");
     EXPECT_EQ(line("MENU_FOLLOW_ME_HOME"), "8 (Cancel Follow-Me) starts 82");
     EXPECT_EQ(line("MENU_REPEAT"), "");
+    // The marks of every row at once, as the window makes them, say the same, row by row.
+    const auto everyRow = everyRowCollisions(conflicts, g, kMainMenuTab);
+    ASSERT_EQ(static_cast<int>(everyRow.size()), g.rows());
+    for (int r = 1; r < g.rows(); ++r) {
+        EXPECT_EQ(everyRow[static_cast<std::size_t>(r)],
+                  rowCollisions(conflicts, g, kMainMenuTab, r))
+            << g.text(r, Column::ActionToken);
+    }
     EXPECT_EQ(conflictCount(conflicts, kMainMenuTab), 3);
     EXPECT_EQ(conflictCount(conflicts, kBodyTab), 0);
 

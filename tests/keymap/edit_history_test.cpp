@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -615,6 +616,75 @@ TEST_F(EditHistoryTest, UndoShowsTheRowItPutsBackInTheSidePanel) {
     ASSERT_TRUE(editor().undo());
     EXPECT_EQ(grid(kMainMenuTab).currentRow(), rowOf(kMainMenuTab, "MENU_SEND"));
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText, "2");
+}
+
+// On a main menu of a few hundred rows each step holds the rows it changed, each way, and not
+// the grids; a reset holds the tabs it replaced.
+TEST_F(EditHistoryTest, AStepHoldsTheRowsItChangedNotTheGrids) {
+    std::vector<Row> many = kMainMenu;
+    for (int i = 0; i < 400; ++i) {
+        many.push_back({std::to_string(100 + i), std::to_string(1000 + i * 10),
+                        "Action " + std::to_string(i), "MENU_EXTRA_" + std::to_string(i)});
+    }
+    fill(kMainMenuTab, many);
+    editor().keepLoadedAsStored();
+    const State stored = state();
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        std::size_t rows;  // held by the step, before and after together
+    };
+    const Case cases[] = {
+        {"a key", [&] { typeKey(kMainMenuTab, "MENU_EXTRA_200", "77"); }, 2},
+        {"a row moved up one place", [&] { up(kMainMenuTab, "MENU_EXTRA_300"); }, 4},
+        {"a row unvoiced", [&] { voice(kMainMenuTab, "MENU_SEND", false); }, 0},
+        {"a body key", [&] { typeKey(kBodyTab, "BODY_PAUSE", "13"); }, 2},
+    };
+    std::size_t held = 0;
+    std::vector<State> after;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.edit();
+        after.push_back(state());
+        if (c.rows > 0) {
+            EXPECT_EQ(editor().historyRows() - held, c.rows);
+        } else {
+            // Silencing renumbers the rows behind it: they are held, but not the rows before.
+            EXPECT_LT(editor().historyRows() - held, 2 * many.size());
+            EXPECT_GT(editor().historyRows() - held, 0u);
+        }
+        held = editor().historyRows();
+    }
+    // Names changed outside the history (a language switch) stay as the grid shows them.
+    std::map<std::string, std::string> names;
+    for (int r = 1; r < grid(kMainMenuTab).rows(); ++r) {
+        grid(kMainMenuTab).setText(r, Column::Action, "name " + std::to_string(r));
+        names[grid(kMainMenuTab).text(r, Column::ActionToken)] = "name " + std::to_string(r);
+    }
+    const auto keepsNames = [&] {
+        for (int r = 1; r < grid(kMainMenuTab).rows(); ++r) {
+            const KeyMapRow& row = grid(kMainMenuTab).row(r);
+            if (row.Action != names[row.ActionToken]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (std::size_t i = after.size(); i-- > 0;) {
+        ASSERT_TRUE(editor().undo());
+        EXPECT_EQ(state(), i == 0 ? stored : after[i - 1]) << cases[i].name;
+        EXPECT_TRUE(keepsNames()) << cases[i].name;
+    }
+    EXPECT_FALSE(editor().pendingChanges());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        ASSERT_TRUE(editor().redo());
+        EXPECT_EQ(state(), after[i]) << cases[i].name;
+        EXPECT_TRUE(keepsNames()) << cases[i].name;
+    }
+
+    form.dialogs.answers.push_back(true);
+    ASSERT_TRUE(mnuResetKeys_Click(form.ctx, "mnuResetKeysToStandardConversation"));
+    EXPECT_GE(editor().historyRows() - held, many.size());
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <new>
+#include <random>
 #include <stdexcept>
 
 #include "keymap/key_map_grid.h"
@@ -114,6 +116,98 @@ TEST(UnifiedDiff, AppliedToTheOldTextGivesTheNewOneByteForByte) {
     // Far apart changes make two hunks, each with three lines of context.
     const std::string diff = unifiedDiff("old", "new", many, manyChanged);
     EXPECT_EQ(std::count(diff.begin(), diff.end(), '@'), 8) << diff;
+}
+
+// The number of lines a shortest edit script removes and adds: the lines of both texts less twice
+// their longest common subsequence.
+std::size_t shortestEditLength(const std::string& oldText, const std::string& newText) {
+    const std::vector<std::string> a = linesWithEnds(oldText), b = linesWithEnds(newText);
+    std::vector<std::vector<std::size_t>> common(a.size() + 1,
+                                                 std::vector<std::size_t>(b.size() + 1, 0));
+    for (std::size_t i = a.size(); i-- > 0;) {
+        for (std::size_t j = b.size(); j-- > 0;) {
+            common[i][j] = a[i] == b[j] ? common[i + 1][j + 1] + 1
+                                        : std::max(common[i + 1][j], common[i][j + 1]);
+        }
+    }
+    return a.size() + b.size() - 2 * common[0][0];
+}
+
+std::size_t changedLineCount(const std::string& diff) {
+    std::size_t changed = 0;
+    for (const std::string& line : linesWithEnds(diff)) {
+        const bool header = line.rfind("--- ", 0) == 0 || line.rfind("+++ ", 0) == 0;
+        changed += !header && (line[0] == '-' || line[0] == '+');
+    }
+    return changed;
+}
+
+// Texts of few distinct lines, so that lines repeat and many scripts are equally short: checksum
+// lines, line ends of both kinds, a last line without its end.
+std::string randomLines(std::mt19937& random, int count, int kinds) {
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        const int kind = static_cast<int>(random() % kinds);
+        text += kind == 0 ? "#CRC " + std::to_string(random() % 3) : std::string(1, 'a' + kind);
+        text += random() % 8 == 0 ? "\n" : "\r\n";
+    }
+    if (!text.empty() && random() % 4 == 0) {
+        text.pop_back();
+    }
+    return text;
+}
+
+TEST(UnifiedDiff, IsAShortestEditThatGivesTheNewTextExactly) {
+    std::mt19937 random(28);
+    for (int round = 0; round < 3000; ++round) {
+        const int kinds = 1 + round % 6;
+        const std::string oldText = randomLines(random, static_cast<int>(random() % 30), kinds);
+        std::string newText = oldText;
+        if (round % 2 == 0) {
+            newText = randomLines(random, static_cast<int>(random() % 30), kinds);
+        } else {
+            for (int edit = 0; edit < 3 && !newText.empty(); ++edit) {
+                newText[random() % newText.size()] = static_cast<char>('a' + random() % kinds);
+            }
+        }
+        SCOPED_TRACE(::testing::Message() << "old:\n" << oldText << "\nnew:\n" << newText);
+        const std::string diff = unifiedDiff("old", "new", oldText, newText);
+        EXPECT_EQ(diff.empty(), oldText == newText);
+        EXPECT_EQ(applyDiff(oldText, diff), newText) << diff;
+        EXPECT_EQ(changedLineCount(diff), shortestEditLength(oldText, newText)) << diff;
+    }
+}
+
+// A script as large as a thousand times the sample's, stamped afresh with one key changed far
+// below: two hunks, and nothing that grows with the square of its lines.
+TEST(UnifiedDiff, OfAVeryLargeScriptNamesOnlyItsChangedLines) {
+    std::string body;
+    for (int i = 0; i < 200000; ++i) {
+        body += "Step" + std::to_string(i % 20) + "=Prompt_" + std::to_string(i / 20) + ".wav\r\n";
+    }
+    const std::string oldText = "#CRC 1834712093\r\n" + body + "MENU_NEW= \"1\"\r\nEND\r\n";
+    const std::string newText = "#CRC -5\r\n" + body + "MENU_NEW= \"9\"\r\nEND\r\n";
+    EXPECT_EQ(unifiedDiff("s", "s", oldText, newText),
+              "--- s\n+++ s\n"
+              "@@ -1,4 +1,4 @@\n-#CRC 1834712093\r\n+#CRC -5\r\n"
+              " Step0=Prompt_0.wav\r\n Step1=Prompt_0.wav\r\n Step2=Prompt_0.wav\r\n"
+              "@@ -199999,5 +199999,5 @@\n"
+              " Step17=Prompt_9999.wav\r\n Step18=Prompt_9999.wav\r\n Step19=Prompt_9999.wav\r\n"
+              "-MENU_NEW= \"1\"\r\n+MENU_NEW= \"9\"\r\n END\r\n");
+}
+
+// Texts that share little beyond a long moved block: the search is cut short, and the diff still
+// gives the new text.
+TEST(UnifiedDiff, OfTextsThatShareLittleStillGivesTheNewText) {
+    std::string front, back;
+    for (int i = 0; i < 3000; ++i) {
+        front += "F" + std::to_string(i) + "\r\n";
+        back += "B" + std::to_string(i) + (i % 2 ? "\r\n" : "\n");
+    }
+    const std::string oldText = front + back, newText = back + "\r\n" + front;
+    const std::string diff = unifiedDiff("old", "new", oldText, newText);
+    EXPECT_EQ(applyDiff(oldText, diff), newText);
+    EXPECT_EQ(applyDiff(newText, unifiedDiff("new", "old", newText, oldText)), oldText);
 }
 
 class FixedClock : public Clock {
@@ -240,6 +334,30 @@ TEST_F(ReviewOfASave, KeepsTheUsersEditsApartFromTheSavesOwnChanges) {
     // A document the boxes ask for is something the save makes.
     sample.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
     EXPECT_FALSE(reviewChangesNothing(review()));
+}
+
+TEST_F(ReviewOfASave, ThatRunsOutOfMemoryIsAMessageAndTheEditsStay) {
+    sample.setKey(kMainMenuTab, "MENU_NEW", "9");
+    const auto before = everything();
+    for (const bool showMessages : {true, false}) {
+        SCOPED_TRACE(showMessages);
+        sample.form->dialogs.clear();
+        const SaveReview r = reviewSave(
+            sample.form->ctx, [](const std::string&) -> std::int32_t { throw std::bad_alloc(); },
+            showMessages);
+        EXPECT_EQ(r.outcome, SaveOutcome::WriteFailed);
+        EXPECT_TRUE(r.scripts.empty());
+        EXPECT_EQ(r.failure,
+                  "The changes could not be reviewed (Out of memory). Nothing was written, and "
+                  "your edits are kept.");
+        EXPECT_EQ(sample.texts(), std::vector<std::string>{r.failure});
+        EXPECT_EQ(everything(), before);
+        EXPECT_TRUE(sample.editor().pendingChanges());
+        EXPECT_EQ(
+            sample.grid(kMainMenuTab)
+                .text(sample.grid(kMainMenuTab).findRow("MENU_NEW", true), Column::KeyAssignment),
+            "9");
+    }
 }
 
 TEST_F(ReviewOfASave, ThatTheSaveWouldRefuseShowsTheRefusalAndWritesNothing) {

@@ -4,6 +4,7 @@
 #include "main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 
 #include "i18n/string_table.h"
 #include "keymap/conflicts.h"
+#include "ui/conflict_marks.h"
 #include "ui/frm_conflicts.h"
 #include "ui/key_map_model.h"
 #include "ui/keypad_view.h"
@@ -130,6 +132,54 @@ TEST_F(Finding, ALongLineIsCutToTheRoomUnderTheKeyBoxAndShownWholeInItsTooltip) 
     const QRect needed = label->fontMetrics().boundingRect(
         QRect(0, 0, label->contentsRect().width(), 100000), Qt::TextWordWrap, label->text());
     EXPECT_LE(needed.height(), label->contentsRect().height());
+}
+
+// However long the line, the cut keeps every word that fits with the ellipsis, and no more: a
+// line of a grid a hundred times the sample's names hundreds of actions.
+TEST(ConflictLineCut, KeepsTheMostWordsThatFitInTheRoom) {
+    const QFont font = QApplication::font();
+    const QFontMetrics metrics(font);
+    const auto fits = [&](const QRect& room, const QString& text) {
+        const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 100000),
+                                                  Qt::AlignLeft | Qt::TextWordWrap, text);
+        return needed.height() <= room.height() && needed.width() <= room.width();
+    };
+    QString names;
+    for (int i = 0; i < 400; ++i) {
+        names += QStringLiteral("%1(Action number %2), ").arg(100 + i).arg(i);
+    }
+    const QString ellipsis(QChar(0x2026));
+    struct Case {
+        const char* name;
+        QString text;
+        QRect room;
+    };
+    const Case cases[] = {
+        {"short enough", QStringLiteral("Also on 3: Review old messages"), QRect(0, 0, 400, 40)},
+        {"two lines of many", QStringLiteral("8 starts ") + names,
+         QRect(0, 0, 300, 2 * metrics.lineSpacing())},
+        {"one line of many", QStringLiteral("8 starts ") + names,
+         QRect(0, 0, 500, metrics.lineSpacing())},
+        {"one long word", QString(200, QLatin1Char('8')),
+         QRect(0, 0, 120, 3 * metrics.lineSpacing())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString cut = wrappedToFit(font, c.room, Qt::AlignLeft, c.text);
+        EXPECT_TRUE(fits(c.room, cut)) << cut.toStdString();
+        if (cut == c.text) {
+            continue;
+        }
+        ASSERT_TRUE(cut.endsWith(ellipsis)) << cut.toStdString();
+        const QString kept = cut.chopped(1);
+        ASSERT_TRUE(c.text.startsWith(kept));
+        // The next word (or, in a word, the next letter) would not have fitted.
+        const qsizetype blank = c.text.indexOf(QLatin1Char(' '), kept.size() + 1);
+        const QString longer = kept.contains(QLatin1Char(' ')) && blank > 0
+                                   ? c.text.left(blank)
+                                   : c.text.left(kept.size() + 1);
+        EXPECT_FALSE(fits(c.room, longer + ellipsis)) << longer.toStdString();
+    }
 }
 
 // The start-up loads every grid before the conflicts are found: what the scripts hold already
