@@ -58,7 +58,7 @@ int exitOf(SaveOutcome outcome) {
 
 int openFailure(const Installation& inst) {
     if (inst.context().lockRefused) {
-        return kExitLocked;
+        return inst.context().lockUnwritable ? kExitWriteFailed : kExitLocked;
     }
     return inst.context().interruptedSavePending ? kExitJournalPending : kExitNoServer;
 }

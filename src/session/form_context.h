@@ -27,6 +27,9 @@ struct FormContext : ResetContext {
     ServerLock* commandLock = nullptr;
     // Set when the start-up could not take that lock.
     bool lockRefused = false;
+    // Set when a lock file could not be made at all (a folder that may not be written, or is not
+    // there): a write failure, not another writer.
+    bool lockUnwritable = false;
 };
 
 }  // namespace tessary

@@ -278,8 +278,9 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     ScriptEdits scripts;
     RecordedDocuments recorded;
     for (;;) {
+        ctx.lockUnwritable = false;
         if (!lockServerAndProgramFolder(ctx, lock, programLock, folder)) {
-            return stopped(SaveOutcome::Locked);
+            return stopped(ctx.lockUnwritable ? SaveOutcome::WriteFailed : SaveOutcome::Locked);
         }
         // A save cut short must be whole before the scripts are read for this one.
         if (!completeInterruptedSave(ctx)) {

@@ -5,6 +5,7 @@
 #include "platform/digest.h"
 #include "platform/files.h"
 #include "session/form_context.h"
+#include "session/save_sequence.h"
 
 namespace tessary {
 
@@ -111,7 +112,10 @@ bool lockServer(FormContext& ctx, ServerLock& lock, const std::string& scriptFol
         }
         ctx.dialogs.fail(text);
     } else {
-        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + lock.lockPath() + ": " + r.error);
+        // A folder that cannot hold the lock file cannot take the save's files either: said as
+        // the save says a file it cannot write.
+        ctx.dialogs.fail(scriptWriteFailureText(lock.lockPath(), r.error, r.code));
+        ctx.lockUnwritable = true;
     }
     return false;
 }

@@ -141,9 +141,10 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
         return false;
     }
     // Only a journal needs the lock: a start that finds none writes nothing, not even a lock file.
-    if (ctx.readOnly || !interruptedSaveLeft(ctx)) {
+    // One found is completed only under the lock, where no other save can be writing it now.
+    if (ctx.readOnly) {
         completeInterruptedSave(ctx);
-    } else {
+    } else if (interruptedSaveLeft(ctx)) {
         ServerLock lock;
         if (lockServer(ctx, lock, serverScriptFolder(ctx))) {
             completeInterruptedSave(ctx);

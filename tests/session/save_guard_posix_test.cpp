@@ -166,6 +166,21 @@ TEST(ChangedOnDisk, TheSaveAsksReloadOverwriteOrCancel) {
     }
 }
 
+// A program folder that is not there cannot hold its lock file, nor the documents and backups:
+// a write failure naming it, not another process's lock.
+TEST(ServerLockFile, ThatCannotBeMadeIsAFailedWrite) {
+    SampleSave s;
+    s.setKey(kMainMenuTab, "MENU_NEW", "9");
+    const auto before = s.allScripts();
+    fs::remove_all(s.programFolder());
+    EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
+    // (The HTML template's copy fails first, as it always did without the folder.)
+    EXPECT_TRUE(mentions(s.texts(), s.programFolder() + "/Tessary.lock: "));
+    EXPECT_FALSE(mentions(s.texts(), text(2616)));
+    EXPECT_EQ(s.allScripts(), before);
+    EXPECT_TRUE(s.editor().pendingChanges());
+}
+
 // The review says so before the save would ask.
 TEST(ChangedOnDisk, TheReviewNamesTheScripts) {
     SampleSave s;
