@@ -1,6 +1,6 @@
 #pragma once
-// The string ids of the command line's own texts (2350-2399, 3100-3149), looked up in the current language
-// like every text of the window.
+// The string ids of the command line's own texts (2350-2399, 3100-3149), looked up in the current
+// language like every text of the window.
 
 namespace tessary::cli::texts {
 

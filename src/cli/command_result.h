@@ -48,7 +48,7 @@ struct Finding {
     std::string file;  // a key map file
     int line = 0;      // in the file, from 1; 0 when not known
     int column = 0;
-    std::string message;  // as shown, in the user's language
+    std::string message;   // as shown, in the user's language
     int conversation = 0;  // `check --all`: the conversation of a conflict
 };
 
@@ -67,8 +67,8 @@ struct CommandResult {
     std::vector<std::string> backups;    // the same
     std::vector<std::string> documents;  // the same
     std::vector<Finding> findings;
-    std::string diff;                   // --dry-run: what the save would change
-    nlohmann::json keyMap;              // show and export to standard output
+    std::string diff;       // --dry-run: what the save would change
+    nlohmann::json keyMap;  // show and export to standard output
 };
 
 // The outcome of a command that ended with `exitStatus`.

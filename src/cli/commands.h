@@ -13,19 +13,19 @@ namespace tessary::cli {
 
 // The exit statuses, as --help and the README list them.
 enum ExitStatus : int {
-    kExitOk = 0,              // done; `check`: no findings
-    kExitWarnings = 1,        // `check`: warnings only
-    kExitRefused = 2,         // the save refuses (or would) the key map; nothing written
-    kExitBadInput = 3,        // a key, a key map file or a `set` refused; nothing written
-    kExitNoServer = 4,        // the installation or conversation cannot be edited
-    kExitWriteFailed = 5,     // a file could not be written; the scripts are as they were
-    kExitDeclined = 6,        // a question was answered No (no --yes); nothing done
-    kExitJournalPending = 7,  // a command that only reads found an interrupted save pending
-    kExitChangedOnDisk = 8,   // the scripts changed on disk since they were read; nothing written
-    kExitLocked = 9,          // another process held the server's lock; nothing written
-    kExitNotDurable = 10,     // the scripts were replaced, but the disk did not confirm it
+    kExitOk = 0,                // done; `check`: no findings
+    kExitWarnings = 1,          // `check`: warnings only
+    kExitRefused = 2,           // the save refuses (or would) the key map; nothing written
+    kExitBadInput = 3,          // a key, a key map file or a `set` refused; nothing written
+    kExitNoServer = 4,          // the installation or conversation cannot be edited
+    kExitWriteFailed = 5,       // a file could not be written; the scripts are as they were
+    kExitDeclined = 6,          // a question was answered No (no --yes); nothing done
+    kExitJournalPending = 7,    // a command that only reads found an interrupted save pending
+    kExitChangedOnDisk = 8,     // the scripts changed on disk since they were read; nothing written
+    kExitLocked = 9,            // another process held the server's lock; nothing written
+    kExitNotDurable = 10,       // the scripts were replaced, but the disk did not confirm it
     kExitFleetIncomplete = 11,  // `fleet`: a server was refused or failed
-    kExitUsage = 64,          // the command line itself is wrong
+    kExitUsage = 64,            // the command line itself is wrong
 };
 
 enum class ShowFormat { Text, Json, Csv };

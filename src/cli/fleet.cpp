@@ -32,8 +32,8 @@ struct Server {
     std::string name;
     std::string registry;
     std::string folder;
-    int status = -1;  // the command's exit status; -1 when it did not run or was killed
-    json result;      // its --json result; null when it gave none
+    int status = -1;      // the command's exit status; -1 when it did not run or was killed
+    json result;          // its --json result; null when it gave none
     std::string problem;  // why it did not run
 };
 
@@ -79,7 +79,8 @@ bool gatherServers(const FleetOptions& options, std::vector<Server>& servers, st
                 return false;
             }
             const std::string registry = fields.back();
-            servers.push_back(named(fields.size() == 2 ? fields[0] : serverName(registry), registry));
+            servers.push_back(
+                named(fields.size() == 2 ? fields[0] : serverName(registry), registry));
         }
     }
     for (const std::string& registry : options.registries) {
@@ -109,8 +110,8 @@ std::string ownProgram() {
 
 // Starts the server's command with its result and messages going to files in its program folder.
 pid_t start(const std::string& program, const FleetOptions& options, Server& server) {
-    std::vector<std::string> args = {program,       "--registry", server.registry,
-                                     "--program-folder", server.folder, "--json"};
+    std::vector<std::string> args = {
+        program, "--registry", server.registry, "--program-folder", server.folder, "--json"};
     args.insert(args.end(), options.passed.begin(), options.passed.end());
     args.insert(args.end(), options.command.begin(), options.command.end());
     std::vector<char*> argv;
@@ -167,7 +168,8 @@ void runAll(const FleetOptions& options, std::vector<Server>& servers) {
 Outcome outcomeOfServer(const Server& server) {
     if (server.result.is_object() && server.result.contains("outcome")) {
         const std::string name = server.result["outcome"].get<std::string>();
-        for (Outcome o : {Outcome::Changed, Outcome::Unchanged, Outcome::Refused, Outcome::Skipped}) {
+        for (Outcome o :
+             {Outcome::Changed, Outcome::Unchanged, Outcome::Refused, Outcome::Skipped}) {
             if (name == outcomeName(o)) {
                 return o;
             }
@@ -201,8 +203,8 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
     for (Server& server : servers) {
         server.folder = joinPath(options.folders, server.name);
         if (const WriteResult r = createFolder(server.folder); !r || !folderExists(server.folder)) {
-            server.problem =
-                mymyLoadString(texts::kProgramFolderNotMade) + ": " + server.folder + ": " + r.error;
+            server.problem = mymyLoadString(texts::kProgramFolderNotMade) + ": " + server.folder +
+                             ": " + r.error;
         }
     }
     runAll(options, servers);
@@ -211,8 +213,7 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
     json results = json::array();
     for (Server& server : servers) {
         std::string text;
-        if (server.problem.empty() &&
-            readBytes(joinPath(server.folder, kFleetResultName), text)) {
+        if (server.problem.empty() && readBytes(joinPath(server.folder, kFleetResultName), text)) {
             server.result = json::parse(text, nullptr, false);
             if (server.result.is_discarded()) {
                 server.result = nullptr;
@@ -235,8 +236,8 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         }
         out << server.name << ": " << outcomeName(outcome);
         if (outcome == Outcome::Refused || outcome == Outcome::Failed) {
-            out << " (exit " << server.status << ", "
-                << joinPath(server.folder, kFleetMessagesName) << ")";
+            out << " (exit " << server.status << ", " << joinPath(server.folder, kFleetMessagesName)
+                << ")";
         }
         out << '\n';
         if (!server.problem.empty()) {

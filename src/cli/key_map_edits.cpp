@@ -152,8 +152,7 @@ std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& edit
                                 const std::string& fileName) {
     std::vector<Finding> found;
     const auto add = [&](const char* code, long id, int tab, const std::string& token, int line) {
-        found.push_back(
-            finding(code, tab, token, fileName, line, named(id, rowName(tab, token))));
+        found.push_back(finding(code, tab, token, fileName, line, named(id, rowName(tab, token))));
     };
     std::vector<bool> tabInFile(kGridCount, false);
     for (const KeyMapFileTab& tab : file.tabs) {
@@ -225,8 +224,8 @@ bool applyKeyMapFile(SidePanels& panels, const KeyMapFile& file, EditReport& rep
                 continue;
             }
             if (grid.text(r, Column::KeyAssignment) != row.keys) {
-                accepted = typeKeys(panels, tab.tab, row.token, row.keys, report, row.line) &&
-                           accepted;
+                accepted =
+                    typeKeys(panels, tab.tab, row.token, row.keys, report, row.line) && accepted;
                 edited = true;
             }
             const int now = grid.findRow(row.token, true);

@@ -22,7 +22,7 @@ namespace tessary::cli {
 // Where the edits put what they refuse or warn of: each is shown as a message and kept.
 struct EditReport {
     std::vector<Finding>& findings;
-    std::string file;  // the key map file being applied; "" for `set`
+    std::string file;                      // the key map file being applied; "" for `set`
     const StreamDialogs* shown = nullptr;  // for the key box's own message
 };
 

@@ -210,7 +210,8 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
         return invalid(std::string("\"format\" is not \"") + kKeyMapFormat + "\"");
     }
     const json& versionValue = doc.contains("version") ? doc["version"] : json();
-    if (!versionValue.is_number_integer() || versionValue.get<long long>() != kKeyMapFormatVersion) {
+    if (!versionValue.is_number_integer() ||
+        versionValue.get<long long>() != kKeyMapFormatVersion) {
         return invalid("format version " + versionValue.dump() + " is not supported");
     }
     KeyMapFile file;
@@ -273,9 +274,9 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
                     }
                     row.order = static_cast<int>(order.get<long long>());
                 }
-                const bool twice =
-                    std::any_of(tab.rows.begin(), tab.rows.end(),
-                                [&](const auto& other) { return equalsIgnoreCase(other.token, row.token); });
+                const bool twice = std::any_of(
+                    tab.rows.begin(), tab.rows.end(),
+                    [&](const auto& other) { return equalsIgnoreCase(other.token, row.token); });
                 if (twice) {
                     report(code::kDuplicateToken, texts::kDuplicateToken, "", row.line, 0, tabName,
                            row.token);
@@ -312,7 +313,8 @@ std::optional<std::string> readKeyMapBytes(const std::string& path,
         Finding f;
         f.code = code;
         f.file = path;
-        f.message = fileLocation(path, 0, 0) + mymyLoadString(id) + (detail.empty() ? "" : ": " + detail);
+        f.message =
+            fileLocation(path, 0, 0) + mymyLoadString(id) + (detail.empty() ? "" : ": " + detail);
         findings.push_back(std::move(f));
         return std::nullopt;
     };

@@ -167,8 +167,8 @@ int run(std::vector<std::string> args) {
     bool printJson = std::find(args.begin(), args.end(), "--json") != args.end();
     const auto finish = [&](int status) {
         if (printJson) {
-            std::cout << resultJson(result, status).dump(2, ' ', false,
-                                                         nlohmann::json::error_handler_t::replace)
+            std::cout << resultJson(result, status)
+                             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
                       << '\n'
                       << std::flush;
         }
@@ -229,7 +229,7 @@ int run(std::vector<std::string> args) {
             return runCheck(inst, all, io);
         }
         if (show->parsed()) {
-        const ShowFormat f = format == "json"  ? ShowFormat::Json
+            const ShowFormat f = format == "json"  ? ShowFormat::Json
                                  : format == "csv" ? ShowFormat::Csv
                                                    : ShowFormat::Text;
             return runShow(inst, f, io);

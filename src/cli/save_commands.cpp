@@ -10,10 +10,10 @@
 #include "cli/key_map_edits.h"
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
+#include "keymap/conflicts.h"
 #include "keymap/side_panel.h"
 #include "platform/files.h"
 #include "presets/reset_commands.h"
-#include "keymap/conflicts.h"
 #include "session/review_diff.h"
 #include "session/save_backup.h"
 #include "session/save_effect.h"
@@ -124,6 +124,24 @@ bool foldersWritable(Installation& inst, const SaveReview& review, CommandResult
     return writable;
 }
 
+// Nothing is saved: only what a save cut short left of ours in the folders it writes goes, as
+// the next save would have taken it away.
+void leaveUnchanged(Installation& inst, const SaveReview& review, bool dryRun) {
+    if (dryRun) {
+        return;
+    }
+    std::vector<std::string> folders = {inst.host().strGetScriptPath(),
+                                        inst.context().programFolder, backupFolder(inst.context())};
+    for (const ScriptReview& script : review.scripts) {
+        folders.push_back(folderPart(script.path));
+    }
+    for (const std::string& folder : folders) {
+        if (!folder.empty() && folderExists(folder)) {
+            removeStaleTemporaryFiles(folder);
+        }
+    }
+}
+
 const char* conflictCode(ConflictRule rule) {
     switch (rule) {
         case ConflictRule::VoicedWithoutKey:
@@ -192,12 +210,16 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
         result.findings.push_back(std::move(f));
     }
     // A key map the scripts already hold is not saved again, though a save would write it out
-    // in its own way: asking twice for the same key map must change nothing.
+    // in its own way: asking twice for the same key map must change nothing. One the save
+    // refuses is refused all the same.
     bool edited = owed;
     for (int tab = 0; tab < kTabCount; ++tab) {
         edited = edited || (editor.tabOffered(tab) && editor.tabChanged(tab));
     }
-    if (!edited) {
+    const bool refusable = std::any_of(result.findings.begin(), result.findings.end(),
+                                       [](const Finding& f) { return !f.warning; });
+    if (!edited && !refusable) {
+        leaveUnchanged(inst, {}, save.dryRun);
         result.unchanged = true;
         io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
         return kExitOk;
@@ -211,8 +233,9 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
             return FileScriptChecksum::compute(checksumSeed(clock.now()), bytes);
         },
         save.dryRun);
-    if (review.outcome == SaveOutcome::Saved && saveChangesNothing(review)) {
+    if (!owed && review.outcome == SaveOutcome::Saved && saveChangesNothing(review)) {
         // Nothing the server reads would change: no script, backup or document is written.
+        leaveUnchanged(inst, review, save.dryRun);
         result.unchanged = true;
         io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
         return kExitOk;
@@ -267,9 +290,8 @@ int runApply(Installation& inst, const std::string& path, bool forcePartial,
         f.code = code::kConversationMismatch;
         f.warning = true;
         f.file = path;
-        f.message = fileLocation(path, 0, 0) + mymyLoadString(texts::kConversationMismatch) +
-                    " (" + std::to_string(file->conversation) + ", " +
-                    std::to_string(conversation) + ")";
+        f.message = fileLocation(path, 0, 0) + mymyLoadString(texts::kConversationMismatch) + " (" +
+                    std::to_string(file->conversation) + ", " + std::to_string(conversation) + ")";
         findings.push_back(std::move(f));
     }
     for (Finding& f : mismatches(*file, inst.editor(), path)) {

@@ -32,7 +32,8 @@ bool isChecksumLine(std::string_view line) {
 
 std::string_view lineEnd(std::string_view line) {
     std::size_t n = 0;
-    while (n < line.size() && (line[line.size() - 1 - n] == '\n' || line[line.size() - 1 - n] == '\r')) {
+    while (n < line.size() &&
+           (line[line.size() - 1 - n] == '\n' || line[line.size() - 1 - n] == '\r')) {
         ++n;
     }
     return line.substr(line.size() - n);

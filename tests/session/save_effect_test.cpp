@@ -1,0 +1,51 @@
+// Whether a save changes what the server reads: checksum lines stand for each other, everything
+// else counts byte for byte.
+
+#include <gtest/gtest.h>
+
+#include "session/review_diff.h"
+#include "session/save_effect.h"
+
+namespace tessary {
+namespace {
+
+TEST(SaveEffect, ChecksumValuesAreLeftOutAndEverythingElseCounts) {
+    const std::string disk = "#CRC 12345\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n";
+    struct Case {
+        const char* name;
+        std::string written;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same bytes", disk, true},
+        {"another checksum value", "#CRC 987\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n", true},
+        {"checksum in another case and indented", "  #crc 0\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n",
+         true},
+        {"another key", "#CRC 987\r\n[MACROS]\r\nMENU_NEW= \"9\"\r\n", false},
+        {"a line more", disk + "MENU_SEND= \"2\"\r\n", false},
+        {"a line less", "#CRC 12345\r\n[MACROS]\r\n", false},
+        {"line feeds for CR LF", "#CRC 12345\n[MACROS]\nMENU_NEW= \"1\"\n", false},
+        {"no end after the last line", "#CRC 1\r\n[MACROS]\r\nMENU_NEW= \"1\"", false},
+        {"the checksum line taken out", "[MACROS]\r\nMENU_NEW= \"1\"\r\n", false},
+        {"a key line for the checksum line", "MENU_X=1\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n", false},
+        {"nothing for a script", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sameScriptContent(disk, c.written), c.same);
+    }
+    EXPECT_TRUE(sameScriptContent("", ""));
+}
+
+TEST(SaveEffect, ASaveChangesNothingOnlyWhenNoScriptChanges) {
+    SaveReview review;
+    review.outcome = SaveOutcome::Saved;
+    EXPECT_TRUE(saveChangesNothing(review));
+    review.scripts.push_back({"a.cdh", "#CRC 1\r\nA=1\r\n", "#CRC 2\r\nA=1\r\n"});
+    EXPECT_TRUE(saveChangesNothing(review));
+    review.scripts.push_back({"b.cde", "", "#CRC 2\r\nB=1\r\n"});  // a script the save makes
+    EXPECT_FALSE(saveChangesNothing(review));
+}
+
+}  // namespace
+}  // namespace tessary
