@@ -12,6 +12,7 @@
 #include "i18n/localize.h"
 #include "keymap/conflict_texts.h"
 #include "platform/files.h"
+#include "platform/text_case.h"
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -23,6 +24,16 @@ extern char** environ;
 #endif
 
 namespace tessary::cli {
+
+#ifdef _WIN32
+
+// A Windows server is one machine with its own registry: its command is run there.
+int runFleet(const FleetOptions& /*options*/, std::ostream& /*out*/, std::ostream& err) {
+    err << mymyLoadString(texts::kFleetNotHere) << '\n';
+    return kExitUsage;
+}
+
+#else
 
 namespace {
 
@@ -101,7 +112,29 @@ bool gatherServers(const FleetOptions& options, std::vector<Server>& servers, st
     return true;
 }
 
-#ifndef _WIN32
+// Whether a file of the program's own folder belongs in each server's program folder: the HTML
+// templates of the documents and the language libraries of the messages.
+bool sharedFile(const std::string& name) {
+    const std::string upper = toUpperAscii(name);
+    const auto ends = [&upper](const std::string& end) {
+        return upper.size() > end.size() &&
+               upper.compare(upper.size() - end.size(), end.size(), end) == 0;
+    };
+    return (upper.rfind("BLANK_MAP_TEMPLATE", 0) == 0 && ends(".HTM")) ||
+           (upper.rfind("TESSARY_", 0) == 0 && ends(".DLL"));
+}
+
+// A program folder made for a server gets the templates and language libraries of the program's
+// own folder, so that its documents and messages are as the program's own would be.
+void furnish(const std::string& folder, const std::string& ownFolder) {
+    for (const std::string& name : listFolder(ownFolder)) {
+        if (sharedFile(name) && fileExists(joinPath(ownFolder, name)) &&
+            !fileExists(joinPath(folder, name))) {
+            copyFile(joinPath(ownFolder, name), joinPath(folder, name));
+        }
+    }
+}
+
 std::string ownProgram() {
     std::vector<char> buf(4096);
     const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size() - 1);
@@ -163,7 +196,6 @@ void runAll(const FleetOptions& options, std::vector<Server>& servers) {
     while (!running.empty() && reapOne()) {
     }
 }
-#endif
 
 Outcome outcomeOfServer(const Server& server) {
     if (server.result.is_object() && server.result.contains("outcome")) {
@@ -181,12 +213,6 @@ Outcome outcomeOfServer(const Server& server) {
 }  // namespace
 
 int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) {
-#ifdef _WIN32
-    (void)options;
-    (void)out;
-    err << mymyLoadString(texts::kFleetNotHere) << '\n';
-    return kExitUsage;
-#else
     std::vector<Server> servers;
     if (!gatherServers(options, servers, err)) {
         return kExitUsage;
@@ -200,11 +226,15 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     createFolder(options.folders);
+    const std::string ownFolder = folderPart(ownProgram());
     for (Server& server : servers) {
         server.folder = joinPath(options.folders, server.name);
+        const bool existed = folderExists(server.folder);
         if (const WriteResult r = createFolder(server.folder); !r || !folderExists(server.folder)) {
             server.problem = mymyLoadString(texts::kProgramFolderNotMade) + ": " + server.folder +
                              ": " + r.error;
+        } else if (!existed) {
+            furnish(server.folder, ownFolder);
         }
     }
     runAll(options, servers);
@@ -264,7 +294,8 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
     }
     out.flush();
     return counts[Outcome::Refused] + counts[Outcome::Failed] > 0 ? kExitFleetIncomplete : kExitOk;
-#endif
 }
+
+#endif
 
 }  // namespace tessary::cli

@@ -103,9 +103,13 @@ TEST(Fleet, OneCommandOnAFewHundredServersGivesEachItsOutcome) {
     EXPECT_NE(run.out.find("80 changed, 40 unchanged, 40 refused, 30 skipped, 10 failed"),
               std::string::npos)
         << run.out;
+    // Each program folder is made, with the language libraries of the program's own folder.
+    const fs::path library = fs::path(cliProgram()).parent_path() / "Tessary_DEU.dll";
     for (const auto& [name, outcome] : expected) {
         EXPECT_NE(run.out.find(name + ": " + outcome), std::string::npos) << name;
         EXPECT_TRUE(fs::is_directory(joinPath(folders, name))) << name;
+        EXPECT_EQ(fs::exists(joinPath(joinPath(folders, name), "Tessary_DEU.dll")),
+                  fs::exists(library));
     }
     for (const auto& [kind, server] : servers) {
         if (kind == Changes || kind == Conflicts) {
