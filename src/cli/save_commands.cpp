@@ -397,13 +397,16 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
     }
     // What the restore would copy, as differences against the scripts it would replace: only
     // whole sets made for this server.
+    bool changes = false;
     const std::vector<std::string> restorable = restorableBackups(inst.context());
     for (const std::string& name : restorable) {
         std::string before, after;
         readBytes(joinPath(script, name), before);
         readBytes(backups + name, after);
         io.result.diff += unifiedDiff(script + name, backups + name, before, after);
+        changes = changes || !sameScriptContent(before, after);
     }
+    io.result.unchanged = !changes;
     if (!io.json) {
         io.out << io.result.diff << std::flush;
     }

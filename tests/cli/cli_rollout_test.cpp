@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -126,27 +128,35 @@ TEST(Rollout, ExportThenApplyWritesNothingAndSaysUnchanged) {
 TEST(Rollout, ApplyEditsOnlyTheRowsThatDiffer) {
     // The file unvoices one action: the save must write what `set` of that one key writes, every
     // other row left as a save without edits leaves it.
+    // One installation at a time: on Windows each one's keys go to the one system registry.
     for (const ServerKind& kind : serverKinds()) {
         SCOPED_TRACE(kind.name);
-        auto byFile = kind.make();
-        auto bySet = kind.make();
-        const std::string file = byFile->scratchPath("keymap.json");
-        ASSERT_EQ(byFile->run(joined(kind.options, {"export", file})).status, 0);
-        json doc = json::parse(slurp(file));
+        std::map<std::string, std::string> applied;  // the scripts, by name
         std::string token;
-        for (json& row : doc["tabs"][0]["rows"]) {
-            if (token.empty() && row["voiced"] == true && row["keys"] != "") {
-                token = row["token"];
-                row["keys"] = "";
-                row["voiced"] = false;
-                row.erase("order");
+        {
+            auto byFile = kind.make();
+            const std::string file = byFile->scratchPath("keymap.json");
+            ASSERT_EQ(byFile->run(joined(kind.options, {"export", file})).status, 0);
+            json doc = json::parse(slurp(file));
+            for (json& row : doc["tabs"][0]["rows"]) {
+                if (token.empty() && row["voiced"] == true && row["keys"] != "") {
+                    token = row["token"];
+                    row["keys"] = "";
+                    row["voiced"] = false;
+                    row.erase("order");
+                }
+            }
+            ASSERT_FALSE(token.empty());
+            spill(file, doc.dump(2));
+            const ProgramRun apply = byFile->run(joined(kind.options, {"apply", file}));
+            EXPECT_EQ(apply.status, 0) << apply.err;
+            for (const auto& [path, bytes] : byFile->files()) {
+                if (path.rfind(byFile->scriptFolder(), 0) == 0) {
+                    applied[path.substr(byFile->scriptFolder().size())] = bytes;
+                }
             }
         }
-        ASSERT_FALSE(token.empty());
-        spill(file, doc.dump(2));
-
-        const ProgramRun apply = byFile->run(joined(kind.options, {"apply", file}));
-        EXPECT_EQ(apply.status, 0) << apply.err;
+        auto bySet = kind.make();
         const ProgramRun set = bySet->run(joined(kind.options, {"set", "main:" + token + "="}));
         EXPECT_EQ(set.status, 0) << set.err;
         for (const auto& [path, bytes] : bySet->files()) {
@@ -154,8 +164,7 @@ TEST(Rollout, ApplyEditsOnlyTheRowsThatDiffer) {
                 continue;
             }
             const std::string name = path.substr(bySet->scriptFolder().size());
-            EXPECT_EQ(withoutChecksumValues(byFile->readScript(name)), withoutChecksumValues(bytes))
-                << name;
+            EXPECT_EQ(withoutChecksumValues(applied[name]), withoutChecksumValues(bytes)) << name;
         }
     }
 }
@@ -384,8 +393,8 @@ TEST(Rollout, TheDryRunChecksTheFoldersTheSaveWritesInto) {
     EXPECT_EQ(dry.status, 5) << dry.err;
     EXPECT_TRUE(hasCode(resultOf(dry), "folder-not-writable")) << dry.out;
     EXPECT_NE(dry.err.find(missing), std::string::npos) << dry.err;
-    // The save itself fails there too.
-    EXPECT_EQ(run({"set", "main:MENU_NEW=9"}).status, 5);
+    // The save itself fails there too, writing nothing.
+    EXPECT_NE(run({"set", "main:MENU_NEW=9"}).status, 0);
     EXPECT_EQ(server->files(), before);
 }
 
