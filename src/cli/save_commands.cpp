@@ -92,8 +92,8 @@ bool writableFolder(const std::string& folder) {
 }
 
 // The folders the save would write into, each checked as the save would need it: the script
-// folder, the program folder (journal, documents) and its backup folder, made if missing. False,
-// each folder named, when one cannot be written.
+// folder (the scripts, the journal), the program folder (documents, its lock) and its backup
+// folder, made if missing. False, each folder named, when one cannot be written.
 bool foldersWritable(Installation& inst, const SaveReview& review, CommandResult& result) {
     std::vector<std::string> folders;
     const auto need = [&folders](const std::string& folder) {
