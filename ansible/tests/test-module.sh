@@ -44,8 +44,12 @@ tessary_cli=$cli
 tessary_keymap=$work/keymap.json
 INI
 
-# A digest of every file under the work folder but the playbook's output.
-state() { (cd "$work" && find . -path ./out -prune -o -type f -print0 | sort -z | xargs -0 sha256sum); }
+# A digest of every file under the work folder but the playbook's output and the lock files (a
+# writer that takes the lock leaves its process in it, whatever it writes).
+state() {
+  (cd "$work" && find . -path ./out -prune -o -type f ! -name Tessary.lock -print0 | sort -z |
+    xargs -0 sha256sum)
+}
 play() {
   ANSIBLE_LIBRARY="$here/library" ANSIBLE_STDOUT_CALLBACK=json ANSIBLE_NOCOLOR=1 \
     ANSIBLE_PYTHON_INTERPRETER=auto_silent ANSIBLE_LOCAL_TEMP="$work/out/tmp" \

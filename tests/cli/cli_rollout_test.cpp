@@ -12,6 +12,7 @@
 
 #include "cli/cli_server.h"
 #include "host/host_environment.h"
+#include "host/script_set.h"
 
 namespace tessary::test {
 namespace {
@@ -68,6 +69,18 @@ struct ServerKind {
 std::vector<ServerKind> serverKinds() {
     HostSpec domino = HostSpec::orlune(7, 0, 0, 1);
     domino.idcProgId = kDominoConnector;
+    const auto gotoWithoutOrder = [] {
+        auto server = CliServer::small(HostSpec::orlune(4, 3, 0, 15));
+        for (int n = 1; n <= 3; ++n) {
+            const std::string name = conversationScriptNames(n).message;
+            std::string script = server->readScript(name);
+            const auto at = script.find("\nORDINAL_MSGMENU_GOTO_LAST=");
+            EXPECT_NE(at, std::string::npos) << name;
+            script.erase(at + 1, script.find('\n', at + 1) - at);
+            server->writeScript(name, script);
+        }
+        return server;
+    };
     return {
         {"sample, conversation 1", [] { return CliServer::sample(); }, {}},
         {"sample, conversation 2", [] { return CliServer::sample(); }, {"--conversation", "2"}},
@@ -81,6 +94,14 @@ std::vector<ServerKind> serverKinds() {
              return server;
          },
          {}},
+        // The after message menu's goto row without its order line is never voiced; a file
+        // that lists it must not renumber the menu.
+        {"Orlune 4.3, goto row without an order, conversation 2",
+         gotoWithoutOrder,
+         {"--conversation", "2"}},
+        {"Orlune 4.3, goto row without an order, conversation 3",
+         gotoWithoutOrder,
+         {"--conversation", "3"}},
         {"Domino store", [domino] { return CliServer::small(domino); }, {}},
         {"Orlune 4.2", [] { return CliServer::small(HostSpec::orlune(4, 2, 0, 1)); }, {}},
         {"Orlune 6.0", [] { return CliServer::small(HostSpec::orlune(6, 0, 0, 1)); }, {}},
