@@ -13,6 +13,7 @@
 #include "keymap/conflicts.h"
 #include "keymap/side_panel.h"
 #include "platform/files.h"
+#include "platform/server_lock.h"
 #include "presets/reset_commands.h"
 #include "session/review_diff.h"
 #include "session/save_backup.h"
@@ -124,19 +125,43 @@ bool foldersWritable(Installation& inst, const SaveReview& review, CommandResult
     return writable;
 }
 
-// Nothing is saved: only what a save cut short left of ours in the folders it writes goes, as
-// the next save would have taken it away.
-void leaveUnchanged(Installation& inst, const SaveReview& review, bool dryRun) {
+bool holdsTemporaryFiles(const std::string& folder) {
+    if (folder.empty() || !folderExists(folder)) {
+        return false;
+    }
+    const std::vector<std::string> names = listFolder(folder);
+    return std::any_of(names.begin(), names.end(), isTemporaryFileName);
+}
+
+// Nothing is saved: only what a save cut short left of ours goes, as the next save would have
+// taken it away, each folder under its lock. The command holds the server's from its load.
+void leaveUnchanged(Installation& inst, bool dryRun) {
     if (dryRun) {
         return;
     }
-    std::vector<std::string> folders = {inst.host().strGetScriptPath(),
-                                        inst.context().programFolder, backupFolder(inst.context())};
-    for (const ScriptReview& script : review.scripts) {
-        folders.push_back(folderPart(script.path));
+    const std::string scripts = inst.host().strGetScriptPath();
+    if (holdsTemporaryFiles(scripts)) {
+        removeStaleTemporaryFiles(scripts);
     }
-    for (const std::string& folder : folders) {
-        if (!folder.empty() && folderExists(folder)) {
+    const std::string program = inst.context().programFolder;
+    const std::string backups = backupFolder(inst.context());
+    if (!holdsTemporaryFiles(program) && !holdsTemporaryFiles(backups)) {
+        return;
+    }
+    // Another server's save may be writing into a program folder they share: not while it does.
+    ServerLock lock;
+    const auto bare = [](std::string folder) {
+        while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
+            folder.pop_back();
+        }
+        return folder;
+    };
+    if (bare(program) != bare(scripts) &&
+        !lock.acquire(bare(program), std::chrono::milliseconds(0))) {
+        return;
+    }
+    for (const std::string& folder : {program, backups}) {
+        if (holdsTemporaryFiles(folder)) {
             removeStaleTemporaryFiles(folder);
         }
     }
@@ -219,7 +244,7 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
     const bool refusable = std::any_of(result.findings.begin(), result.findings.end(),
                                        [](const Finding& f) { return !f.warning; });
     if (!edited && !refusable) {
-        leaveUnchanged(inst, {}, save.dryRun);
+        leaveUnchanged(inst, save.dryRun);
         result.unchanged = true;
         io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
         return kExitOk;
@@ -235,7 +260,7 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
         save.dryRun);
     if (!owed && review.outcome == SaveOutcome::Saved && saveChangesNothing(review)) {
         // Nothing the server reads would change: no script, backup or document is written.
-        leaveUnchanged(inst, review, save.dryRun);
+        leaveUnchanged(inst, save.dryRun);
         result.unchanged = true;
         io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
         return kExitOk;
