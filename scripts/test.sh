@@ -20,6 +20,7 @@
 #   g++-mingw-w64-i686                                  the 32-bit build of the command line
 #   wine32:i386 (after dpkg --add-architecture i386)    its tests under the 32-bit Wine
 #   clang-format                                        the layout check (TESSARY_CHECK_FORMAT=0 skips it)
+#   ansible                                             the Ansible module's test (skipped without it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,6 +77,7 @@ check() {
   have xauth || optional+=(xauth)
   have xwininfo || optional+=(x11-utils)
   [ -x /usr/lib/wine/wine ] || optional+=(wine32:i386)
+  have ansible-playbook || optional+=(ansible)
 }
 check
 if [ "$(id -u)" = 0 ] && have apt-get && [ $((${#packages[@]} + ${#optional[@]})) -gt 0 ]; then

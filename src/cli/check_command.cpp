@@ -8,51 +8,29 @@
 #include "cli/commands.h"
 #include "cli/key_map_file.h"
 #include "i18n/localize.h"
-#include "keymap/conflicts.h"
 
 namespace tessary::cli {
 
 namespace {
 
-struct Finding {
-    int tab = 0;
-    bool warning = false;
-    std::string keys;
-    std::string actions;
-    std::string message;
-};
-
-// Every conflict the window's conflict list shows: the refusals by the save's own rules, in the
-// order the save meets them (the first is the one a save shows), then the prefix collisions.
-std::vector<Finding> findingsOf(Installation& inst) {
-    const KeyMapEditor& editor = inst.editor();
-    std::vector<Finding> found;
-    for (const Conflict& c : findConflicts(editor, inst.host())) {
-        if (!editor.tabOffered(c.tab)) {
-            continue;  // the save neither checks nor writes a tab the server does not have
-        }
-        const KeyMapGrid& grid = editor.grid(c.tab);
-        found.push_back({c.tab, c.isWarning(), conflictKeys(c, grid), conflictActions(c, grid),
-                         c.isWarning() ? conflictRuleText(c.rule) : c.refusal.message});
-    }
-    return found;
-}
-
 // One line per finding, tab-separated: conversation, tab, error or warning, keys, actions, message.
-void print(const Finding& f, int conversation, std::ostream& out) {
+void print(const Finding& f, std::ostream& out) {
     std::string message = f.message;
     std::replace(message.begin(), message.end(), '\r', ' ');
     std::replace(message.begin(), message.end(), '\n', ' ');
-    out << conversation << '\t' << kTabNames[f.tab] << '\t' << (f.warning ? "warning" : "error")
-        << '\t' << f.keys << '\t' << f.actions << '\t' << message << '\n';
+    out << f.conversation << '\t' << f.tab << '\t' << (f.warning ? "warning" : "error") << '\t'
+        << f.keys << '\t' << f.actions << '\t' << message << '\n';
 }
 
 int checkOne(Installation& inst, Streams io) {
-    const std::vector<Finding> found = findingsOf(inst);
-    for (const Finding& f : found) {
-        print(f, inst.editor().selectedConversation(), io.out);
+    const std::vector<Finding> found = conflictFindings(inst);
+    if (!io.json) {
+        for (const Finding& f : found) {
+            print(f, io.out);
+        }
+        io.out.flush();
     }
-    io.out.flush();
+    io.result.findings.insert(io.result.findings.end(), found.begin(), found.end());
     if (std::any_of(found.begin(), found.end(), [](const Finding& f) { return !f.warning; })) {
         return kExitRefused;
     }
@@ -61,15 +39,8 @@ int checkOne(Installation& inst, Streams io) {
 
 }  // namespace
 
-int runCheck(const InstallationOptions& options, bool all, Streams io) {
-    InstallationOptions first = options;
-    if (all) {
-        first.conversation = 1;
-    }
-    Installation inst(first, io.err);
-    if (!inst.open()) {
-        return openFailure(inst);
-    }
+int runCheck(Installation& inst, bool all, Streams io) {
+    io.result.unchanged = true;
     int worst = checkOne(inst, io);
     // A server without the choice of conversation has only the first to check.
     for (int conversation = 2;

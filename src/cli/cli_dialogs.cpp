@@ -20,15 +20,29 @@ std::string withLineFeeds(const std::string& text) {
     return out;
 }
 
+constexpr long kViewHtmlNow = 1022;  // the save's offer to show the HTML document
+
+bool endsWith(const std::string& text, const std::string& end) {
+    return !end.empty() && text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 }  // namespace
 
 void StreamDialogs::inform(const std::string& text, const std::string& /*title*/) {
     ++m_shown;
+    m_last = text;
     *m_out << withLineFeeds(text) << '\n' << std::flush;
 }
 
 bool StreamDialogs::ask(const std::string& text, const std::string& /*title*/) {
     ++m_shown;
+    m_last = text;
+    if (endsWith(text, mymyLoadString(kViewHtmlNow))) {
+        *m_out << withLineFeeds(text) << (m_openViewer ? " [--open]" : " [no]") << '\n'
+               << std::flush;
+        return m_openViewer;
+    }
     *m_out << withLineFeeds(text) << (m_answerYes ? " [--yes]" : " [no]") << '\n';
     if (!m_answerYes) {
         ++m_declined;

@@ -22,7 +22,7 @@ std::shared_ptr<const RegistryBackend> chosenRegistry(const InstallationOptions&
 
 Installation::Installation(const InstallationOptions& options, std::ostream& messages)
     : m_options(options),
-      m_dialogs(messages, options.answerYes),
+      m_dialogs(messages, options.answerYes, options.openViewer),
       m_folder(options.programFolder.empty() ? programFolder() : options.programFolder),
       m_registry(chosenRegistry(options, m_folder)),
       m_host(RegistryAPI(m_registry), m_dialogs),
@@ -53,6 +53,7 @@ bool Installation::selectConversation(int conversation) {
         return true;
     }
     if (!m_editor.menuOffered(OfferedMenu::SelectKeyMap)) {
+        m_conversationNotOffered = true;
         m_dialogs.inform(mymyLoadString(texts::kNoConversationChoice));
         return false;
     }

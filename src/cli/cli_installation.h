@@ -31,6 +31,7 @@ struct InstallationOptions {
     // The command only reads (check, show, export, a dry run): nothing is written, not even the
     // completion of an interrupted save.
     bool readOnly = false;
+    bool openViewer = false;  // --open: the HTML document is shown after a save that made it
 };
 
 // Without a window there is nothing to close and nothing to end but the command.
@@ -57,6 +58,8 @@ public:
     // Loads another of the three custom conversations; false (the reason shown) when the server
     // offers no choice or its scripts are missing.
     bool selectConversation(int conversation);
+    // Whether open() failed because the server offers no other conversation than the first.
+    bool conversationNotOffered() const { return m_conversationNotOffered; }
 
     FormContext& context() { return m_ctx; }
     const FormContext& context() const { return m_ctx; }
@@ -64,6 +67,7 @@ public:
     HostEnvironment& host() { return m_host; }
     SidePanels& panels() { return m_panels; }
     StreamDialogs& dialogs() { return m_dialogs; }
+    const InstallationOptions& options() const { return m_options; }
     SaveServices& saveServices() { return m_saveServices; }
     ScriptChecksum& checksum() { return *m_checksum; }
     const Clock& clock() const { return m_clock; }
@@ -86,6 +90,7 @@ private:
     LanguageState m_languages;
     LanguageStateInForce m_languagesInForce;
     ServerLock m_lock;  // from the load to the save of a command that writes
+    bool m_conversationNotOffered = false;
 };
 
 }  // namespace tessary::cli

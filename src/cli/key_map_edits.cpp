@@ -19,16 +19,33 @@ std::string named(long id, const std::string& detail) {
 }
 
 std::string rowName(int tab, const std::string& token) {
-    return std::string(kTabNames[tab]) + ":" + token;
+    return std::string(tab == kSetupTab ? "setup" : kTabNames[tab]) + ":" + token;
 }
 
-// Makes the token's row current as a click on it would; its grid row, or -1.
-int selectToken(SidePanels& panels, int tab, const std::string& token) {
-    const int r = panels.context().editor.grid(tab).findRow(token, true);
-    if (r > 0) {
-        selectGridRow(panels, tab, r);
+Finding finding(const char* code, int tab, const std::string& token, const std::string& file,
+                int line, std::string message, bool warning = false) {
+    Finding f;
+    f.code = code;
+    f.warning = warning;
+    f.tab = tab == kSetupTab ? "setup" : kTabNames[tab];
+    f.token = token;
+    f.file = file;
+    f.line = line;
+    f.message = (file.empty() ? "" : fileLocation(file, line, 0)) + std::move(message);
+    return f;
+}
+
+void note(KeymapContext& ctx, EditReport& report, Finding f) {
+    ctx.dialogs.inform(f.message);
+    report.findings.push_back(std::move(f));
+}
+
+int orderNumber(const std::string& cell) {
+    try {
+        return std::stoi(cell);
+    } catch (const std::exception&) {
+        return -1;
     }
-    return r;
 }
 
 }  // namespace
@@ -63,17 +80,37 @@ bool parseAssignment(const std::string& text, Assignment* out, std::string* reas
     return true;
 }
 
-bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::string& keys) {
+bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::string& keys,
+              EditReport& report, int line) {
     KeymapContext& ctx = panels.context();
-    if (selectToken(panels, tab, token) < 0) {
-        ctx.dialogs.inform(named(texts::kUnknownToken, rowName(tab, token)));
+    // A tab the window does not show goes back to the scripts as loaded: nothing there is edited.
+    if (!ctx.editor.tabOffered(tab)) {
+        note(ctx, report,
+             finding(code::kTabNotOffered, tab, token, report.file, line,
+                     named(texts::kTabNotOffered, rowName(tab, token))));
         return false;
     }
+    const KeyMapGrid& grid = ctx.editor.grid(tab);
+    const int r = grid.findRow(token, true);
+    if (r < 0) {
+        note(ctx, report,
+             finding(code::kUnknownToken, tab, token, report.file, line,
+                     named(texts::kUnknownToken, rowName(tab, token))));
+        return false;
+    }
+    // The key box's rules are for keys being typed: a stored key stays as the window keeps it.
+    if (grid.text(r, Column::KeyAssignment) == keys) {
+        return true;
+    }
+    selectGridRow(panels, tab, r);
     // The box takes no more characters than its limit; typing more is not possible in the window.
     const int limit = panels.panel(tab).keyMaxLength;
     if (static_cast<int>(keys.size()) > limit) {
-        ctx.dialogs.inform(named(texts::kKeysTooLong, rowName(tab, token) + "=" + keys + " (" +
-                                                          std::to_string(limit) + ")"));
+        Finding f = finding(code::kKeyTooLong, tab, token, report.file, line,
+                            named(texts::kKeysTooLong, rowName(tab, token) + "=" + keys + " (" +
+                                                           std::to_string(limit) + ")"));
+        f.keys = keys;
+        note(ctx, report, std::move(f));
         return false;
     }
     if (panels.panel(tab).keyText == keys) {
@@ -81,10 +118,21 @@ bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::
     }
     panels.setKeyText(tab, keys);
     txtKeyAssignment_KeyPress(panels, tab);
-    return txtKeyAssignment_Validate(panels, tab);
+    if (txtKeyAssignment_Validate(panels, tab)) {
+        return true;
+    }
+    // The box said why; which row and file it was is said after it.
+    std::string message = named(texts::kKeyRefusedInRow, rowName(tab, token) + "=" + keys);
+    if (report.shown != nullptr && !report.shown->lastMessage().empty()) {
+        message += ": " + report.shown->lastMessage();
+    }
+    Finding f = finding(code::kKeyRefused, tab, token, report.file, line, message);
+    f.keys = keys;
+    note(ctx, report, std::move(f));
+    return false;
 }
-
-bool setSetupOption(SidePanels& panels, const std::string& scriptKey, bool ticked) {
+bool setSetupOption(SidePanels& panels, const std::string& scriptKey, bool ticked,
+                    EditReport& report) {
     KeymapContext& ctx = panels.context();
     for (const SetupOptionInfo& info : setupOptionTable()) {
         if (equalsIgnoreCase(info.scriptKey, scriptKey) && ctx.editor.tabOffered(kSetupTab)) {
@@ -94,40 +142,46 @@ bool setSetupOption(SidePanels& panels, const std::string& scriptKey, bool ticke
             return true;
         }
     }
-    ctx.dialogs.inform(named(texts::kUnknownSetupOption, scriptKey));
+    note(ctx, report,
+         finding(code::kUnknownSetupOption, kSetupTab, scriptKey, report.file, 0,
+                 named(texts::kUnknownSetupOption, scriptKey)));
     return false;
 }
 
-std::vector<std::string> mismatches(const KeyMapFile& file, const KeyMapEditor& editor) {
-    std::vector<std::string> found;
+std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& editor,
+                                const std::string& fileName) {
+    std::vector<Finding> found;
+    const auto add = [&](const char* code, long id, int tab, const std::string& token, int line) {
+        found.push_back(finding(code, tab, token, fileName, line, named(id, rowName(tab, token))));
+    };
     std::vector<bool> tabInFile(kGridCount, false);
     for (const KeyMapFileTab& tab : file.tabs) {
         tabInFile[static_cast<std::size_t>(tab.tab)] = true;
         const KeyMapGrid& grid = editor.grid(tab.tab);
         if (!editor.tabOffered(tab.tab)) {
             for (const KeyMapFileRow& row : tab.rows) {
-                found.push_back(named(texts::kUnknownToken, rowName(tab.tab, row.token)));
+                add(code::kTabNotOffered, texts::kTabNotOffered, tab.tab, row.token, row.line);
             }
             continue;
         }
         for (const KeyMapFileRow& row : tab.rows) {
             if (grid.findRow(row.token, true) < 0) {
-                found.push_back(named(texts::kUnknownToken, rowName(tab.tab, row.token)));
+                add(code::kUnknownToken, texts::kUnknownToken, tab.tab, row.token, row.line);
             }
         }
-        for (const KeyMapRow& row : grid.dataRows()) {
+        for (const KeyMapRow& row : grid.dataRowsView()) {
             const bool inFile = std::any_of(tab.rows.begin(), tab.rows.end(), [&](const auto& r) {
                 return equalsIgnoreCase(r.token, row.ActionToken);
             });
             if (!inFile) {
-                found.push_back(named(texts::kRowMissingInFile, rowName(tab.tab, row.ActionToken)));
+                add(code::kRowMissing, texts::kRowMissingInFile, tab.tab, row.ActionToken, 0);
             }
         }
     }
     for (int t = 0; t < kGridCount; ++t) {
         if (editor.tabOffered(t) && !tabInFile[static_cast<std::size_t>(t)]) {
-            for (const KeyMapRow& row : editor.grid(t).dataRows()) {
-                found.push_back(named(texts::kRowMissingInFile, rowName(t, row.ActionToken)));
+            for (const KeyMapRow& row : editor.grid(t).dataRowsView()) {
+                add(code::kRowMissing, texts::kRowMissingInFile, t, row.ActionToken, 0);
             }
         }
     }
@@ -137,8 +191,7 @@ std::vector<std::string> mismatches(const KeyMapFile& file, const KeyMapEditor& 
                 std::any_of(file.setup.begin(), file.setup.end(),
                             [&](const auto& s) { return equalsIgnoreCase(s.key, info.scriptKey); });
             if (!inFile) {
-                found.push_back(
-                    named(texts::kRowMissingInFile, std::string("setup:") + info.scriptKey));
+                add(code::kRowMissing, texts::kRowMissingInFile, kSetupTab, info.scriptKey, 0);
             }
         }
     }
@@ -149,42 +202,66 @@ std::vector<std::string> mismatches(const KeyMapFile& file, const KeyMapEditor& 
                                            return equalsIgnoreCase(info.scriptKey, option.key);
                                        });
         if (!known) {
-            found.push_back(named(texts::kUnknownSetupOption, option.key));
+            found.push_back(finding(code::kUnknownSetupOption, kSetupTab, option.key, fileName, 0,
+                                    named(texts::kUnknownSetupOption, option.key)));
         }
     }
     return found;
 }
 
-bool applyKeyMapFile(SidePanels& panels, const KeyMapFile& file) {
+bool applyKeyMapFile(SidePanels& panels, const KeyMapFile& file, EditReport& report) {
     KeymapContext& ctx = panels.context();
     bool accepted = true;
+    bool edited = false;
     for (const KeyMapFileTab& tab : file.tabs) {
         if (!ctx.editor.tabOffered(tab.tab)) {
             continue;
         }
         KeyMapGrid& grid = ctx.editor.grid(tab.tab);
         for (const KeyMapFileRow& row : tab.rows) {
-            if (grid.findRow(row.token, true) < 0) {
+            const int r = grid.findRow(row.token, true);
+            if (r < 0) {
                 continue;
             }
-            accepted = typeKeys(panels, tab.tab, row.token, row.keys) && accepted;
-            // The box is disabled for actions that are never spoken.
-            if (selectToken(panels, tab.tab, row.token) > 0 &&
-                panels.panel(tab.tab).dontVoiceEnabled) {
+            if (grid.text(r, Column::KeyAssignment) != row.keys) {
+                accepted =
+                    typeKeys(panels, tab.tab, row.token, row.keys, report, row.line) && accepted;
+                edited = true;
+            }
+            const int now = grid.findRow(row.token, true);
+            const bool voiced = !isUnvoicedOrder(grid.text(now, Column::Order));
+            if (voiced == row.voiced) {
+                continue;
+            }
+            // The box is disabled for actions that are never spoken: the file cannot voice them.
+            selectGridRow(panels, tab.tab, now);
+            if (panels.panel(tab.tab).dontVoiceEnabled) {
                 panels.setDontVoiceTicked(tab.tab, !row.voiced);
+                edited = true;
+            } else if (row.voiced) {
+                note(ctx, report,
+                     finding(code::kNeverVoiced, tab.tab, row.token, report.file, row.line,
+                             named(texts::kNeverVoiced, rowName(tab.tab, row.token)), true));
             }
         }
-        // The spoken order: each voiced row takes its place from the file, then the menu is
-        // numbered again as the spinner leaves it.
+        // The spoken order: each voiced row whose place differs takes it from the file, then the
+        // menu is numbered again as the spinner leaves it. A menu in the file's order is left
+        // alone.
         if (isMenuGrid(tab.tab)) {
+            bool reordered = false;
             for (const KeyMapFileRow& row : tab.rows) {
                 const int r = grid.findRow(row.token, true);
-                if (r > 0 && row.voiced && !isUnvoicedOrder(grid.text(r, Column::Order))) {
+                if (r > 0 && row.voiced && !isUnvoicedOrder(grid.text(r, Column::Order)) &&
+                    orderNumber(grid.text(r, Column::Order)) != row.order) {
                     grid.setText(r, Column::Order, std::to_string(row.order));
+                    reordered = true;
                 }
             }
-            grid.sortByOrder();
-            SortGrid(ctx, tab.tab);
+            if (reordered) {
+                grid.sortByOrder();
+                SortGrid(ctx, tab.tab);
+                edited = true;
+            }
         }
     }
     for (const KeyMapFileSetup& option : file.setup) {
@@ -193,11 +270,14 @@ bool applyKeyMapFile(SidePanels& panels, const KeyMapFile& file) {
                 if (equalsIgnoreCase(info.scriptKey, option.key) &&
                     ctx.editor.setupTicked(info.option) != option.ticked) {
                     setupCheckBox_Click(ctx, info.option, option.ticked);
+                    edited = true;
                 }
             }
         }
     }
-    ctx.editor.markChanged();
+    if (edited) {
+        ctx.editor.markChanged();
+    }
     return accepted;
 }
 

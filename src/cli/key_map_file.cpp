@@ -1,12 +1,22 @@
 #include "cli/key_map_file.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_texts.h"
 #include "host/host_environment.h"
+#include "i18n/localize.h"
 #include "keymap/key_map_row.h"
 #include "keymap/setup_options.h"
 #include "platform/text_case.h"
+
+#ifdef _WIN32
+#include "platform/windows_text.h"
+#endif
 
 namespace tessary::cli {
 
@@ -94,58 +104,248 @@ std::string toJson(const KeyMapFile& file) {
     return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
-std::optional<KeyMapFile> fromJson(const std::string& text, std::string* reason) {
-    const auto fail = [&](std::string why) -> std::optional<KeyMapFile> {
-        if (reason) {
-            *reason = std::move(why);
+std::string fileLocation(const std::string& file, int line, int column) {
+    std::string where = file;
+    if (line > 0) {
+        where += ":" + std::to_string(line);
+        if (column > 0) {
+            where += ":" + std::to_string(column);
         }
+    }
+    return where + ": ";
+}
+
+namespace {
+
+// Line and column (from 1) of the byte at `offset`.
+std::pair<int, int> lineAndColumn(const std::string& text, std::size_t offset) {
+    int line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
+
+// Where the rows' tokens stand, in the order of the file: nlohmann's values keep no place, so
+// each row's "token" member is looked for after the one before it.
+class TokenPlaces {
+public:
+    explicit TokenPlaces(const std::string& text) : m_text(text) {}
+    int lineOf(const std::string& token) {
+        const std::string quoted = json(token).dump();
+        for (std::size_t at = m_text.find("\"token\"", m_from); at != std::string::npos;
+             at = m_text.find("\"token\"", at + 1)) {
+            std::size_t v = m_text.find_first_not_of(" \t\r\n", at + 7);
+            if (v == std::string::npos || m_text[v] != ':') {
+                continue;
+            }
+            v = m_text.find_first_not_of(" \t\r\n", v + 1);
+            if (v != std::string::npos && m_text.compare(v, quoted.size(), quoted) == 0) {
+                m_from = v + quoted.size();
+                return lineAndColumn(m_text, at).first;
+            }
+        }
+        return 0;
+    }
+
+private:
+    const std::string& m_text;
+    std::size_t m_from = 0;
+};
+
+}  // namespace
+
+std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& fileName,
+                                   std::vector<Finding>& findings) {
+    bool failed = false;
+    const auto report = [&](const char* code, long id, const std::string& detail, int line,
+                            int column, const std::string& tab = {},
+                            const std::string& token = {}) {
+        Finding f;
+        f.code = code;
+        f.file = fileName;
+        f.line = line;
+        f.column = column;
+        f.tab = tab;
+        f.token = token;
+        std::string row = tab.empty() ? "" : tab + ":" + token + ": ";
+        f.message = fileLocation(fileName, line, column) + row + mymyLoadString(id) +
+                    (detail.empty() ? "" : " (" + detail + ")");
+        findings.push_back(std::move(f));
+        failed = true;
+    };
+    // A NUL would end the text for many readers: what follows it must not go unseen.
+    if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
+        const auto [line, column] = lineAndColumn(text, nul);
+        report(code::kFileInvalid, texts::kNulInFile, "", line, column);
+        return std::nullopt;
+    }
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        const std::size_t at = e.byte > 0 ? e.byte - 1 : 0;
+        const auto [line, column] = lineAndColumn(text, at);
+        std::string why = e.what();
+        if (const auto colon = why.rfind(": "); colon != std::string::npos) {
+            why = why.substr(colon + 2);
+        }
+        report(code::kFileSyntax, texts::kSyntaxError, why, line, column);
+        return std::nullopt;
+    }
+    const auto invalid = [&](const std::string& why, int line = 0, const std::string& tab = {},
+                             const std::string& token = {}) {
+        report(code::kFileInvalid, texts::kRowInvalid, why, line, 0, tab, token);
         return std::nullopt;
     };
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        return fail("not a JSON object");
+    if (!doc.is_object()) {
+        return invalid("not a JSON object");
     }
+    if (!doc.contains("format") || !doc["format"].is_string() || doc["format"] != kKeyMapFormat) {
+        return invalid(std::string("\"format\" is not \"") + kKeyMapFormat + "\"");
+    }
+    const json& versionValue = doc.contains("version") ? doc["version"] : json();
+    if (!versionValue.is_number_integer() ||
+        versionValue.get<long long>() != kKeyMapFormatVersion) {
+        return invalid("format version " + versionValue.dump() + " is not supported");
+    }
+    KeyMapFile file;
+    TokenPlaces places(text);
     try {
-        if (doc.value("format", std::string()) != kKeyMapFormat) {
-            return fail(std::string("\"format\" is not \"") + kKeyMapFormat + "\"");
-        }
-        const int version = doc.value("version", 0);
-        if (version != kKeyMapFormatVersion) {
-            return fail("format version " + std::to_string(version) + " is not supported");
-        }
-        KeyMapFile file;
         if (const auto host = doc.find("host"); host != doc.end() && host->is_object()) {
             file.hostEdition = host->value("edition", std::string());
             file.hostVersion = host->value("version", std::string());
         }
         file.conversation = doc.value("conversation", 1);
-        for (const json& t : doc.at("tabs")) {
-            const std::string name = t.at("tab").get<std::string>();
+        if (!doc.contains("tabs") || !doc["tabs"].is_array()) {
+            return invalid("\"tabs\" is not a list");
+        }
+        std::vector<bool> seenTab(kGridCount, false);
+        for (const json& t : doc["tabs"]) {
+            if (!t.is_object() || !t.contains("tab") || !t["tab"].is_string() ||
+                !t.contains("rows") || !t["rows"].is_array()) {
+                return invalid("a tab is not {\"tab\": NAME, \"rows\": [...]}");
+            }
+            const std::string name = t["tab"].get<std::string>();
             const int index = tabFromName(name);
             if (index < 0) {
-                return fail("unknown tab \"" + name + "\"");
+                return invalid("unknown tab \"" + name + "\"");
             }
+            if (seenTab[static_cast<std::size_t>(index)]) {
+                report(code::kDuplicateTab, texts::kDuplicateTab, "", 0, 0, kTabNames[index]);
+                continue;
+            }
+            seenTab[static_cast<std::size_t>(index)] = true;
             KeyMapFileTab tab{index, {}};
-            for (const json& r : t.at("rows")) {
+            for (const json& r : t["rows"]) {
+                if (!r.is_object() || !r.contains("token") || !r["token"].is_string()) {
+                    invalid("a row without a \"token\"", 0, kTabNames[index]);
+                    continue;
+                }
                 KeyMapFileRow row;
-                row.token = r.at("token").get<std::string>();
-                row.action = r.value("action", std::string());
-                row.keys = r.at("keys").get<std::string>();
+                row.token = r["token"].get<std::string>();
+                row.line = places.lineOf(row.token);
+                const std::string tabName = kTabNames[index];
+                if (!r.contains("keys") || !r["keys"].is_string()) {
+                    invalid("\"keys\" is not a text", row.line, tabName, row.token);
+                    continue;
+                }
+                row.action = r.contains("action") && r["action"].is_string()
+                                 ? r["action"].get<std::string>()
+                                 : std::string();
+                row.keys = r["keys"].get<std::string>();
+                if (r.contains("voiced") && !r["voiced"].is_boolean()) {
+                    invalid("\"voiced\" is not true or false", row.line, tabName, row.token);
+                    continue;
+                }
                 row.voiced = r.value("voiced", true);
-                row.order = row.voiced ? r.at("order").get<int>() : 0;
+                if (row.voiced) {
+                    const json& order = r.contains("order") ? r["order"] : json();
+                    if (!order.is_number_integer() || order.get<long long>() < 0 ||
+                        order.get<long long>() > kLargestOrder) {
+                        report(code::kOrderOutOfRange, texts::kOrderOutOfRange, order.dump(),
+                               row.line, 0, tabName, row.token);
+                        continue;
+                    }
+                    row.order = static_cast<int>(order.get<long long>());
+                }
+                const bool twice = std::any_of(
+                    tab.rows.begin(), tab.rows.end(),
+                    [&](const auto& other) { return equalsIgnoreCase(other.token, row.token); });
+                if (twice) {
+                    report(code::kDuplicateToken, texts::kDuplicateToken, "", row.line, 0, tabName,
+                           row.token);
+                    continue;
+                }
                 tab.rows.push_back(std::move(row));
             }
             file.tabs.push_back(std::move(tab));
         }
         if (const auto setup = doc.find("setup"); setup != doc.end()) {
+            if (!setup->is_object()) {
+                return invalid("\"setup\" is not an object");
+            }
             for (const auto& [key, ticked] : setup->items()) {
+                if (!ticked.is_boolean()) {
+                    invalid("setup:" + key + " is not true or false");
+                    continue;
+                }
                 file.setup.push_back({key, ticked.get<bool>()});
             }
         }
-        return file;
     } catch (const json::exception& e) {
-        return fail(e.what());
+        return invalid(e.what());
     }
+    if (failed) {
+        return std::nullopt;
+    }
+    return file;
+}
+
+std::optional<std::string> readKeyMapBytes(const std::string& path,
+                                           std::vector<Finding>& findings) {
+    const auto report = [&](const char* code, long id, const std::string& detail) {
+        Finding f;
+        f.code = code;
+        f.file = path;
+        f.message =
+            fileLocation(path, 0, 0) + mymyLoadString(id) + (detail.empty() ? "" : ": " + detail);
+        findings.push_back(std::move(f));
+        return std::nullopt;
+    };
+#ifdef _WIN32
+    const auto wide = windows::toWidePath(path);
+    std::FILE* in = wide ? _wfopen(wide->c_str(), L"rb") : nullptr;
+#else
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+#endif
+    if (in == nullptr) {
+        return report(code::kFileUnreadable, texts::kKeyMapFileUnreadable, std::strerror(errno));
+    }
+    std::string bytes;
+    char buffer[65536];
+    bool tooLarge = false;
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) {
+        if (bytes.size() + n > kKeyMapFileLimit) {
+            tooLarge = true;
+            break;
+        }
+        bytes.append(buffer, n);
+    }
+    const bool readFailed = std::ferror(in) != 0;
+    std::fclose(in);
+    if (tooLarge) {
+        return report(code::kFileTooLarge, texts::kFileTooLarge, "");
+    }
+    if (readFailed) {
+        return report(code::kFileUnreadable, texts::kKeyMapFileUnreadable, "read error");
+    }
+    return bytes;
 }
 
 }  // namespace tessary::cli

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_result.h"
 #include "keymap/key_map_editor.h"
 
 namespace tessary {
@@ -17,6 +18,10 @@ namespace tessary::cli {
 
 inline constexpr const char* kKeyMapFormat = "tessary-keymap";
 inline constexpr int kKeyMapFormatVersion = 1;
+// A key map file is a few kilobytes; a larger one is refused before it is read whole.
+inline constexpr std::size_t kKeyMapFileLimit = std::size_t{16} << 20;
+// The largest spoken order a file may give (99999 means not spoken).
+inline constexpr long long kLargestOrder = 99998;
 
 // The names of the six key map tabs on the command line and in the file, by tab index.
 inline constexpr const char* kTabNames[kGridCount] = {"main",   "header",        "body",
@@ -30,6 +35,7 @@ struct KeyMapFileRow {
     std::string keys;
     int order = 0;  // place in the spoken menu; ignored for unvoiced rows
     bool voiced = true;
+    int line = 0;  // where the row's token stands in the file, from 1; 0 when not known
 };
 
 struct KeyMapFileTab {
@@ -57,7 +63,16 @@ bool isUnvoicedOrder(const std::string& order);
 KeyMapFile captureKeyMap(const KeyMapEditor& editor, const HostEnvironment& host);
 
 std::string toJson(const KeyMapFile& file);
-// The file's content, or the reason it cannot be taken.
-std::optional<KeyMapFile> fromJson(const std::string& text, std::string* reason);
+// The file's content, or nothing with the reason it cannot be taken in `findings` (errors, each
+// naming `fileName`, the line and column where known, and the tab and token of a row).
+std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& fileName,
+                                   std::vector<Finding>& findings);
+
+// The bytes of a key map file of at most kKeyMapFileLimit bytes; nothing, with the finding, for a
+// larger or unreadable one.
+std::optional<std::string> readKeyMapBytes(const std::string& path, std::vector<Finding>& findings);
+
+// "FILE:LINE:COLUMN: " (the parts known) before a message about a key map file.
+std::string fileLocation(const std::string& file, int line, int column);
 
 }  // namespace tessary::cli

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "cli/fleet.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -35,7 +36,10 @@ constexpr const char* kExitCodes = R"(Exit status:
   9   another process was writing the server's scripts; nothing written
   10  the scripts were replaced, but the disk did not confirm they will survive a
       power loss
+  11  fleet: a server was refused or its command failed
   64  the command line is wrong
+With --json, one JSON object on standard output tells the outcome (changed, unchanged,
+refused, failed, skipped), the files written and every finding with its code.
 )";
 
 std::string versionText() {
@@ -79,7 +83,15 @@ int run(std::vector<std::string> args) {
                    "program's own folder");
     app.add_option("--conversation", options.conversation, "Custom conversation 1, 2 or 3")
         ->check(CLI::Range(1, 3));
-    app.add_flag("--yes", options.answerYes, "Answer Yes to every question the window would ask");
+    app.add_flag("--yes", options.answerYes,
+                 "Answer Yes to every question the window would ask (not the offer to show the "
+                 "HTML document)");
+    app.add_flag("--open", options.openViewer,
+                 "Show the HTML key map document after a save that made it");
+    bool json = false;
+    app.add_flag("--json", json,
+                 "Print the result as one JSON object on standard output (messages stay on "
+                 "standard error)");
     app.add_option("--documents", documents, "Key map documents a save writes: html, pdf")
         ->delimiter(',');
 
@@ -128,58 +140,122 @@ int run(std::vector<std::string> args) {
                          "pause alone");
     simulate->add_flag("--json", walkJson, "The steps as JSON");
     simulate->add_option("--speak", speakFile, "Write the main menu as spoken to this WAV file");
+    auto* fleet = app.add_subcommand(
+        "fleet", "Run one command on many servers: fleet [SERVER.reg...] -- COMMAND [ARG...]");
+    FleetOptions fleetOptions;
+    fleet->add_option("SERVER", fleetOptions.registries, "Registry exports of the servers");
+    fleet->add_option("--inventory", fleetOptions.inventory,
+                      "File of servers, one a line: NAME REGISTRY, or REGISTRY");
+    fleet->add_option("--folders", fleetOptions.folders,
+                      "Folder of the servers' program folders (FOLDERS/NAME, created); default "
+                      "tessary");
+    fleet->add_option("--jobs", fleetOptions.jobs, "Servers worked on at once; default 1")
+        ->check(CLI::Range(1, 256));
+    // The command after "--" is the servers', not ours: it is taken off before parsing.
+    if (const auto dashes = std::find(args.begin(), args.end(), "--");
+        dashes != args.end() && std::find(args.begin(), dashes, "fleet") != dashes) {
+        fleetOptions.command.assign(dashes + 1, args.end());
+        args.erase(dashes, args.end());
+    }
 
     for (CLI::App* cmd : {apply, set, reset, restore}) {
         cmd->add_flag("--dry-run", save.dryRun, "Print what would change and write nothing");
     }
 
+    CommandResult result;
+    // Until the command line is parsed, a --json anywhere in it is taken at its word.
+    bool printJson = std::find(args.begin(), args.end(), "--json") != args.end();
+    const auto finish = [&](int status) {
+        if (printJson) {
+            std::cout << resultJson(result, status)
+                             .dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+                      << '\n'
+                      << std::flush;
+        }
+        return status;
+    };
     try {
         std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
         app.parse(args);
     } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e, std::cout, std::cerr);
-        return code == 0 ? kExitOk : kExitUsage;
+        const int code = app.exit(e, printJson ? std::cerr : std::cout, std::cerr);
+        return code == 0 ? kExitOk : finish(kExitUsage);
+    }
+    printJson = json;
+    if (simulate->parsed() && json) {
+        // The walk's own JSON is its result.
+        walkJson = true;
+        printJson = false;
     }
     if (!parseDocuments(documents, &save)) {
         std::cerr << "--documents takes html and pdf\n";
-        return kExitUsage;
+        return finish(kExitUsage);
+    }
+    for (const CLI::App* cmd : app.get_subcommands()) {
+        result.command = cmd->get_name();
+    }
+    if (fleet->parsed()) {
+        fleetOptions.json = json;
+        if (app.count("--conversation") > 0) {
+            fleetOptions.passed = {"--conversation", std::to_string(options.conversation)};
+        }
+        if (options.answerYes) {
+            fleetOptions.passed.push_back("--yes");
+        }
+        for (const std::string& word : documents) {
+            fleetOptions.passed.push_back("--documents");
+            fleetOptions.passed.push_back(word);
+        }
+        return runFleet(fleetOptions, std::cout, std::cerr);
     }
 
-    const Streams io{std::cout, std::cerr};
+    const Streams io{std::cout, std::cerr, result, json};
     options.readOnly = check->parsed() || show->parsed() || exportCmd->parsed() || save.dryRun;
-    if (check->parsed()) {
-        return runCheck(options, all, io);
+    if (check->parsed() && all) {
+        options.conversation = 1;
     }
     Installation inst(options, std::cerr);
-    if (!inst.open()) {
-        return openFailure(inst);
+    const bool opened = inst.open();
+    result.scriptFolder = inst.host().strGetScriptPath();
+    result.edition = inst.host().hostVersion().IsSarvik ? "Orlune Sarvik" : "Orlune";
+    result.version = inst.host().hostVersion().VersionText;
+    result.conversation = options.conversation;
+    if (!opened) {
+        result.skipped = inst.conversationNotOffered();
+        return finish(openFailure(inst));
     }
-    if (show->parsed()) {
-        const ShowFormat f = format == "json"  ? ShowFormat::Json
-                             : format == "csv" ? ShowFormat::Csv
-                                               : ShowFormat::Text;
-        return runShow(inst, f, io);
-    }
-    if (exportCmd->parsed()) {
-        return runExport(inst, exportFile, io);
-    }
-    if (apply->parsed()) {
-        return runApply(inst, applyFile, forcePartial, save, io);
-    }
-    if (set->parsed()) {
-        return runSet(inst, assignments, save, io);
-    }
-    if (simulate->parsed()) {
-        if (walkKeys.empty() && speakFile.empty()) {
-            std::cerr << "simulate takes KEYS, --speak FILE or both\n";
-            return kExitUsage;
+    const auto runCommand = [&]() -> int {
+        if (check->parsed()) {
+            return runCheck(inst, all, io);
         }
-        return runSimulate(inst, walkKeys, walkJson, speakFile, io);
-    }
-    if (reset->parsed()) {
-        return runReset(inst, resetName, save, io);
-    }
-    return runRestore(inst, save, io);
+        if (show->parsed()) {
+            const ShowFormat f = format == "json"  ? ShowFormat::Json
+                                 : format == "csv" ? ShowFormat::Csv
+                                                   : ShowFormat::Text;
+            return runShow(inst, f, io);
+        }
+        if (exportCmd->parsed()) {
+            return runExport(inst, exportFile, io);
+        }
+        if (apply->parsed()) {
+            return runApply(inst, applyFile, forcePartial, save, io);
+        }
+        if (set->parsed()) {
+            return runSet(inst, assignments, save, io);
+        }
+        if (simulate->parsed()) {
+            if (walkKeys.empty() && speakFile.empty()) {
+                std::cerr << "simulate takes KEYS, --speak FILE or both\n";
+                return kExitUsage;
+            }
+            return runSimulate(inst, walkKeys, walkJson, speakFile, io);
+        }
+        if (reset->parsed()) {
+            return runReset(inst, resetName, save, io);
+        }
+        return runRestore(inst, save, io);
+    };
+    return finish(runCommand());
 }
 
 std::vector<std::string> arguments(int argc, char** argv) {

@@ -1,6 +1,7 @@
 // show and export: the key map as loaded, for people (text), programs (JSON) and spreadsheets.
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "cli/cli_texts.h"
 #include "cli/commands.h"
@@ -80,6 +81,11 @@ void showCsv(const KeyMapFile& file, std::ostream& out) {
 
 int runShow(Installation& inst, ShowFormat format, Streams io) {
     const KeyMapFile file = captureKeyMap(inst.editor(), inst.host());
+    io.result.unchanged = true;
+    if (io.json) {
+        io.result.keyMap = nlohmann::json::parse(toJson(file));
+        return kExitOk;
+    }
     switch (format) {
         case ShowFormat::Text:
             showText(file, io.out);
@@ -97,6 +103,11 @@ int runShow(Installation& inst, ShowFormat format, Streams io) {
 
 int runExport(Installation& inst, const std::string& path, Streams io) {
     const std::string text = toJson(captureKeyMap(inst.editor(), inst.host()));
+    io.result.unchanged = true;  // nothing of the server's is written
+    if (path == "-" && io.json) {
+        io.result.keyMap = nlohmann::json::parse(text);
+        return kExitOk;
+    }
     if (path == "-") {
         io.out << text << std::flush;
         return kExitOk;

@@ -213,7 +213,7 @@ TEST_F(SampleServer, DryRunPrintsTheSavesDiffAndWritesNothing) {
     EXPECT_EQ(server->files(), before);
 }
 
-TEST_F(SampleServer, ExportAppliedToAFreshCopyGivesTheBytesOfAnUnchangedSave) {
+TEST_F(SampleServer, ExportAppliedToAnEditedCopyGivesTheBytesOfAnUnchangedSave) {
     const std::string file = server->scratchPath("keymap.json");
     ASSERT_EQ(server->run({"export", file}).status, 0);
 
@@ -236,7 +236,12 @@ TEST_F(SampleServer, ExportAppliedToAFreshCopyGivesTheBytesOfAnUnchangedSave) {
     const std::string savedMenu = server->readScript(kMenuScript);
     const std::string savedMessage = server->readScript(kMessageScript);
 
+    // A copy whose key of MENU_NEW was changed by hand: the file puts it back, and the save
+    // writes what a save without edits of the original writes.
     auto fresh = CliServer::sample();
+    std::string menu = fresh->readScript(kMenuScript);
+    menu.replace(menu.find("MENU_NEW= \"1\""), 14, "MENU_NEW= \"9\"");
+    fresh->writeScript(kMenuScript, menu);
     const ProgramRun run = fresh->run({"apply", file});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(withoutChecksumValues(fresh->readScript(kMenuScript)),

@@ -1,0 +1,58 @@
+// Whether a save changes what the server reads: checksum lines stand for each other, everything
+// else counts byte for byte.
+
+#include <gtest/gtest.h>
+
+#include "session/review_diff.h"
+#include "session/save_effect.h"
+
+namespace tessary {
+namespace {
+
+TEST(SaveEffect, ChecksumValuesAreLeftOutAndEverythingElseCounts) {
+    const std::string disk = "#CRC 12345\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n";
+    struct Case {
+        const char* name;
+        std::string written;
+        bool same;
+    };
+    const Case cases[] = {
+        {"the same bytes", disk, true},
+        {"another checksum value", "#CRC 987\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n", true},
+        {"checksum in another case and indented", "  #crc 0\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n",
+         true},
+        {"another key", "#CRC 987\r\n[MACROS]\r\nMENU_NEW= \"9\"\r\n", false},
+        {"a line more", disk + "MENU_SEND= \"2\"\r\n", false},
+        {"a line less", "#CRC 12345\r\n[MACROS]\r\n", false},
+        {"line feeds for CR LF", "#CRC 12345\n[MACROS]\nMENU_NEW= \"1\"\n", false},
+        {"no end after the last line", "#CRC 1\r\n[MACROS]\r\nMENU_NEW= \"1\"", false},
+        {"the checksum line taken out", "[MACROS]\r\nMENU_NEW= \"1\"\r\n", false},
+        {"a key line for the checksum line", "MENU_X=1\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n", false},
+        {"nothing for a script", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sameScriptContent(disk, c.written), c.same);
+    }
+    EXPECT_TRUE(sameScriptContent("", ""));
+}
+
+TEST(SaveEffect, ASaveChangesNothingOnlyWhenNoScriptChanges) {
+    SaveReview review;
+    review.outcome = SaveOutcome::Saved;
+    EXPECT_TRUE(saveChangesNothing(review));
+    ScriptReview same;
+    same.path = "a.cdh";
+    same.before = "#CRC 1\r\nA=1\r\n";
+    same.after = "#CRC 2\r\nA=1\r\n";
+    review.scripts.push_back(same);
+    EXPECT_TRUE(saveChangesNothing(review));
+    ScriptReview made;  // a script the save makes
+    made.path = "b.cde";
+    made.after = "#CRC 2\r\nB=1\r\n";
+    review.scripts.push_back(made);
+    EXPECT_FALSE(saveChangesNothing(review));
+}
+
+}  // namespace
+}  // namespace tessary
