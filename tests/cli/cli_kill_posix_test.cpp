@@ -84,7 +84,9 @@ TEST(KilledSave, ScriptsAreOldOrNewAsASet) {
     }
 
     std::mt19937 random(20261218);
-    std::uniform_int_distribution<long long> moment(0, took.count());
+    // Within the first three quarters of the quickest run: a run of the loop may be quicker than
+    // the reference ones were, and a kill after its end shows nothing.
+    std::uniform_int_distribution<long long> moment(0, took.count() * 3 / 4);
     int killed = 0;
     constexpr int kRuns = 40;
     for (int run = 0; run < kRuns; ++run) {
