@@ -1,6 +1,7 @@
 #include "platform/speech.h"
 
 #ifdef TESSARY_HAVE_ESPEAK
+#include <dlfcn.h>
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
 #endif
@@ -21,9 +22,61 @@ void put32(std::string& out, std::uint32_t v) {
 
 #ifdef TESSARY_HAVE_ESPEAK
 
+// The engine is loaded at its first use, not linked: every start of the window and of the
+// command line would otherwise load it and the libraries it needs (some 35), whether anything is
+// spoken or not.
+struct EspeakApi {
+    decltype(&espeak_ng_InitializePath) InitializePath = nullptr;
+    decltype(&espeak_ng_Initialize) Initialize = nullptr;
+    decltype(&espeak_ng_ClearErrorContext) ClearErrorContext = nullptr;
+    decltype(&espeak_ng_GetStatusCodeMessage) GetStatusCodeMessage = nullptr;
+    decltype(&espeak_SetSynthCallback) SetSynthCallback = nullptr;
+    decltype(&espeak_ng_GetSampleRate) GetSampleRate = nullptr;
+    decltype(&espeak_ng_InitializeOutput) InitializeOutput = nullptr;
+    decltype(&espeak_ng_SetVoiceByName) SetVoiceByName = nullptr;
+    decltype(&espeak_ng_Synthesize) Synthesize = nullptr;
+    decltype(&espeak_ng_Synchronize) Synchronize = nullptr;
+    std::string missing;  // why it could not be loaded
+};
+
+template <typename F>
+bool bind(void* library, const char* name, F& function) {
+    function = reinterpret_cast<F>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+const EspeakApi& api() {
+    static const EspeakApi loaded = [] {
+        EspeakApi a;
+        void* library = ::dlopen(TESSARY_ESPEAK_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr) {
+            const char* why = ::dlerror();
+            a.missing = why ? why : TESSARY_ESPEAK_LIBRARY;
+            return a;
+        }
+        const bool all = bind(library, "espeak_ng_InitializePath", a.InitializePath) &&
+                         bind(library, "espeak_ng_Initialize", a.Initialize) &&
+                         bind(library, "espeak_ng_ClearErrorContext", a.ClearErrorContext) &&
+                         bind(library, "espeak_ng_GetStatusCodeMessage", a.GetStatusCodeMessage) &&
+                         bind(library, "espeak_SetSynthCallback", a.SetSynthCallback) &&
+                         bind(library, "espeak_ng_GetSampleRate", a.GetSampleRate) &&
+                         bind(library, "espeak_ng_InitializeOutput", a.InitializeOutput) &&
+                         bind(library, "espeak_ng_SetVoiceByName", a.SetVoiceByName) &&
+                         bind(library, "espeak_ng_Synthesize", a.Synthesize) &&
+                         bind(library, "espeak_ng_Synchronize", a.Synchronize);
+        if (!all) {
+            a = EspeakApi{};
+            a.missing =
+                std::string(TESSARY_ESPEAK_LIBRARY) + ": not the espeak-ng it was built for";
+        }
+        return a;
+    }();
+    return loaded;
+}
+
 std::string statusText(espeak_ng_STATUS status) {
     char buffer[512] = {};
-    espeak_ng_GetStatusCodeMessage(status, buffer, sizeof buffer);
+    api().GetStatusCodeMessage(status, buffer, sizeof buffer);
     return buffer;
 }
 
@@ -46,16 +99,21 @@ int collect(short* wav, int count, espeak_EVENT* events) {
 const Engine& engine() {
     static const Engine started = [] {
         Engine e;
-        espeak_ng_InitializePath(nullptr);
+        const EspeakApi& espeak = api();
+        if (!espeak.missing.empty()) {
+            e.started = {SpeechProblem::NoEngine, espeak.missing};
+            return e;
+        }
+        espeak.InitializePath(nullptr);
         espeak_ng_ERROR_CONTEXT context = nullptr;
-        const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-        espeak_ng_ClearErrorContext(&context);
+        const espeak_ng_STATUS status = espeak.Initialize(&context);
+        espeak.ClearErrorContext(&context);
         if (status != ENS_OK) {
             e.started = {SpeechProblem::NoEngine, statusText(status)};
             return e;
         }
-        espeak_SetSynthCallback(collect);
-        e.sampleRate = espeak_ng_GetSampleRate();
+        espeak.SetSynthCallback(collect);
+        e.sampleRate = espeak.GetSampleRate();
         return e;
     }();
     return started;
@@ -66,23 +124,23 @@ SpeechResult prepare(const std::string& voice, espeak_ng_OUTPUT_MODE mode) {
     if (!e.started) {
         return e.started;
     }
-    if (const espeak_ng_STATUS s = espeak_ng_InitializeOutput(mode, 0, nullptr); s != ENS_OK) {
+    if (const espeak_ng_STATUS s = api().InitializeOutput(mode, 0, nullptr); s != ENS_OK) {
         const bool sound = (mode & ENOUTPUT_MODE_SPEAK_AUDIO) != 0;
         return {sound ? SpeechProblem::NoSound : SpeechProblem::NoEngine, statusText(s)};
     }
-    if (const espeak_ng_STATUS s = espeak_ng_SetVoiceByName(voice.c_str()); s != ENS_OK) {
+    if (const espeak_ng_STATUS s = api().SetVoiceByName(voice.c_str()); s != ENS_OK) {
         return {SpeechProblem::NoVoice, statusText(s)};
     }
     return {};
 }
 
 SpeechResult say(const std::string& text, std::vector<std::int16_t>* samples) {
-    const espeak_ng_STATUS s = espeak_ng_Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER,
-                                                    0, espeakCHARS_UTF8, nullptr, samples);
+    const espeak_ng_STATUS s = api().Synthesize(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                                espeakCHARS_UTF8, nullptr, samples);
     if (s != ENS_OK) {
         return {SpeechProblem::NoEngine, statusText(s)};
     }
-    espeak_ng_Synchronize();
+    api().Synchronize();
     return {};
 }
 
