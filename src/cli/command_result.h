@@ -13,13 +13,9 @@ enum class Outcome { Changed, Unchanged, Refused, Failed, Skipped };
 
 const char* outcomeName(Outcome outcome);
 
-// The codes of findings, as the man page lists them.
+// The codes of findings, as the man page lists them; those of the key map rules come with the
+// rules (keyMapRule).
 namespace code {
-inline constexpr const char* kDuplicateKey = "duplicate-key";
-inline constexpr const char* kPrefixCollision = "prefix-collision";
-inline constexpr const char* kLocatorDoubleKey = "locator-double-key";
-inline constexpr const char* kControlDoubleKey = "control-double-key";
-inline constexpr const char* kVoicedWithoutKey = "voiced-without-key";
 inline constexpr const char* kKeyTooLong = "key-too-long";
 inline constexpr const char* kKeyRefused = "key-refused";
 inline constexpr const char* kUnknownToken = "unknown-token";

@@ -168,22 +168,6 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
     }
 }
 
-const char* conflictCode(ConflictRule rule) {
-    switch (rule) {
-        case ConflictRule::VoicedWithoutKey:
-            return code::kVoicedWithoutKey;
-        case ConflictRule::DuplicateKey:
-            return code::kDuplicateKey;
-        case ConflictRule::LocatorStartsDoubleKey:
-            return code::kLocatorDoubleKey;
-        case ConflictRule::ControlStartsDoubleKey:
-            return code::kControlDoubleKey;
-        case ConflictRule::PrefixCollision:
-            break;
-    }
-    return code::kPrefixCollision;
-}
-
 }  // namespace
 
 int openFailure(const Installation& inst) {
@@ -199,7 +183,7 @@ std::vector<Finding> conflictFindings(Installation& inst) {
     for (const Conflict& c : offeredTabConflicts(editor, inst.host())) {
         const KeyMapGrid& grid = editor.grid(c.tab);
         Finding f;
-        f.code = conflictCode(c.rule);
+        f.code = keyMapRule(c.rule).code;
         f.warning = c.isWarning();
         f.tab = kTabNames[c.tab];
         for (const int row : c.rows) {

@@ -18,20 +18,6 @@ namespace tessary {
 
 namespace {
 
-ConflictRule conflictRuleOf(MenuRule rule) {
-    switch (rule) {
-        case MenuRule::VoicedWithoutKey:
-            return ConflictRule::VoicedWithoutKey;
-        case MenuRule::DuplicateKey:
-            return ConflictRule::DuplicateKey;
-        case MenuRule::LocatorStartsDoubleKey:
-            return ConflictRule::LocatorStartsDoubleKey;
-        case MenuRule::ControlStartsDoubleKey:
-            break;
-    }
-    return ConflictRule::ControlStartsDoubleKey;
-}
-
 std::string keyOf(const KeyMapGrid& grid, int r) {
     return trimBlanks(grid.text(r, Column::KeyAssignment));
 }
@@ -47,8 +33,7 @@ std::vector<Conflict> prefixCollisions(const std::vector<Conflict>& refusals,
     // The pairs a refusal already names as a key starting a double key.
     std::set<std::pair<int, int>> named;
     for (const Conflict& c : refusals) {
-        if (c.rule == ConflictRule::LocatorStartsDoubleKey ||
-            c.rule == ConflictRule::ControlStartsDoubleKey) {
+        if (!c.isWarning() && keyMapRule(c.rule).rows == RuleRows::StartsOthers) {
             for (int r : c.rows) {
                 named.emplace(c.rows.front(), r);
             }
@@ -87,22 +72,10 @@ std::vector<Conflict> prefixCollisions(const std::vector<Conflict>& refusals,
         }
         if (rows.size() > 1) {
             std::sort(rows.begin() + 1, rows.end());
-            out.push_back(
-                {tab, ConflictRule::PrefixCollision, keyOf(grid, a), std::move(rows), {}});
+            out.push_back({tab, KeyMapRule::PrefixCollision, keyOf(grid, a), std::move(rows), {}});
         }
     }
     return out;
-}
-
-long startsTextId(ConflictRule rule) {
-    switch (rule) {
-        case ConflictRule::LocatorStartsDoubleKey:
-            return conflict_text::kLocatorStarts;
-        case ConflictRule::ControlStartsDoubleKey:
-            return conflict_text::kControlStarts;
-        default:
-            return conflict_text::kStarts;
-    }
 }
 
 std::vector<int> without(const std::vector<int>& rows, int r) {
@@ -120,8 +93,7 @@ std::string text(long id, const std::vector<std::string>& args = {}) {
 std::vector<Conflict> gridConflicts(const KeyMapGrid& grid, int tab, bool playbackConflictRule) {
     std::vector<Conflict> out;
     for (RuleBreach& b : gridBreaches(grid, tab, playbackConflictRule)) {
-        out.push_back({tab, conflictRuleOf(b.rule), std::move(b.key), std::move(b.rows),
-                       std::move(b.refusal)});
+        out.push_back({tab, b.rule, std::move(b.key), std::move(b.rows), std::move(b.refusal)});
     }
     std::vector<Conflict> warnings = prefixCollisions(out, grid, tab);
     out.insert(out.end(), std::make_move_iterator(warnings.begin()),
@@ -161,20 +133,18 @@ int conflictCount(const std::vector<Conflict>& conflicts, int tab) {
 namespace {
 
 std::string collisionText(const Conflict& c, const KeyMapGrid& grid, int row) {
-    switch (c.rule) {
-        case ConflictRule::VoicedWithoutKey:
-            return text(conflict_text::kVoicedWithoutKey);
-        case ConflictRule::DuplicateKey:
-            return text(conflict_text::kAlsoOn, {c.key, actionNames(grid, without(c.rows, row))});
-        case ConflictRule::LocatorStartsDoubleKey:
-        case ConflictRule::ControlStartsDoubleKey:
-        case ConflictRule::PrefixCollision:
+    const KeyMapRuleInfo rule = keyMapRule(c.rule);
+    switch (rule.rows) {
+        case RuleRows::Missing:
+            return text(rule.noteId);
+        case RuleRows::SameKey:
+            return text(rule.noteId, {c.key, actionNames(grid, without(c.rows, row))});
+        case RuleRows::StartsOthers:
             break;
     }
     const int lead = c.rows.front();
-    return lead == row
-               ? text(startsTextId(c.rule), {c.key, keysWithActions(grid, without(c.rows, lead))})
-               : text(startsTextId(c.rule), {keysWithActions(grid, {lead}), keyOf(grid, row)});
+    return lead == row ? text(rule.noteId, {c.key, keysWithActions(grid, without(c.rows, lead))})
+                       : text(rule.noteId, {keysWithActions(grid, {lead}), keyOf(grid, row)});
 }
 
 void refusalsFirst(std::vector<CollisionNote>& notes) {
@@ -268,20 +238,8 @@ std::string conflictActions(const Conflict& conflict, const KeyMapGrid& grid) {
     return actionNames(grid, conflict.rows);
 }
 
-std::string conflictRuleText(ConflictRule rule) {
-    switch (rule) {
-        case ConflictRule::VoicedWithoutKey:
-            return text(conflict_text::kVoicedWithoutKey);
-        case ConflictRule::DuplicateKey:
-            return text(conflict_text::kDuplicateKey);
-        case ConflictRule::LocatorStartsDoubleKey:
-            return text(conflict_text::kLocatorRule);
-        case ConflictRule::ControlStartsDoubleKey:
-            return text(conflict_text::kControlRule);
-        case ConflictRule::PrefixCollision:
-            break;
-    }
-    return text(conflict_text::kPrefixRule);
+std::string conflictRuleText(KeyMapRule rule) {
+    return text(keyMapRule(rule).summaryId);
 }
 
 std::string conflictSeverityText(const Conflict& conflict) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "keymap/key_map_rules.h"
 #include "keymap/menu_rules.h"
 
 namespace tessary {
@@ -17,17 +18,9 @@ class HostEnvironment;
 class KeyMapEditor;
 class KeyMapGrid;
 
-enum class ConflictRule {
-    VoicedWithoutKey,
-    DuplicateKey,
-    LocatorStartsDoubleKey,
-    ControlStartsDoubleKey,
-    PrefixCollision,  // the only warning
-};
-
 struct Conflict {
     int tab = 0;
-    ConflictRule rule = ConflictRule::DuplicateKey;
+    KeyMapRule rule = KeyMapRule::DuplicateKey;
     // The duplicated key, or the shorter key that starts the others; "" for a missing key.
     std::string key;
     // The data rows of the tab's grid involved. For the rules of a key starting others, the row
@@ -36,7 +29,7 @@ struct Conflict {
     // What a save shows for it; no message for a warning.
     MenuRefusal refusal;
 
-    bool isWarning() const { return rule == ConflictRule::PrefixCollision; }
+    bool isWarning() const { return keyMapRule(rule).warning; }
     bool operator==(const Conflict&) const = default;
 };
 
@@ -86,7 +79,7 @@ std::string collisionLine(const std::vector<CollisionNote>& notes);
 // and the rule in a few words.
 std::string conflictKeys(const Conflict& conflict, const KeyMapGrid& grid);
 std::string conflictActions(const Conflict& conflict, const KeyMapGrid& grid);
-std::string conflictRuleText(ConflictRule rule);
+std::string conflictRuleText(KeyMapRule rule);
 // "Conflict" or "Warning".
 std::string conflictSeverityText(const Conflict& conflict);
 

@@ -21,23 +21,17 @@ namespace tessary {
 
 namespace {
 
-constexpr long kVoicedWithoutKey = 1064;
-constexpr long kLocatorConflict = 1147;
-constexpr long kPlaybackConflictDetail = 1148;
-constexpr long kDuplicateMainMenu = 1031;
-constexpr long kDuplicateAfterMessage = 1030;
-constexpr long kDuplicateGlobals = 1231;
+static_assert(std::tuple_size_v<decltype(KeyMapRuleInfo::refusalIds)> == kGridCount);
 
-struct PlaybackMessages {
-    long duplicate;
-    long conflict;
-};
-// Grids 1, 2 and 3.
-constexpr std::array<PlaybackMessages, 3> kPlaybackMessages{{
-    {1034, 1065},  // message header
-    {1032, 1018},  // message body
-    {1033, 1019},  // message footer
-}};
+// The message a save of grid `gridIndex` refuses with for a breach of `rule`.
+std::string refusalText(KeyMapRule rule, int gridIndex) {
+    const KeyMapRuleInfo info = keyMapRule(rule);
+    std::string message = mymyLoadString(info.refusalIds.at(static_cast<std::size_t>(gridIndex)));
+    if (info.refusalDetailId != 0) {
+        message += "\r\n" + mymyLoadString(info.refusalDetailId);
+    }
+    return message;
+}
 
 constexpr const char* kLocatorToken = "MENU_MSG_LOCATOR";
 
@@ -63,8 +57,7 @@ public:
         }
     }
     // The duplicate breach of row r's key when r is the first row that holds it.
-    void addDuplicate(RuleBreaches& out, const KeyMapGrid& grid, int r, long messageId,
-                      int tab) const {
+    void addDuplicate(RuleBreaches& out, const KeyMapGrid& grid, int r, int tab) const {
         const std::string key = trimmedKey(grid, r);
         if (key.empty()) {
             return;
@@ -73,8 +66,9 @@ public:
         if (rows.size() < 2 || rows.front() != r) {
             return;
         }
-        out.push_back({MenuRule::DuplicateKey, key, rows,
-                       refusalNaming(mymyLoadString(messageId) + key, tab, grid, rows)});
+        out.push_back(
+            {KeyMapRule::DuplicateKey, key, rows,
+             refusalNaming(refusalText(KeyMapRule::DuplicateKey, tab) + key, tab, grid, rows)});
     }
 
 private:
@@ -83,22 +77,23 @@ private:
 
 // `leadKey` (the key of row `leadRow`) starts at least one double key of the grid: the breach
 // names that row and the double keys it starts.
-RuleBreach doubleKeyBreach(MenuRule rule, const KeyMapGrid& grid, int leadRow,
-                           const std::string& leadKey, std::string message) {
+RuleBreach doubleKeyBreach(KeyMapRule rule, const KeyMapGrid& grid, int gridIndex, int leadRow,
+                           const std::string& leadKey) {
     std::vector<int> rows{leadRow};
     for (int r = 1; r < grid.rows(); ++r) {
         if (bKeyConflicts(buildKeyList({trimmedKey(grid, r)}), leadKey, "", "", "", "", "", "")) {
             rows.push_back(r);
         }
     }
-    return {rule, leadKey, rows, refusalNaming(std::move(message), kKeepCurrentTab, grid, rows)};
+    return {rule, leadKey, rows,
+            refusalNaming(refusalText(rule, gridIndex), kKeepCurrentTab, grid, rows)};
 }
 
-RuleBreaches duplicatesOnly(const KeyMapGrid& grid, long messageId, int tab) {
+RuleBreaches duplicatesOnly(const KeyMapGrid& grid, int tab) {
     const KeyGroups groups(grid);
     RuleBreaches out;
     for (int r = 1; r < grid.rows(); ++r) {
-        groups.addDuplicate(out, grid, r, messageId, tab);
+        groups.addDuplicate(out, grid, r, tab);
     }
     return out;
 }
@@ -126,18 +121,18 @@ RuleBreaches mainMenuBreaches(const KeyMapGrid& grid) {
         }
         const std::string order = trimBlanks(grid.text(r, Column::Order));
         if (key.empty() && order.size() < kNotVoicedOrderLength) {
-            out.push_back(
-                {MenuRule::VoicedWithoutKey,
-                 "",
-                 {r},
-                 refusalNaming(mymyLoadString(kVoicedWithoutKey), kKeepCurrentTab, grid, {r})});
+            out.push_back({KeyMapRule::VoicedWithoutKey,
+                           "",
+                           {r},
+                           refusalNaming(refusalText(KeyMapRule::VoicedWithoutKey, kMainMenuTab),
+                                         kKeepCurrentTab, grid, {r})});
         }
         keys.push_back(key);
-        groups.addDuplicate(out, grid, r, kDuplicateMainMenu, kMainMenuTab);
+        groups.addDuplicate(out, grid, r, kMainMenuTab);
     }
     if (bKeyConflicts(buildKeyList(keys), locatorKey, "", "", "", "", "", "")) {
-        out.push_back(doubleKeyBreach(MenuRule::LocatorStartsDoubleKey, grid, locatorRow,
-                                      locatorKey, mymyLoadString(kLocatorConflict)));
+        out.push_back(doubleKeyBreach(KeyMapRule::LocatorStartsDoubleKey, grid, kMainMenuTab,
+                                      locatorRow, locatorKey));
     }
     return out;
 }
@@ -146,7 +141,6 @@ RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playba
     if (gridIndex < kHeaderTab || gridIndex > kFooterTab) {
         return {};
     }
-    const PlaybackMessages& messages = kPlaybackMessages[static_cast<std::size_t>(gridIndex - 1)];
     const std::string prefix = playbackPrefix(gridIndex);
     const KeyGroups groups(grid);
     RuleBreaches out;
@@ -160,7 +154,7 @@ RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playba
     for (int r = 1; r < grid.rows(); ++r) {
         const std::string key = trimmedKey(grid, r);
         keys.push_back(key);
-        groups.addDuplicate(out, grid, r, messages.duplicate, gridIndex);
+        groups.addDuplicate(out, grid, r, gridIndex);
         const std::string token = toUpperAscii(grid.text(r, Column::ActionToken));
         for (std::size_t i = 0; i < controlKeys.size(); ++i) {
             if (token == controlTokens[i]) {
@@ -177,21 +171,19 @@ RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playba
     const std::string keyList = buildKeyList(keys);
     for (std::size_t i = 0; i < controlKeys.size(); ++i) {
         if (bKeyConflicts(keyList, controlKeys[i], "", "", "", "", "", "")) {
-            out.push_back(doubleKeyBreach(MenuRule::ControlStartsDoubleKey, grid, controlRows[i],
-                                          controlKeys[i],
-                                          mymyLoadString(messages.conflict) + "\r\n" +
-                                              mymyLoadString(kPlaybackConflictDetail)));
+            out.push_back(doubleKeyBreach(KeyMapRule::ControlStartsDoubleKey, grid, gridIndex,
+                                          controlRows[i], controlKeys[i]));
         }
     }
     return out;
 }
 
 RuleBreaches afterMessageBreaches(const KeyMapGrid& grid) {
-    return duplicatesOnly(grid, kDuplicateAfterMessage, kAfterMessageTab);
+    return duplicatesOnly(grid, kAfterMessageTab);
 }
 
 RuleBreaches globalsBreaches(const KeyMapGrid& grid) {
-    return duplicatesOnly(grid, kDuplicateGlobals, kGlobalsTab);
+    return duplicatesOnly(grid, kGlobalsTab);
 }
 
 RuleBreaches gridBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "keymap/key_map_rules.h"
+
 namespace tessary {
 
 class Dialogs;
@@ -28,16 +30,9 @@ struct MenuRefusal {
 };
 using MenuCheck = std::optional<MenuRefusal>;
 
-enum class MenuRule {
-    VoicedWithoutKey,        // 1064
-    DuplicateKey,            // 1031, 1034, 1032, 1033, 1030, 1231
-    LocatorStartsDoubleKey,  // 1147
-    ControlStartsDoubleKey,  // 1065, 1018, 1019 + 1148
-};
-
 // One place where a grid breaks a rule.
 struct RuleBreach {
-    MenuRule rule;
+    KeyMapRule rule;
     // The duplicated key, or the locator or control key that starts a double key; "" for a
     // missing key.
     std::string key;

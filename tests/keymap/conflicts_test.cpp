@@ -32,11 +32,9 @@ KeyMapGrid gridOf(const std::vector<Row>& rows) {
     return g;
 }
 
-// A conflict as "<rule> <key>: <rows>", e.g. "duplicate 3: 1 3".
+// A conflict as "<rule's code> <key>: <rows>", e.g. "duplicate-key 3: 1 3".
 std::string describe(const Conflict& c) {
-    static const char* const kRules[] = {"voiced-without-key", "duplicate", "locator", "control",
-                                         "prefix"};
-    std::string out = kRules[static_cast<int>(c.rule)] + std::string(" ") + c.key + ":";
+    std::string out = keyMapRule(c.rule).code + std::string(" ") + c.key + ":";
     for (int r : c.rows) {
         out += " " + std::to_string(r);
     }
@@ -86,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MENU_SEND", "4"},
                   {"MENU_EXIT", "4"},
                   {"MENU_SETUP", "3"}},
-                 {"duplicate 3: 1 3 6", "voiced-without-key : 2", "duplicate 4: 4 5"}},
+                 {"duplicate-key 3: 1 3 6", "voiced-without-key : 2", "duplicate-key 4: 4 5"}},
         GridCase{"UnvoicedWithoutKeyAndEmptyKeysPass",
                  kMainMenuTab,
                  false,
@@ -100,12 +98,12 @@ INSTANTIATE_TEST_SUITE_P(
                   {"MENU_FOLLOW_ME_HOME", "82"},
                   {"MENU_FOLLOW_ME_MOBILE", "83"},
                   {"MENU_SEND", "2"}},
-                 {"prefix 8: 1 2 3 4"}},
+                 {"prefix-collision 8: 1 2 3 4"}},
         GridCase{"PrefixChain",
                  kAfterMessageTab,
                  false,
                  {{"MSGMENU_SAVE", "812"}, {"MSGMENU_NEXT", "8"}, {"MSGMENU_EXIT", "81"}},
-                 {"prefix 8: 2 1 3", "prefix 81: 3 1"}},
+                 {"prefix-collision 8: 2 1 3", "prefix-collision 81: 3 1"}},
         // Two rows on 8 both start 81: a duplicate and two warnings.
         GridCase{"DuplicateThatStartsAnother",
                  kGlobalsTab,
@@ -113,18 +111,19 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"GLOBAL_SPEED_INCREASE", "8"},
                   {"GLOBAL_SPEED_DECREASE", "8"},
                   {"GLOBAL_OTHER", "81"}},
-                 {"duplicate 8: 1 2", "prefix 8: 1 3", "prefix 8: 2 3"}},
+                 {"duplicate-key 8: 1 2", "prefix-collision 8: 1 3", "prefix-collision 8: 2 3"}},
         // The locator's own refusal names 55; only the three-key sequence is left to warn of.
-        GridCase{"LocatorRefusalIsNotWarnedOfAgain",
-                 kMainMenuTab,
-                 false,
-                 {{"MENU_MSG_LOCATOR", "5"}, {"MENU_HELP", "55"}, {"MENU_EXIT", "551"}},
-                 {"locator 5: 1 2", "prefix 5: 1 3", "prefix 55: 2 3"}},
+        GridCase{
+            "LocatorRefusalIsNotWarnedOfAgain",
+            kMainMenuTab,
+            false,
+            {{"MENU_MSG_LOCATOR", "5"}, {"MENU_HELP", "55"}, {"MENU_EXIT", "551"}},
+            {"locator-double-key 5: 1 2", "prefix-collision 5: 1 3", "prefix-collision 55: 2 3"}},
         GridCase{"LocatorRuleOnlyInTheMainMenu",
                  kGlobalsTab,
                  false,
                  {{"MENU_MSG_LOCATOR", "5"}, {"MENU_HELP", "55"}},
-                 {"prefix 5: 1 2"}},
+                 {"prefix-collision 5: 1 2"}},
         // One refusal per control key, in the order the save passes them to bKeyConflicts.
         GridCase{"EachControlKeyThatStartsADoubleKey",
                  kBodyTab,
@@ -134,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {"BODY_SLOWDOWN", "4"},
                   {"BODY_FF_TO_END", "44"},
                   {"BODY_FORWARD", "4"}},
-                 {"duplicate 4: 3 5", "control 4: 3 4", "control 8: 1 2", "prefix 4: 5 4"}},
+                 {"duplicate-key 4: 3 5", "control-double-key 4: 3 4", "control-double-key 8: 1 2",
+                  "prefix-collision 4: 5 4"}},
         GridCase{"SameGridOnANewerServer",
                  kBodyTab,
                  false,
@@ -142,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"BODY_REPLY", "8*"},
                   {"BODY_SLOWDOWN", "4"},
                   {"BODY_FF_TO_END", "44"}},
-                 {"prefix 8: 1 2", "prefix 4: 3 4"}},
+                 {"prefix-collision 8: 1 2", "prefix-collision 4: 3 4"}},
         // A control key starting a three-key sequence breaks no rule of the save.
         GridCase{"ControlKeyAndThreeKeys",
                  kHeaderTab,
                  true,
                  {{"HEADER_PAUSE", "8"}, {"HEADER_REPLY", "812"}},
-                 {"prefix 8: 1 2"}}),
+                 {"prefix-collision 8: 1 2"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 class EditorConflicts : public ::testing::Test {
@@ -282,8 +282,8 @@ TEST(ConversationConflicts, RefusalsOfEveryTabBeforeAnyWarning) {
     for (const Conflict& c : conflicts) {
         seen.push_back(std::to_string(c.tab) + " " + describe(c));
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"4 duplicate 2: 1 2", "5 duplicate *1: 1 2",
-                                              "0 prefix 8: 1 2"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"4 duplicate-key 2: 1 2", "5 duplicate-key *1: 1 2",
+                                              "0 prefix-collision 8: 1 2"}));
     EXPECT_EQ(conflicts.front().refusal, checkAfterMessageRules(editor.grid(kAfterMessageTab)));
 }
 

@@ -261,7 +261,7 @@ TEST(KeypadPicture, OnlyConflictsOfTheMenuItselfMark) {
     const KeyMapGrid grid = gridOf({{"MENU_NEW", "3"}, {"MENU_SEND", "4"}});
     // A duplicate on key 3 of another tab, with the same row numbers.
     std::vector<Conflict> conflicts = {
-        {kAfterMessageTab, ConflictRule::DuplicateKey, "3", {1, 2}, {}}};
+        {kAfterMessageTab, KeyMapRule::DuplicateKey, "3", {1, 2}, {}}};
     const KeypadLevel level = keypadLevel(grid, kMainMenuTab, conflicts, false, "");
     EXPECT_EQ(picture(level), "..T T.. ... ...");
 }

@@ -288,7 +288,7 @@ TEST_F(Finding, TheListLeavesOutATabTheWindowDoesNotOffer) {
     ASSERT_FALSE(editor().tabOffered(kGlobalsTab));
     const std::vector<Conflict> all = findConflicts(editor(), ctx().host);
     ASSERT_TRUE(std::any_of(all.begin(), all.end(), [](const Conflict& c) {
-        return c.tab == kGlobalsTab && c.rule == ConflictRule::DuplicateKey;
+        return c.tab == kGlobalsTab && c.rule == KeyMapRule::DuplicateKey;
     }));  // it is there
 
     action("mnuConflicts")->trigger();
