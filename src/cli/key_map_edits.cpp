@@ -19,7 +19,7 @@ std::string named(long id, const std::string& detail) {
 }
 
 std::string rowName(int tab, const std::string& token) {
-    return std::string(tab == kSetupTab ? "setup" : kTabNames[tab]) + ":" + token;
+    return std::string(tabInfo(tab).name) + ":" + token;
 }
 
 Finding finding(const char* code, int tab, const std::string& token, const std::string& file,
@@ -27,7 +27,7 @@ Finding finding(const char* code, int tab, const std::string& token, const std::
     Finding f;
     f.code = code;
     f.warning = warning;
-    f.tab = tab == kSetupTab ? "setup" : kTabNames[tab];
+    f.tab = tabInfo(tab).name;
     f.token = token;
     f.file = file;
     f.line = line;
@@ -61,7 +61,7 @@ bool parseAssignment(const std::string& text, Assignment* out, std::string* reas
     const std::string tab = text.substr(0, colon);
     out->token = text.substr(colon + 1, equals - colon - 1);
     out->value = text.substr(equals + 1);
-    if (equalsIgnoreCase(tab, "setup")) {
+    if (equalsIgnoreCase(tab, tabInfo(kSetupTab).name)) {
         out->tab = kSetupTab;
         const std::string v = toUpperAscii(out->value);
         if (v != "ON" && v != "OFF") {
@@ -72,9 +72,11 @@ bool parseAssignment(const std::string& text, Assignment* out, std::string* reas
     }
     out->tab = tabFromName(tab);
     if (out->tab < 0) {
-        *reason = "\"" + tab +
-                  "\" is not a tab (main, header, body, footer, after-message, "
-                  "globals, setup)";
+        std::string names;
+        for (const TabInfo& t : kTabs) {
+            names += (names.empty() ? "" : ", ") + std::string(t.name);
+        }
+        *reason = "\"" + tab + "\" is not a tab (" + names + ")";
         return false;
     }
     return true;

@@ -35,7 +35,7 @@ int orderNumber(const std::string& cell) {
 
 int tabFromName(const std::string& name) {
     for (int t = 0; t < kGridCount; ++t) {
-        if (equalsIgnoreCase(name, kTabNames[t]) || name == std::to_string(t)) {
+        if (equalsIgnoreCase(name, tabInfo(t).name) || name == std::to_string(t)) {
             return t;
         }
     }
@@ -85,7 +85,7 @@ std::string toJson(const KeyMapFile& file) {
             }
             rows.push_back(std::move(r));
         }
-        tabs.push_back({{"tab", kTabNames[tab.tab]}, {"rows", std::move(rows)}});
+        tabs.push_back({{"tab", tabInfo(tab.tab).name}, {"rows", std::move(rows)}});
     }
     json setup = json::object();
     for (const KeyMapFileSetup& option : file.setup) {
@@ -237,20 +237,20 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
                 return invalid("unknown tab \"" + name + "\"");
             }
             if (seenTab[static_cast<std::size_t>(index)]) {
-                report(code::kDuplicateTab, texts::kDuplicateTab, "", 0, 0, kTabNames[index]);
+                report(code::kDuplicateTab, texts::kDuplicateTab, "", 0, 0, tabInfo(index).name);
                 continue;
             }
             seenTab[static_cast<std::size_t>(index)] = true;
             KeyMapFileTab tab{index, {}};
             for (const json& r : t["rows"]) {
                 if (!r.is_object() || !r.contains("token") || !r["token"].is_string()) {
-                    invalid("a row without a \"token\"", 0, kTabNames[index]);
+                    invalid("a row without a \"token\"", 0, tabInfo(index).name);
                     continue;
                 }
                 KeyMapFileRow row;
                 row.token = r["token"].get<std::string>();
                 row.line = places.lineOf(row.token);
-                const std::string tabName = kTabNames[index];
+                const std::string tabName = tabInfo(index).name;
                 if (!r.contains("keys") || !r["keys"].is_string()) {
                     invalid("\"keys\" is not a text", row.line, tabName, row.token);
                     continue;

@@ -23,10 +23,7 @@ inline constexpr std::size_t kKeyMapFileLimit = std::size_t{16} << 20;
 // The largest spoken order a file may give (99999 means not spoken).
 inline constexpr long long kLargestOrder = 99998;
 
-// The names of the six key map tabs on the command line and in the file, by tab index.
-inline constexpr const char* kTabNames[kGridCount] = {"main",   "header",        "body",
-                                                      "footer", "after-message", "globals"};
-// The tab of a name (or of its number 0-5), or -1.
+// The key map tab of a name (or of its number 0-5), or -1.
 int tabFromName(const std::string& name);
 
 struct KeyMapFileRow {

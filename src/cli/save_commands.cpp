@@ -185,7 +185,7 @@ std::vector<Finding> conflictFindings(Installation& inst) {
         Finding f;
         f.code = keyMapRule(c.rule).code;
         f.warning = c.isWarning();
-        f.tab = kTabNames[c.tab];
+        f.tab = tabInfo(c.tab).name;
         for (const int row : c.rows) {
             f.token += (f.token.empty() ? "" : ", ") + grid.text(row, Column::ActionToken);
         }

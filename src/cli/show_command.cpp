@@ -14,9 +14,6 @@ namespace tessary::cli {
 
 namespace {
 
-// The window's tab captions, by tab index.
-constexpr long kTabCaptionIds[kTabCount] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
-
 std::string csvField(const std::string& text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos) {
         return text;
@@ -37,7 +34,7 @@ std::string padded(const std::string& text, std::size_t width) {
 
 void showText(const KeyMapFile& file, std::ostream& out) {
     for (const KeyMapFileTab& tab : file.tabs) {
-        out << mymyLoadString(kTabCaptionIds[tab.tab]) << " (" << kTabNames[tab.tab] << ")\n";
+        out << mymyLoadString(tabInfo(tab.tab).captionId) << " (" << tabInfo(tab.tab).name << ")\n";
         std::size_t tokenWidth = 5, actionWidth = 6;
         for (const KeyMapFileRow& row : tab.rows) {
             tokenWidth = std::max(tokenWidth, row.token.size());
@@ -54,7 +51,8 @@ void showText(const KeyMapFile& file, std::ostream& out) {
         out << "\n";
     }
     if (!file.setup.empty()) {
-        out << mymyLoadString(kTabCaptionIds[kSetupTab]) << " (setup)\n";
+        out << mymyLoadString(tabInfo(kSetupTab).captionId) << " (" << tabInfo(kSetupTab).name
+            << ")\n";
         for (const KeyMapFileSetup& option : file.setup) {
             out << "  " << padded(option.key, 30) << "  " << (option.ticked ? "on" : "off") << "\n";
         }
@@ -65,9 +63,10 @@ void showCsv(const KeyMapFile& file, std::ostream& out) {
     out << "tab,token,action,keys,order,voiced\r\n";
     for (const KeyMapFileTab& tab : file.tabs) {
         for (const KeyMapFileRow& row : tab.rows) {
-            out << kTabNames[tab.tab] << ',' << csvField(row.token) << ',' << csvField(row.action)
-                << ',' << csvField(row.keys) << ',' << (row.voiced ? std::to_string(row.order) : "")
-                << ',' << (row.voiced ? "yes" : "no") << "\r\n";
+            out << tabInfo(tab.tab).name << ',' << csvField(row.token) << ','
+                << csvField(row.action) << ',' << csvField(row.keys) << ','
+                << (row.voiced ? std::to_string(row.order) : "") << ','
+                << (row.voiced ? "yes" : "no") << "\r\n";
         }
     }
     // A setup option is a row whose "voiced" column says whether subscribers are offered it.

@@ -30,8 +30,7 @@ constexpr long kRevertTabStep = 2461;  // "return of all changes on %1"
 
 constexpr std::size_t kHistoryLimit = 500;
 
-// The captions the window gives the tabs and the setup boxes, to name them in a step.
-constexpr long kTabCaptionIds[kTabCount] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
+// The captions the window gives the setup boxes, to name them in a step.
 constexpr long kSetupCaptionIds[kSetupOptionCount] = {
     1197,  // MainGreetings
     1198,  // MainMessageSettings
@@ -532,8 +531,7 @@ std::string KeyMapEditor::stepText(const EditSubject& subject) const {
             break;
     }
     const int tab = subject.tab >= 0 && subject.tab < kTabCount ? subject.tab : 0;
-    return filled(text::kRevertTabStep,
-                  trimBlanks(mymyLoadString(kTabCaptionIds[static_cast<std::size_t>(tab)])));
+    return filled(text::kRevertTabStep, trimBlanks(mymyLoadString(tabInfo(tab).captionId)));
 }
 
 std::string KeyMapEditor::undoText() const {

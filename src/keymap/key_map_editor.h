@@ -15,19 +15,9 @@
 #include "host/script_set.h"
 #include "keymap/key_map_grid.h"
 #include "keymap/setup_options.h"
+#include "keymap/tabs.h"
 
 namespace tessary {
-
-inline constexpr int kGridCount = 6;
-inline constexpr int kTabCount = 7;
-// Tab index = grid index for the key map tabs.
-inline constexpr int kMainMenuTab = 0;
-inline constexpr int kHeaderTab = 1;
-inline constexpr int kBodyTab = 2;
-inline constexpr int kFooterTab = 3;
-inline constexpr int kAfterMessageTab = 4;
-inline constexpr int kGlobalsTab = 5;
-inline constexpr int kSetupTab = 6;
 
 enum class OfferedMenu {
     SelectKeyMap,     // mnuSelectKeyMap

@@ -120,8 +120,11 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     report.run([&] {
         if (host.hostVersion().IsSarvik) {
             editor.setMenuOffered(OfferedMenu::SelectKeyMap, false);
-            editor.setTabOffered(kSetupTab, false);
-            editor.setTabOffered(kGlobalsTab, false);
+            for (const TabInfo& tab : kTabs) {
+                if (!tab.onSarvik) {
+                    editor.setTabOffered(tab.index, false);
+                }
+            }
         } else if (host.bIsVersionGreaterThanOrEqualTo(4, 2, 0, 20)) {
             editor.setMenuOffered(OfferedMenu::SelectKeyMap, true);
             host.setLegacyHost(false);

@@ -50,16 +50,6 @@ namespace tessary {
 
 namespace {
 
-constexpr long kTabCaptionIds[kTabCount] = {
-    kMainMenuTabCaption,     kHeaderTabCaption,  kBodyTabCaption,  kFooterTabCaption,
-    kAfterMessageTabCaption, kGlobalsTabCaption, kSetupTabCaption,
-};
-
-const char* const kDesignTabCaptions[kTabCount] = {
-    "Main Menu",          "Message Header", "Message Body", "Message Footer",
-    "After Message Menu", "Globals",        "Setup",
-};
-
 // The reset and user guide items: name, design caption and the caption in the current language
 // (0: set by the host's offer instead).
 struct MenuItem {
@@ -228,7 +218,7 @@ void frmMain::buildWindow() {
             m_setupPage = new SetupTabPage(m_ctx);
             tabPage = m_setupPage;
         }
-        m_tabCaptions[static_cast<std::size_t>(t)] = QString::fromLatin1(kDesignTabCaptions[t]);
+        m_tabCaptions[static_cast<std::size_t>(t)] = QString::fromLatin1(tabInfo(t).designCaption);
         SSTab1->addTab(tabPage, QString());
     }
     for (int t = 0; t < kTabCount; ++t) {
@@ -600,7 +590,7 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { cmdReview->setText(uiText(review_text::kReviewButton)); });
     for (int t = 0; t < kTabCount; ++t) {
         ignoringFailures([&] {
-            m_tabCaptions[static_cast<std::size_t>(t)] = uiText(kTabCaptionIds[t]);
+            m_tabCaptions[static_cast<std::size_t>(t)] = uiText(tabInfo(t).captionId);
             const int index = SSTab1->indexOf(page(t));
             if (index >= 0) {
                 SSTab1->setTabText(index, m_tabCaptions[static_cast<std::size_t>(t)]);

@@ -40,18 +40,9 @@ namespace tessary {
 
 namespace {
 
-constexpr long kTabDescriptionIds[kGridCount] = {
-    kMainMenuTabDescription, kHeaderTabDescription,       kBodyTabDescription,
-    kFooterTabDescription,   kAfterMessageTabDescription, kGlobalsTabDescription,
-};
-
 // Below the key box: three lines naming what the key collides with. The frames under it move
 // down by as much and the description gives up the room.
 constexpr int kConflictLineRoom = 44;
-constexpr long kTabCaptionIds[kGridCount] = {
-    kMainMenuTabCaption, kHeaderTabCaption,       kBodyTabCaption,
-    kFooterTabCaption,   kAfterMessageTabCaption, kGlobalsTabCaption,
-};
 
 // What the view shows of the grid: the action and its keys. The token and the order stay in the
 // model for the program, never seen, so assistive tools are not given them as cells either.
@@ -298,7 +289,7 @@ void KeyMapTabPage::buildControls() {
 void KeyMapTabPage::applyAccessibleTexts() {
     const KeyMapTabControls& c = m_controls;
     ignoringFailures([&] {
-        c.gridKeyMap->setAccessibleName(uiText(kTabCaptionIds[m_tab]));
+        c.gridKeyMap->setAccessibleName(uiText(tabInfo(m_tab).captionId));
         c.gridKeyMap->setAccessibleDescription(uiText(kGridDescription));
         c.txtKeyAssignment->setAccessibleName(uiText(kKeyMapFrameCaption));
         c.UpDownMenuOrder->setAccessibleName(uiText(kMenuOrderFrameCaption));
@@ -403,7 +394,7 @@ void KeyMapTabPage::applyCaptionTexts() {
     ignoringFailures([&] { c.chkDontVoiceAction->setText(uiText(kDontVoiceCaption)); });
     ignoringFailures([&] { c.labelKeyMap->setTitle(uiText(kKeyMapFrameCaption)); });
     ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
-    ignoringFailures([&] { c.LabelTabDescription->setText(uiText(kTabDescriptionIds[m_tab])); });
+    ignoringFailures([&] { c.LabelTabDescription->setText(uiText(tabInfo(m_tab).descriptionId)); });
     showKeyConflictLine();  // in the words of the language
     ignoringFailures([&] {
         c.subscriberViews->applyTabCaptions();

@@ -52,22 +52,7 @@ inline constexpr long kUsagePurpose = 2567;
 inline constexpr long kUsageHelpOption = 2568;
 inline constexpr long kUsageVersionOption = 2569;
 
-// The tab row, tab index order (Setup last).
-inline constexpr long kMainMenuTabCaption = 1080;
-inline constexpr long kHeaderTabCaption = 1086;
-inline constexpr long kBodyTabCaption = 1084;
-inline constexpr long kFooterTabCaption = 1085;
-inline constexpr long kAfterMessageTabCaption = 1007;
-inline constexpr long kGlobalsTabCaption = 1234;
-inline constexpr long kSetupTabCaption = 1195;
-
-// A key map tab.
-inline constexpr long kMainMenuTabDescription = 1149;
-inline constexpr long kHeaderTabDescription = 1159;
-inline constexpr long kBodyTabDescription = 1157;
-inline constexpr long kFooterTabDescription = 1158;
-inline constexpr long kAfterMessageTabDescription = 1145;
-inline constexpr long kGlobalsTabDescription = 1235;
+// A key map tab (its caption and description are in the table of tabs).
 inline constexpr long kDescriptionFrameCaption = 1004;
 inline constexpr long kMenuOrderFrameCaption = 1083;
 inline constexpr long kDontVoiceCaption = 1029;
