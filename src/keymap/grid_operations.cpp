@@ -10,10 +10,6 @@
 
 namespace tessary {
 
-bool isMenuGrid(int gridIndex) {
-    return gridIndex == kMainMenuTab || gridIndex == kAfterMessageTab || gridIndex == kGlobalsTab;
-}
-
 namespace {
 
 bool voiced(const KeyMapRow& row) {

@@ -27,9 +27,6 @@ void beginGridLoad(KeyMapGrid& grid);
 // then announces the grid as replaced, so that whatever showed its old rows follows.
 void finishLoadedGrid(KeymapContext& ctx, int gridIndex);
 
-// True for the grids whose rows are a spoken menu (0, 4, 5).
-bool isMenuGrid(int gridIndex);
-
 // Puts a changed row of grid 0 to 5 back as stored: its key, its voicing and its place (its rank
 // among the rows both states place, so the rows it passed follow it back), recorded as one undo
 // step; the row stays current. False, and nothing changes, for a row not changed or whose action

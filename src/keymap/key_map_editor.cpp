@@ -46,10 +46,6 @@ bool voiced(const KeyMapRow& row) {
     return trimBlanks(row.Order) != kOrderNotVoiced;
 }
 
-bool isMenuGridIndex(int grid) {
-    return grid == kMainMenuTab || grid == kAfterMessageTab || grid == kGlobalsTab;
-}
-
 // Each row's rank among the rows that count for the place: those both states hold and, on a
 // menu grid, both voice (the others have no place in the spoken menu). -1 for the others.
 std::vector<int> ranks(std::span<const KeyMapRow> rows,
@@ -400,7 +396,7 @@ bool KeyMapEditor::storedSetupTicked(SetupOption option) const {
 std::vector<bool> KeyMapEditor::changedRows(int grid) const {
     const KeyMapGrid& g = this->grid(grid);
     std::vector<bool> out{false};
-    const auto flags = differingRows(g.dataRowsView(), storedRows(grid), isMenuGridIndex(grid));
+    const auto flags = differingRows(g.dataRowsView(), storedRows(grid), isMenuGrid(grid));
     out.insert(out.end(), flags.begin(), flags.end());
     return out;
 }
@@ -411,7 +407,7 @@ bool KeyMapEditor::rowChanged(int grid, int row) const {
 }
 
 bool KeyMapEditor::gridChanged(int grid) const {
-    return !sameRows(this->grid(grid).dataRowsView(), storedRows(grid), isMenuGridIndex(grid));
+    return !sameRows(this->grid(grid).dataRowsView(), storedRows(grid), isMenuGrid(grid));
 }
 
 bool KeyMapEditor::setupChanged(SetupOption option) const {

@@ -29,19 +29,22 @@ struct TabInfo {
     long descriptionId;         // the text beside a key map grid; 0 for the setup tab
     const char* name;           // on the command line and in key map files
     TabKind kind;
+    // A menu: its rows keep the places given in Order (10, 20, 30 ...; 99999 not voiced).
+    bool menu;
     // The first edition offers every tab (the setup tab only from server 4.3.0.15 on); the
     // second edition only those marked.
     bool onSarvik;
 };
 
 inline constexpr std::array<TabInfo, kTabCount> kTabs = {{
-    {kMainMenuTab, 1080, "Main Menu", 1149, "main", TabKind::Grid, true},
-    {kHeaderTab, 1086, "Message Header", 1159, "header", TabKind::Grid, true},
-    {kBodyTab, 1084, "Message Body", 1157, "body", TabKind::Grid, true},
-    {kFooterTab, 1085, "Message Footer", 1158, "footer", TabKind::Grid, true},
-    {kAfterMessageTab, 1007, "After Message Menu", 1145, "after-message", TabKind::Grid, true},
-    {kGlobalsTab, 1234, "Globals", 1235, "globals", TabKind::Grid, false},
-    {kSetupTab, 1195, "Setup", 0, "setup", TabKind::Setup, false},
+    {kMainMenuTab, 1080, "Main Menu", 1149, "main", TabKind::Grid, true, true},
+    {kHeaderTab, 1086, "Message Header", 1159, "header", TabKind::Grid, false, true},
+    {kBodyTab, 1084, "Message Body", 1157, "body", TabKind::Grid, false, true},
+    {kFooterTab, 1085, "Message Footer", 1158, "footer", TabKind::Grid, false, true},
+    {kAfterMessageTab, 1007, "After Message Menu", 1145, "after-message", TabKind::Grid, true,
+     true},
+    {kGlobalsTab, 1234, "Globals", 1235, "globals", TabKind::Grid, true, false},
+    {kSetupTab, 1195, "Setup", 0, "setup", TabKind::Setup, false, false},
 }};
 
 namespace tab_table {
@@ -71,8 +74,9 @@ constexpr const TabInfo& tabInfo(int tab) {
     return kTabs.at(static_cast<std::size_t>(tab));
 }
 
-constexpr bool isGridTab(int tab) {
-    return tab >= 0 && tab < kTabCount && tabInfo(tab).kind == TabKind::Grid;
+// True for the grids whose rows are a menu (main, after-message, globals).
+constexpr bool isMenuGrid(int gridIndex) {
+    return gridIndex >= 0 && gridIndex < kTabCount && tabInfo(gridIndex).menu;
 }
 
 }  // namespace tessary
