@@ -111,10 +111,12 @@ bool parseManifest(const std::string& text, Manifest& m) {
     m.conversation = std::atoi(lines[2].c_str() + 13);
     for (std::size_t i = 3; i + 1 < lines.size(); ++i) {
         const std::string& line = lines[i];
-        if (line.rfind("file ", 0) != 0 || line.size() < 5 + 64 + 2 || line[5 + 64] != ' ') {
+        const std::size_t blank = line.find(' ', 5);
+        if (line.rfind("file ", 0) != 0 || blank == std::string::npos || blank == 5 ||
+            blank + 1 >= line.size()) {
             return false;
         }
-        m.files.emplace_back(line.substr(5 + 64 + 1), line.substr(5, 64));
+        m.files.emplace_back(line.substr(blank + 1), line.substr(5, blank - 5));
     }
     return !m.files.empty();
 }
@@ -152,7 +154,7 @@ SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int 
             return plan;
         }
         std::string bytes;
-        if (!readBytes(backup + name, bytes) || sha256Hex(bytes) != digest) {
+        if (!readBytes(backup + name, bytes) || quickDigest(bytes) != digest) {
             plan.refusal = mymyLoadString(kFileMismatch) + backup + name;
             plan.names = found;
             return plan;
@@ -220,7 +222,7 @@ std::string backupManifest(const std::string& scriptFolder, int conversation,
     m.folder = bareFolder(scriptFolder);
     m.conversation = conversation;
     for (const auto& [name, bytes] : copies) {
-        m.files.emplace_back(name, sha256Hex(bytes));
+        m.files.emplace_back(name, quickDigest(bytes));
     }
     return manifestText(m);
 }
@@ -299,7 +301,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     manifest.folder = bareFolder(serverScriptFolder(ctx));
     manifest.conversation = conversation;
     for (const FileWrite& copy : copies) {
-        manifest.files.emplace_back(fileNamePart(copy.path), sha256Hex(*copy.bytes));
+        manifest.files.emplace_back(fileNamePart(copy.path), quickDigest(*copy.bytes));
     }
     const std::string manifestBytes = manifestText(manifest);
     if (whole) {
