@@ -193,14 +193,6 @@ bool parseJournal(const std::string& text,
 
 namespace {
 
-// A folder as the journal and its scope spell it, without the separators at its end.
-std::string bareFolder(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == pathSeparator().back())) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 bool ownedByUs(const FileStatus& status) {
     const long long me = fileOwnerOfThisProcess();
     return me < 0 || status.owner < 0 || status.owner == me;
@@ -218,7 +210,7 @@ std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
                          const std::string& target, Rename& rename) {
     FileSystem& fs = fileSystem();
     const std::string name = fileNamePart(target);
-    if (bareFolder(folderPart(target)) != bareFolder(scope.folder)) {
+    if (folderWithoutSeparator(folderPart(target)) != folderWithoutSeparator(scope.folder)) {
         return target + " is not in " + scope.folder;
     }
     if (std::none_of(scope.names.begin(), scope.names.end(),

@@ -35,6 +35,15 @@ WriteResult withContext(WriteResult r, const std::string& prefix) {
 
 }  // namespace
 
+std::string folderWithoutSeparator(std::string folder) {
+    const auto separator = [](char c) { return c == '/' || c == pathSeparator().back(); };
+    while (folder.size() > 1 && separator(folder.back()) &&
+           !(folder.size() == 3 && folder[1] == ':')) {
+        folder.pop_back();
+    }
+    return folder;
+}
+
 FileSystem& fileSystem() {
     return g_fileSystem ? *g_fileSystem : systemFileSystem();
 }

@@ -13,6 +13,9 @@ const std::string& pathSeparator();
 // a + separator + b, without doubling a separator that a already ends with.
 std::string joinPath(const std::string& folder, const std::string& name);
 std::string fileNamePart(const std::string& path);
+// A folder's path without the separators ("/" and the platform's) at its end, except where they
+// make a root ("/", "C:\"): two spellings of one folder compare equal so.
+std::string folderWithoutSeparator(std::string folder);
 std::string folderPart(const std::string& path);
 
 // A file the system names (script, template, library, help file) as the Windows host finds it: the

@@ -60,14 +60,6 @@ bool isSeparator(char c) {
     return c == '\\' || c == '/';
 }
 
-// A folder's path without the separators at its end, except where they make a root ("C:\", "\").
-std::string withoutTrailingSeparators(std::string p) {
-    while (p.size() > 1 && isSeparator(p.back()) && !(p.size() == 3 && p[1] == ':')) {
-        p.pop_back();
-    }
-    return p;
-}
-
 bool writeAll(HANDLE file, const std::string& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -279,7 +271,7 @@ public:
     WriteResult syncFolder(const std::string&) override { return {}; }
 
     WriteResult createFolder(const std::string& path) override {
-        const std::wstring wide = systemPath(withoutTrailingSeparators(path));
+        const std::wstring wide = systemPath(folderWithoutSeparator(path));
         if (wide.empty()) {
             return path.empty() ? WriteResult::failure(FileError::BadName, "no folder name")
                                 : kNotUtf8;
@@ -388,7 +380,7 @@ bool fileExists(const std::string& path) {
 }
 
 bool folderExists(const std::string& path) {
-    const DWORD attributes = attributesOf(withoutTrailingSeparators(path));
+    const DWORD attributes = attributesOf(folderWithoutSeparator(path));
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

@@ -101,6 +101,21 @@ int locateProgram(const std::string& name, std::string& path) {
 
 // The watched programs: our own children, so that their exit status can be had; each is reaped
 // by pollEnded() once it has ended.
+// In the child: into `folder` when given, then the program; what failed is written to `errorPipe`
+// for the parent to tell.
+[[noreturn]] void execInChild(const std::string& program, std::vector<char*>& argv,
+                              const char* folder, int errorPipe) {
+    int e = 0;
+    if (folder && ::chdir(folder) != 0) {
+        e = errno;
+    } else {
+        ::execv(program.c_str(), argv.data());
+        e = errno;
+    }
+    [[maybe_unused]] ssize_t w = ::write(errorPipe, &e, sizeof e);
+    ::_exit(127);
+}
+
 std::map<pid_t, std::function<void(int)>>& watchedPrograms() {
     static std::map<pid_t, std::function<void(int)>> watched;
     return watched;
@@ -161,15 +176,7 @@ ProcessLauncher::Handle startWatched(const StartRequest& request, const std::str
     if (child == 0) {
         ::close(execPipe[0]);
         ::setsid();
-        int e = 0;
-        if (folder && ::chdir(folder) != 0) {
-            e = errno;
-        } else {
-            ::execv(program.c_str(), argv.data());
-            e = errno;
-        }
-        [[maybe_unused]] ssize_t w = ::write(execPipe[1], &e, sizeof e);
-        ::_exit(127);
+        execInChild(program, argv, folder, execPipe[1]);
     }
     ::close(execPipe[1]);
     int execError = 0;
@@ -255,15 +262,7 @@ ProcessLauncher::Handle SystemProcessLauncher::start(const StartRequest& request
         pid_t grandchild = ::fork();
         if (grandchild == 0) {
             ::close(pidPipe[1]);
-            int e = 0;
-            if (folder && ::chdir(folder) != 0) {
-                e = errno;
-            } else {
-                ::execv(program.c_str(), argv.data());
-                e = errno;
-            }
-            [[maybe_unused]] ssize_t w = ::write(execPipe[1], &e, sizeof e);
-            ::_exit(127);
+            execInChild(program, argv, folder, execPipe[1]);
         }
         [[maybe_unused]] ssize_t w = ::write(pidPipe[1], &grandchild, sizeof grandchild);
         ::_exit(grandchild < 0 ? 1 : 0);

@@ -69,13 +69,6 @@ constexpr long kFileMismatch = 2626;       // "a file does not match its manifes
 
 constexpr const char* kManifestHeader = "Tessary backup set 1";
 
-std::string bareFolder(std::string folder) {
-    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == pathSeparator().back())) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 struct Manifest {
     std::string folder;
     int conversation = 0;
@@ -142,7 +135,7 @@ SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int 
         plan.refusal = mymyLoadString(kNoManifest);
         return plan;
     }
-    if (bareFolder(m.folder) != bareFolder(scriptFolder)) {
+    if (folderWithoutSeparator(m.folder) != folderWithoutSeparator(scriptFolder)) {
         plan.refusal = mymyLoadString(kOtherServer) + m.folder;
         return plan;
     }
@@ -219,7 +212,7 @@ std::string backupManifestPath(const std::string& backupFolder, int conversation
 std::string backupManifest(const std::string& scriptFolder, int conversation,
                            const std::vector<std::pair<std::string, std::string>>& copies) {
     Manifest m;
-    m.folder = bareFolder(scriptFolder);
+    m.folder = folderWithoutSeparator(scriptFolder);
     m.conversation = conversation;
     for (const auto& [name, bytes] : copies) {
         m.files.emplace_back(name, quickDigest(bytes));
@@ -298,7 +291,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     // A set with a script that could not be read has no manifest: it cannot be restored whole.
     const bool whole = copies.size() == backedUp.size();
     Manifest manifest;
-    manifest.folder = bareFolder(serverScriptFolder(ctx));
+    manifest.folder = folderWithoutSeparator(serverScriptFolder(ctx));
     manifest.conversation = conversation;
     for (const FileWrite& copy : copies) {
         manifest.files.emplace_back(fileNamePart(copy.path), quickDigest(*copy.bytes));

@@ -73,27 +73,12 @@ private:
     std::vector<std::function<void(KeyDocumentWriter&)>> m_calls;
 };
 
-std::string withoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 // The HTML document could not be shown: the save itself went through, which the message says
 // first, so that it does not read as a failed save.
 void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, const std::string& html,
                          const StartRequest& request, const std::string& error) {
     ctx.dialogs.warn(mymyLoadString(kSaved) + "\r\n" + mymyLoadString(kCannotOpenHtml) + html +
                      "\r\n" + startFailureReason(launcher, request.argv.front(), error));
-}
-
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += (out.empty() ? "" : ", ") + name;
-    }
-    return out;
 }
 
 // The closing message says what this save wrote: the HTML document is offered only when it was
@@ -198,7 +183,7 @@ void warnUnwritableScripts(FormContext& ctx) {
 
 DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* launcher) {
     DocumentContext dc;
-    dc.appFolder = withoutTrailingSeparator(ctx.programFolder);
+    dc.appFolder = folderWithoutSeparator(ctx.programFolder);
     dc.xmlPath = ctx.editor.xmlKeyMapPath().empty() ? xmlKeyMapPath(dc.appFolder)
                                                     : ctx.editor.xmlKeyMapPath();
     dc.conversation = ctx.editor.selectedConversation();
@@ -334,7 +319,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
         std::string message = scriptWriteFailureText(problem->path, problem->reason, problem->code);
         if (!problem->notRestored.empty()) {
-            message += "\r\n" + mymyLoadString(kNotRestored) + joined(problem->notRestored);
+            message += "\r\n" + mymyLoadString(kNotRestored) + joinedPaths(problem->notRestored);
         }
         stopped(SaveOutcome::WriteFailed);
         ctx.dialogs.fail(message);

@@ -22,21 +22,6 @@ constexpr long kJournalHowToFinish = 2620;  // "Save again, or open the window .
 
 constexpr int kConversations = 3;
 
-std::string joined(const std::vector<std::string>& names) {
-    std::string out;
-    for (const std::string& name : names) {
-        out += (out.empty() ? "" : ", ") + name;
-    }
-    return out;
-}
-
-std::string withoutTrailingSeparator(std::string folder) {
-    while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
-        folder.pop_back();
-    }
-    return folder;
-}
-
 // One journal: completed, or in a read-only context only looked at. False when it could not be
 // completed.
 bool settleJournal(FormContext& ctx, const JournalScope& journal) {
@@ -62,12 +47,20 @@ bool settleJournal(FormContext& ctx, const JournalScope& journal) {
         return false;
     }
     if (repair.found && !repair.replaced.empty()) {
-        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joined(repair.replaced));
+        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joinedPaths(repair.replaced));
     }
     return true;
 }
 
 }  // namespace
+
+std::string joinedPaths(const std::vector<std::string>& paths) {
+    std::string out;
+    for (const std::string& path : paths) {
+        out += (out.empty() ? "" : ", ") + path;
+    }
+    return out;
+}
 
 std::string serverScriptFolder(FormContext& ctx) {
     const std::string& menu = ctx.editor.scriptSet().menuScript;
@@ -92,7 +85,7 @@ JournalScope serverJournal(const std::string& scriptFolder) {
 
 JournalScope legacyJournal(const FormContext& ctx, const std::string& scriptFolder) {
     JournalScope scope = serverJournal(scriptFolder);
-    scope.path = joinPath(withoutTrailingSeparator(ctx.programFolder), kJournalName);
+    scope.path = joinPath(folderWithoutSeparator(ctx.programFolder), kJournalName);
     return scope;
 }
 
@@ -101,7 +94,7 @@ std::string saveJournalPath(FormContext& ctx) {
 }
 
 bool lockServer(FormContext& ctx, ServerLock& lock, const std::string& scriptFolder) {
-    const WriteResult r = lock.acquire(withoutTrailingSeparator(scriptFolder), ctx.lockWait);
+    const WriteResult r = lock.acquire(folderWithoutSeparator(scriptFolder), ctx.lockWait);
     if (r) {
         return true;
     }
@@ -125,7 +118,7 @@ bool lockServerAndProgramFolder(FormContext& ctx, ServerLock& server, ServerLock
     if (!lockServer(ctx, server, scriptFolder)) {
         return false;
     }
-    if (withoutTrailingSeparator(ctx.programFolder) == withoutTrailingSeparator(scriptFolder)) {
+    if (folderWithoutSeparator(ctx.programFolder) == folderWithoutSeparator(scriptFolder)) {
         return true;
     }
     if (!lockServer(ctx, program, ctx.programFolder)) {
@@ -134,7 +127,7 @@ bool lockServerAndProgramFolder(FormContext& ctx, ServerLock& server, ServerLock
     }
     // Temporary files of documents and backups that a save cut short left: no other writer of
     // this folder runs now.
-    removeStaleTemporaryFiles(withoutTrailingSeparator(ctx.programFolder));
+    removeStaleTemporaryFiles(folderWithoutSeparator(ctx.programFolder));
     return true;
 }
 
@@ -209,7 +202,7 @@ std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
 }
 
 std::string changedSinceLoadText(const std::vector<std::string>& paths) {
-    return mymyLoadString(kChangedSinceLoad) + joined(paths);
+    return mymyLoadString(kChangedSinceLoad) + joinedPaths(paths);
 }
 
 }  // namespace tessary

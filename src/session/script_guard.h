@@ -61,6 +61,9 @@ std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
 // The same against the disk as it is now, for the review of a save.
 std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx);
 
+// Paths for a message, one after the other.
+std::string joinedPaths(const std::vector<std::string>& paths);
+
 // The text of a refusal because the scripts changed since the load.
 std::string changedSinceLoadText(const std::vector<std::string>& paths);
 

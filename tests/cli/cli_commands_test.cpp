@@ -28,18 +28,6 @@ namespace {
 constexpr const char* kMenuScript = "Macros_MenuAlternate_Custom.cdh";
 constexpr const char* kMessageScript = "SubMsgPlay_Alternate_Custom.cde";
 
-void spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The menu script of the sample with one more line in its [MACROS] section.
 std::string withMacro(const std::string& script, const std::string& line) {
     std::string out = script;

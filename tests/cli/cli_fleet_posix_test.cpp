@@ -21,18 +21,6 @@ using nlohmann::json;
 
 constexpr const char* kMenu2 = "Macros_MenuAlternate_Custom2.cdh";
 
-void spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 std::string withKey(std::string script, const std::string& key, const std::string& keys) {
     const std::string start = "\r\n" + key + "= \"";
     const auto at = script.find(start);

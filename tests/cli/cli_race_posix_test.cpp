@@ -31,15 +31,6 @@ bool holds(const std::string& script, const std::string& line) {
     return script.find("\r\n" + line + "\r\n") != std::string::npos;
 }
 
-void put(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // Each side changes a key in the menu script and one in the message script, with values new in
 // every round: a winner's two values are both on disk (the set is whole), a loser's neither, and
 // a loser says why with the status of a lock held or of scripts changed since its load. A command
@@ -145,11 +136,11 @@ TEST(PlantedJournal, TheNextStartOfTheCommandLineFollowsNoneOfIt) {
         for (const std::string& where :
              {journal, joinPath(server->programFolder(), "Tessary.journal")}) {
             SCOPED_TRACE(std::string(c.name) + " in " + where);
-            put(source, "planted");
-            put(victim, "victim");
-            put(tmp, "planted menu");
-            put(folder + ".notes.txt.tmp-abcdef", "planted notes");
-            put(where, c.text);
+            spill(source, "planted");
+            spill(victim, "victim");
+            spill(tmp, "planted menu");
+            spill(folder + ".notes.txt.tmp-abcdef", "planted notes");
+            spill(where, c.text);
             // Only root can give a file to another user; others try the rest.
             if (c.foreignOwner && (::geteuid() != 0 || ::chown(where.c_str(), 65534, 65534) != 0)) {
                 fs::remove(where);
@@ -158,8 +149,8 @@ TEST(PlantedJournal, TheNextStartOfTheCommandLineFollowsNoneOfIt) {
             const auto before = server->files();
             const ProgramRun run = server->run({"check"});
             EXPECT_LE(run.status, 1) << run.err;
-            EXPECT_EQ(bytesOf(victim), "victim");
-            EXPECT_EQ(bytesOf(source), "planted");
+            EXPECT_EQ(slurp(victim), "victim");
+            EXPECT_EQ(slurp(source), "planted");
             EXPECT_EQ(server->files(), before);
             fs::remove(where);
         }
@@ -167,8 +158,8 @@ TEST(PlantedJournal, TheNextStartOfTheCommandLineFollowsNoneOfIt) {
     fs::remove(tmp);
     fs::remove(folder + ".notes.txt.tmp-abcdef");
     // A whole journal of ours: a command that only reads completes nothing and says so.
-    put(tmp, server->readScript(kMenu) + "; completed\r\n");
-    put(journal, journalText({{tmp, folder + kMenu}}));
+    spill(tmp, server->readScript(kMenu) + "; completed\r\n");
+    spill(journal, journalText({{tmp, folder + kMenu}}));
     ::chmod(journal.c_str(), 0600);
     const auto before = server->files();
     const ProgramRun look = server->run({"check"});

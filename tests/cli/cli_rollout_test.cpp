@@ -21,18 +21,6 @@ using nlohmann::json;
 
 constexpr const char* kMenuScript = "Macros_MenuAlternate_Custom.cdh";
 
-void spill(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
-
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 // The script with one macro's value replaced.
 std::string withValue(std::string script, const std::string& key, const std::string& value) {
     const std::string start = "\r\n" + key + "=";

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 
 namespace tessary::test {
 
-namespace {
-
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
@@ -32,6 +30,8 @@ void spill(const fs::path& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
 }
+
+namespace {
 
 #ifdef _WIN32
 // The Wine or Windows registry tool, for the keys of an installation.

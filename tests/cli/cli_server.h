@@ -4,6 +4,7 @@
 // On Linux the program reads the installation's registry export (--registry); on Windows the
 // installation's keys are imported into the system registry for the fixture's life.
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,10 @@ private:
     std::string m_registryFile;
     bool m_registryImported = false;
 };
+
+// A whole file's bytes, and a file made of them.
+std::string slurp(const std::filesystem::path& path);
+void spill(const std::filesystem::path& path, const std::string& bytes);
 
 // The command line program of this build.
 std::string cliProgram();

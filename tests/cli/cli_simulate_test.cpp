@@ -14,13 +14,6 @@
 namespace tessary::test {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
 class Simulate : public ::testing::Test {
 protected:
     void SetUp() override { server = CliServer::sample(); }
