@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 #include <memory>
 #include <ostream>
 #include <set>
 #include <string>
 
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "platform/files.h"
 #include "platform/language_library.h"
@@ -64,12 +66,19 @@ protected:
     std::shared_ptr<LanguageLibrary> library;
 };
 
-TEST_P(DemoTranslation, HoldsEveryIdOfTheBuiltInTableAndNoOther) {
-    for (const BuiltinStringEntry& entry : builtinEntries()) {
-        EXPECT_FALSE(text(*library, entry.id).empty()) << "id " << entry.id;
+// The code asks for texts by their names only: each named id needs its English text and its
+// translation, and a library's id that no name gives is a text nothing shows.
+TEST_P(DemoTranslation, HoldsEveryNamedIdAndNoOther) {
+    const std::set<long> named(std::begin(ids::kAllNamed), std::end(ids::kAllNamed));
+    EXPECT_EQ(named.size(), builtinEntries().size()) << "a row of the English table has no name";
+    for (long id : named) {
+        EXPECT_FALSE(builtinView(id).empty()) << "id " << id;
+        EXPECT_FALSE(text(*library, id).empty()) << "id " << id;
     }
-    for (long id : {999L, 1218L, 1238L}) {
-        EXPECT_EQ(text(*library, id), "") << "id " << id;
+    for (long id = *named.begin() - 1; id <= *named.rbegin() + 1; ++id) {
+        if (!named.count(id)) {
+            EXPECT_EQ(text(*library, id), "") << "id " << id;
+        }
     }
 }
 
