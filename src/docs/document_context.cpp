@@ -1,5 +1,6 @@
 #include "docs/document_context.h"
 
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
@@ -7,18 +8,14 @@
 
 namespace tessary {
 
-namespace {
-constexpr long kErrorPrefixId = 1035;  // "Error "
-}
-
 std::string DocumentContext::text(long id) const {
     return loadString ? loadString(id) : builtinText(id);
 }
 
 void DocumentContext::reportFailure(long number, const std::string& description,
                                     const std::string& procedure) const {
-    inform(
-        failureText(text(kErrorPrefixId), number, description, procedure, Owner::form("frmMain")));
+    inform(failureText(text(ids::kErrorNumberPrefix), number, description, procedure,
+                       Owner::form("frmMain")));
 }
 
 void DocumentContext::inform(const std::string& message) const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "docs/task_labels.h"
+#include "i18n/string_ids.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
@@ -13,7 +14,6 @@ namespace tessary {
 
 namespace {
 
-constexpr long kTemplateMissingId = 1146;
 constexpr const char* kConversationNamePlaceholder = "%CONV_NAME%";
 constexpr const char* kLineEnd = "\r\n";
 
@@ -140,7 +140,7 @@ void KeyDocumentWriter::CopyHTMLTemplate() {
     m_html.changedBy = "CopyHTMLTemplate";
     const std::string templatePath = m_context.appFolder + htmlTemplateName(m_context);
     if (!fileExists(templatePath)) {
-        m_context.inform(m_context.text(kTemplateMissingId));
+        m_context.inform(m_context.text(ids::kTemplateMissing));
         return;
     }
     std::string bytes;

@@ -44,8 +44,8 @@ public:
     // never has new sections added to it.
     void DeleteXMLDocument();
     // Starts the HTML document from the template; the old document is replaced at flush(). A
-    // missing template is reported (string 1146) and leaves no HTML document (the old one is
-    // removed at flush()), which also keeps the XML document from being written. Other failures
+    // missing template is reported (ids::kTemplateMissing) and leaves no HTML document (the old one
+    // is removed at flush()), which also keeps the XML document from being written. Other failures
     // are thrown to the caller (Failure), which reports them.
     void CopyHTMLTemplate();
     // Adds one action to both documents; keys as written to the script (quotes are dropped).

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "i18n/string_ids.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -21,7 +22,6 @@ constexpr StoredKeyMapItem kStoredKeyMaps[] = {
 };
 // clang-format on
 
-constexpr long kGeneratorMissing = 2059;  // "The PDF user guide generator is not installed: ..."
 constexpr const char* kGeneratorClass = "Foldwise.class";
 constexpr const char* kPdfLibrary = "itext-1.3.jar";
 
@@ -84,7 +84,7 @@ void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xm
     // The generator is not ours and often not installed; Java would fail to find it where
     // nobody sees it, so the administrator learns here where it belongs.
     if (!pdfGeneratorInstalled(context.appFolder)) {
-        context.inform(context.text(kGeneratorMissing) + generatorFolder(context.appFolder));
+        context.inform(context.text(ids::kGeneratorMissing) + generatorFolder(context.appFolder));
         return;
     }
     const std::string outputFolder = generatorFolder(context.appFolder) + pathSeparator() + "PDF";

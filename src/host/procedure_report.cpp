@@ -1,12 +1,9 @@
 #include "host/procedure_report.h"
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 
 namespace tessary {
-
-namespace {
-constexpr long kErrorPrefixId = 1035;  // "Error "
-}
 
 ProcedureReport ProcedureReport::withStringPrefix(Dialogs& dialogs, long prefixId,
                                                   std::string procedure, Owner owner) {
@@ -19,7 +16,8 @@ ProcedureReport ProcedureReport::withFixedPrefix(Dialogs& dialogs, std::string p
 }
 
 ProcedureReport ProcedureReport::ofMainWindow(Dialogs& dialogs, std::string procedure) {
-    return withStringPrefix(dialogs, kErrorPrefixId, std::move(procedure), Owner::form("frmMain"));
+    return withStringPrefix(dialogs, ids::kErrorNumberPrefix, std::move(procedure),
+                            Owner::form("frmMain"));
 }
 
 std::string ProcedureReport::text(const Failure& failure) const {

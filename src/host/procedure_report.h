@@ -18,7 +18,7 @@ public:
     // A fixed prefix such as "Error " or "(error):".
     static ProcedureReport withFixedPrefix(Dialogs& dialogs, std::string prefix,
                                            std::string procedure, Owner owner);
-    // The usual one: string 1035 ("Error ") and "of Form frmMain".
+    // The usual one: ids::kErrorNumberPrefix ("Error ") and "of Form frmMain".
     static ProcedureReport ofMainWindow(Dialogs& dialogs, std::string procedure);
 
     // Runs one statement. A failure is shown and false returned; the caller goes on.

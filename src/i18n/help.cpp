@@ -5,6 +5,7 @@
 
 #include "i18n/localize.h"
 #include "i18n/start_failure.h"
+#include "i18n/string_ids.h"
 #include "platform/failure.h"
 #include "platform/files.h"
 
@@ -15,8 +16,6 @@ namespace {
 // Help files are named after the program itself, whatever its file is called.
 constexpr const char* kHelpFileStem = "Tessary";
 constexpr const char* kEnglishCode = "ENU";
-constexpr long kCannotShowHelp = 2057;      // "Cannot show the help file "
-constexpr long kHtmlHelpDidNotOpen = 2058;  // "The HTML Help viewer did not open it."
 
 std::string helpFile(const std::string& folder, const std::string& suffix) {
     return joinPath(folder, std::string(kHelpFileStem) + suffix + "." + kHelpFileExtension);
@@ -103,7 +102,7 @@ std::string showCHMHelp(HelpViewer& help, const std::string& file, std::optional
                                                     static_cast<std::uint32_t>(*contextId))
                           : help.htmlHelp->htmlHelp(help.owner, file, kHelpDisplayTopic, 0);
         });
-        return help.hHelpWindow != 0 ? std::string() : mymyLoadString(kHtmlHelpDidNotOpen);
+        return help.hHelpWindow != 0 ? std::string() : mymyLoadString(ids::kHtmlHelpDidNotOpen);
     }
     StartRequest request;
     request.argv = helpViewerCommand(help.program, file, contextId);
@@ -134,7 +133,7 @@ void mnuHelp_Click(HelpViewer& help, Dialogs& dialogs) {
     std::string file;
     ignoringFailures([&] { file = getHelpFileName(); });
     const auto warn = [&dialogs, file](const std::string& problem) {
-        dialogs.warn(mymyLoadString(kCannotShowHelp) + file + "\r\n" + problem);
+        dialogs.warn(mymyLoadString(ids::kCannotShowHelp) + file + "\r\n" + problem);
     };
     const std::string problem = showCHMHelp(help, file, std::nullopt, warn);
     if (!problem.empty()) {

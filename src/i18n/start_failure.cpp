@@ -3,24 +3,17 @@
 #include <vector>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/process.h"
 
 namespace tessary {
 
-namespace {
-
-constexpr long kNoProgram = 2055;      // "No program to open it was found: "
-constexpr long kProgramFailed = 2056;  // "The program to open it failed to start: "
-constexpr long kOpenerFailed = 3050;   // "The program to open it could not show it: "
-
-}  // namespace
-
 std::string startFailureReason(const ProcessLauncher& launcher, const std::string& program,
                                const std::string& error) {
     if (!launcher.findsProgram(program)) {
-        return mymyLoadString(kNoProgram) + program;
+        return mymyLoadString(ids::kNoProgram) + program;
     }
-    std::string reason = mymyLoadString(kProgramFailed) + program;
+    std::string reason = mymyLoadString(ids::kProgramFailed) + program;
     if (!error.empty()) {
         reason += " (" + error + ")";
     }
@@ -28,7 +21,7 @@ std::string startFailureReason(const ProcessLauncher& launcher, const std::strin
 }
 
 std::string openerEndReason(const std::string& program, int exitCode) {
-    return mymyLoadString(kOpenerFailed) + program + " (" + std::to_string(exitCode) + ")";
+    return mymyLoadString(ids::kOpenerFailed) + program + " (" + std::to_string(exitCode) + ")";
 }
 
 bool openerExitTells(const std::string& program) {

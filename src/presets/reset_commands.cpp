@@ -5,6 +5,7 @@
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "keymap/loaders.h"
 #include "keymap/setup_options.h"
@@ -29,7 +30,7 @@ enum class Closing { DisplayLanguage, BuiltinEnglish };
 
 struct ResetRecipe {
     const char* procedure;
-    const char* errorPrefix;  // nullptr: the usual one, string 1035 ("Error ")
+    const char* errorPrefix;  // nullptr: the usual one, ids::kErrorNumberPrefix ("Error ")
     void (*mainMenu)(KeymapContext&);
     Source source;
     const char* script;  // file name for the script sources
@@ -38,12 +39,12 @@ struct ResetRecipe {
 };
 
 // clang-format off
-constexpr ResetRecipe kStandard{"ResetKeysToDefault_Standard", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::StandardTables, nullptr, 1170, Closing::DisplayLanguage};
-constexpr ResetRecipe kOptional1{"ResetKeysToDefault_Optional1", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::HostScript, kOptional1Script, 1176, Closing::BuiltinEnglish};
-constexpr ResetRecipe kAlternateN{"ResetKeysToDefault_AlternateN", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::HostScript, kAlternateNScript, 1179, Closing::BuiltinEnglish};
-constexpr ResetRecipe kAlternateS{"ResetKeysToDefault_AlternateS", nullptr, ResetMainMenuKeyMapInfo_AlternateS, Source::HostScript, kAlternateSScript, 1178, Closing::BuiltinEnglish};
-constexpr ResetRecipe kAlternateX{"ResetKeysToDefault_AlternateX", nullptr, ResetMainMenuKeyMapInfo_AlternateX, Source::HostScript, kAlternateXScript, 1177, Closing::BuiltinEnglish};
-constexpr ResetRecipe kInternal{"ResetKeysToDefault_InternalQuenmar", "(error) ", ResetMainMenuKeyMapInfo_Standard, Source::ProgramScript, kInternalScript, 1215, Closing::DisplayLanguage};
+constexpr ResetRecipe kStandard{"ResetKeysToDefault_Standard", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::StandardTables, nullptr, ids::kResetToStandardDone, Closing::DisplayLanguage};
+constexpr ResetRecipe kOptional1{"ResetKeysToDefault_Optional1", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::HostScript, kOptional1Script, ids::kResetToOptional1Done, Closing::BuiltinEnglish};
+constexpr ResetRecipe kAlternateN{"ResetKeysToDefault_AlternateN", nullptr, ResetMainMenuKeyMapInfo_Standard, Source::HostScript, kAlternateNScript, ids::kResetToAlternateNDone, Closing::BuiltinEnglish};
+constexpr ResetRecipe kAlternateS{"ResetKeysToDefault_AlternateS", nullptr, ResetMainMenuKeyMapInfo_AlternateS, Source::HostScript, kAlternateSScript, ids::kResetToAlternateSDone, Closing::BuiltinEnglish};
+constexpr ResetRecipe kAlternateX{"ResetKeysToDefault_AlternateX", nullptr, ResetMainMenuKeyMapInfo_AlternateX, Source::HostScript, kAlternateXScript, ids::kResetToAlternateXDone, Closing::BuiltinEnglish};
+constexpr ResetRecipe kInternal{"ResetKeysToDefault_InternalQuenmar", "(error) ", ResetMainMenuKeyMapInfo_Standard, Source::ProgramScript, kInternalScript, ids::kResetToInternalDone, Closing::DisplayLanguage};
 // clang-format on
 
 // Ticked by every reset, in this order.

@@ -105,23 +105,23 @@ TEST_P(DemoTranslation, KeepsTheBlanksTheProgramJoinsTextWith) {
         long id;
         const char* use;
     } joined[] = {
-        {1009, "\" 1.0\" + text + \" 47\" in the About box"},
-        {1012, "text + missing path"},
-        {1030, "text + duplicate key (after message menu)"},
-        {1031, "text + duplicate key (main menu)"},
-        {1032, "text + duplicate key (message body)"},
-        {1033, "text + duplicate key (message footer)"},
-        {1034, "text + duplicate key (message header)"},
-        {1035, "text + failure number"},
-        {1175, "count + text after a restore"},
-        {1231, "text + duplicate key (globals)"},
-        {2050, "text + registry export path"},
-        {2052, "text + the system's reason"},
-        {2054, "text + HTML document path"},
-        {2055, "text + program name"},
-        {2056, "text + program name and reason"},
-        {2057, "text + help file path"},
-        {2059, "text + generator folder"},
+        {ids::kBuildWord, "\" 1.0\" + text + \" 47\" in the About box"},
+        {ids::kCannotFind, "text + missing path"},
+        {ids::kDuplicateAfterMessageMenu, "text + duplicate key (after message menu)"},
+        {ids::kDuplicateMainMenu, "text + duplicate key (main menu)"},
+        {ids::kDuplicateBodyMenu, "text + duplicate key (message body)"},
+        {ids::kDuplicateFooterMenu, "text + duplicate key (message footer)"},
+        {ids::kDuplicateHeaderMenu, "text + duplicate key (message header)"},
+        {ids::kErrorNumberPrefix, "text + failure number"},
+        {ids::kFilesRestored, "count + text after a restore"},
+        {ids::kDuplicateGlobals, "text + duplicate key (globals)"},
+        {ids::kCannotReadRegistry, "text + registry export path"},
+        {ids::kRegistryUnreadable, "text + the system's reason"},
+        {ids::kCannotOpenHtml, "text + HTML document path"},
+        {ids::kNoProgram, "text + program name"},
+        {ids::kProgramFailed, "text + program name and reason"},
+        {ids::kCannotShowHelp, "text + help file path"},
+        {ids::kGeneratorMissing, "text + generator folder"},
     };
     for (const auto& row : joined) {
         const std::string english = builtinText(row.id);
@@ -154,7 +154,7 @@ TEST_P(DemoTranslation, KeepsThePlaceholdersOfEachText) {
 // Save and Exit are buttons side by side: each needs its own Alt key.
 TEST_P(DemoTranslation, SaveAndExitKeepOneMnemonicEach) {
     std::set<char> letters;
-    for (long id : {1036L, 1122L}) {
+    for (long id : {ids::kExitCaption, ids::kSaveCaption}) {
         const std::string caption = text(*library, id);
         ASSERT_EQ(std::count(caption.begin(), caption.end(), '&'), 1) << "id " << id;
         const std::size_t mark = caption.find('&');
@@ -168,9 +168,15 @@ TEST_P(DemoTranslation, SaveAndExitKeepOneMnemonicEach) {
 
 INSTANTIATE_TEST_SUITE_P(
     Demo, DemoTranslation,
-    ::testing::Values(Translation{"DEU",
-                                  {1009, 1017, 1098, 1121, 1153, 1156, 1162, 1164, 1165, 1166}},
-                      Translation{"FRA", {1017, 1098, 1121, 1153, 1160, 1162, 1164, 1165, 1166}}),
+    ::testing::Values(
+        Translation{"DEU",
+                    {ids::kBuildWord, ids::kMakerAddress1, ids::kOkCaption, ids::kMakerAddress2,
+                     ids::kMakerAddress3, ids::kVersionTitleCaption, ids::kTokenColumnCaption,
+                     ids::kProgramTitle, ids::kProgramTitle2, ids::kProgramTitle3}},
+        Translation{"FRA",
+                    {ids::kMakerAddress1, ids::kOkCaption, ids::kMakerAddress2, ids::kMakerAddress3,
+                     ids::kActionColumnCaption, ids::kTokenColumnCaption, ids::kProgramTitle,
+                     ids::kProgramTitle2, ids::kProgramTitle3}}),
     [](const ::testing::TestParamInfo<Translation>& info) { return info.param.code; });
 
 TEST(DemoEnglish, EqualsTheBuiltInTableIdById) {

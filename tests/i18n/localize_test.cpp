@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -111,17 +112,17 @@ TEST_F(Languages, GermanTextsWithTheEnglishOnesForIdsTheLibraryLacks) {
     initialize(1031);
     ASSERT_TRUE(languageState().hLanguageModule);
     const std::pair<long, std::string> cases[] = {
-        {1035, "Fehler "},
-        {1080, "Hauptmen\xc3\xbc"},
-        {1000,
+        {ids::kErrorNumberPrefix, "Fehler "},
+        {ids::kMainMenuTabCaption, "Hauptmen\xc3\xbc"},
+        {ids::kKeyBoxHint,
          "(leer hei\xc3\x9f"
          "t \"Option aus\")"},
-        {1014, "Sprache \xc3\xa4ndern"},
+        {ids::kChangeLanguageCaption, "Sprache \xc3\xa4ndern"},
         // Not in the library.
-        {1009, " Build"},
-        {1197, "[1] Greetings "},
+        {ids::kBuildWord, " Build"},
+        {ids::kSetupGreetingsCaption, "[1] Greetings "},
         // In a block the library has, but not itself there.
-        {1038, builtinText(1038)},
+        {ids::kActionExitPlayback, builtinText(ids::kActionExitPlayback)},
     };
     for (const auto& [id, text] : cases) {
         EXPECT_EQ(mymyLoadString(id), text) << id;
@@ -135,7 +136,9 @@ TEST_F(Languages, ATextLookedUpAsAViewIsTheTextReturned) {
     std::string room(2000, '#');
     for (std::uint32_t language : {1033u, 1031u}) {
         initialize(language);
-        for (long id : {1020L, 1035L, 1005L, 1009L, 1218L, 1080L, 999L, 1038L}) {
+        for (long id : {ids::kConflictHeaderMenu, ids::kErrorNumberPrefix,
+                        ids::kActionFastForwardToEndDescription, ids::kBuildWord, 1218L,
+                        ids::kMainMenuTabCaption, 999L, ids::kActionExitPlayback}) {
             EXPECT_EQ(mymyLoadStringView(id, room), mymyLoadString(id)) << language << " " << id;
         }
     }
@@ -149,7 +152,9 @@ TEST_F(Languages, ATextLookedUpIntoAReusedBufferIsTheTextReturned) {
     std::string buffer(2000, '#');
     for (std::uint32_t language : {1033u, 1031u}) {
         initialize(language);
-        for (long id : {1020L, 1035L, 1005L, 1009L, 1218L, 1080L, 999L, 1038L}) {
+        for (long id : {ids::kConflictHeaderMenu, ids::kErrorNumberPrefix,
+                        ids::kActionFastForwardToEndDescription, ids::kBuildWord, 1218L,
+                        ids::kMainMenuTabCaption, 999L, ids::kActionExitPlayback}) {
             mymyLoadString(id, buffer);
             EXPECT_EQ(buffer, mymyLoadString(id)) << language << " " << id;
         }
@@ -161,9 +166,11 @@ TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     initialize(1031);
     ASSERT_TRUE(languageState().hLanguageModule);
-    const std::u16string full = languageState().hLanguageModule->loadString(1020, 5000);
+    // The test library holds a text of 1300 characters under this id.
+    const std::u16string full =
+        languageState().hLanguageModule->loadString(ids::kConflictHeaderMenu, 5000);
     ASSERT_EQ(full.size(), 1300u);
-    const std::string text = mymyLoadString(1020);
+    const std::string text = mymyLoadString(ids::kConflictHeaderMenu);
     EXPECT_EQ(text, utf16ToUtf8(full.substr(0, 1199)));
     // Umlauts take two bytes each, so the cut is by characters, not bytes.
     EXPECT_GT(text.size(), 1199u);
@@ -172,8 +179,8 @@ TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
 TEST_F(Languages, BeforeInitialisingEveryTextIsBuiltIn) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     languageState().lngLanguageID = 1031;
-    EXPECT_EQ(mymyLoadString(1035), "Error ");
-    EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
+    EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
     EXPECT_EQ(mymyLoadString(1218), "");
     EXPECT_EQ(mymyLoadString(999), "");
     EXPECT_FALSE(languageState().hLanguageModule);
@@ -188,26 +195,26 @@ TEST_F(Languages, WithoutAChoiceTheUsersDefaultLanguageIsLoaded) {
     SavedLocaleEnvironment::set(nullptr, nullptr, "fr_FR.UTF-8");
     initialize(0);
     EXPECT_EQ(languageState().lngLanguageID, 1036u);
-    EXPECT_EQ(mymyLoadString(1035), "Erreur ");
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Erreur ");
     // A chosen language stays chosen.
     SavedLocaleEnvironment::set("de_DE.UTF-8", nullptr, nullptr);
     InitalizeLanguages();
     EXPECT_EQ(languageState().lngLanguageID, 1036u);
-    EXPECT_EQ(mymyLoadString(1035), "Erreur ");
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Erreur ");
 }
 
 TEST_F(Languages, SwitchingLanguagesReplacesTheLibrary) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
     initialize(1031);
-    EXPECT_EQ(mymyLoadString(1080), "Hauptmen\xc3\xbc");
+    EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), "Hauptmen\xc3\xbc");
     initialize(1036);
-    EXPECT_EQ(mymyLoadString(1080), "Menu principal");
+    EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), "Menu principal");
     // German has this id, French not: no German text stays behind.
-    EXPECT_EQ(mymyLoadString(1000), builtinText(1000));
+    EXPECT_EQ(mymyLoadString(ids::kKeyBoxHint), builtinText(ids::kKeyBoxHint));
     initialize(1033);
     EXPECT_FALSE(languageState().hLanguageModule);
-    EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+    EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
     // Each run lists the folder afresh instead of adding to the last list.
     EXPECT_EQ(languageState().strLanguages.size(), 2u);
 }
@@ -215,7 +222,7 @@ TEST_F(Languages, SwitchingLanguagesReplacesTheLibrary) {
 TEST_F(Languages, TheLibraryIsFoundWithoutRegardToLetterCase) {
     putLibrary("tessary_deu.DLL", "Tessary_DEU.dll");
     initialize(1031);
-    EXPECT_EQ(mymyLoadString(1035), "Fehler ");
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Fehler ");
     EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"deu"});
 }
 
@@ -223,7 +230,7 @@ TEST_F(Languages, NoLibraryIsNoError) {
     put("Tessary.exe", "MZ");
     initialize(1031);
     EXPECT_FALSE(languageState().hLanguageModule);
-    EXPECT_EQ(mymyLoadString(1035), "Error ");
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
     ASSERT_EQ(languageState().strLanguages, std::vector<std::string>{""});
     EXPECT_EQ(LanguageNameFromCode(languageState().strLanguages[0]), "English (United States)");
     EXPECT_TRUE(dialogs.shown.empty());
@@ -288,7 +295,7 @@ TEST_F(Languages, AFailingFileNameIsReportedAndTheOthersAreStillListed) {
               std::vector<std::string>{
                   "Error in InitalizeLanguages: Invalid procedure call or argument"});
     EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
-    EXPECT_EQ(mymyLoadString(1035), "Fehler ");
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Fehler ");
 }
 
 TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
@@ -308,8 +315,8 @@ TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
         // The system's loader may take a damaged file as data all the same; it then has no texts.
         EXPECT_FALSE(languageState().hLanguageModule);
 #endif
-        EXPECT_EQ(mymyLoadString(1035), "Error ");
-        EXPECT_EQ(mymyLoadString(1080), builtinText(1080));
+        EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
+        EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
         EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
     }
     EXPECT_TRUE(dialogs.shown.empty());

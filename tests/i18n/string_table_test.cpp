@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "i18n/string_ids.h"
+
 namespace tessary {
 namespace {
 
@@ -91,10 +93,41 @@ TEST(BuiltinStringTable, EveryIdAroundAndBetweenTheRowsFindsWhatASearchOfTheRows
 TEST(BuiltinStringTable, OnlyTextsMeantToBeJoinedCarryEdgeBlanks) {
     // These texts are glued to a number, a path, a key or another text, so their blanks matter;
     // no other text may start or end with one.
-    const std::set<long> withEdgeBlank = {1009, 1012, 1030, 1031, 1032, 1033, 1034, 1035, 1093,
-                                          1175, 1197, 1231, 2050, 2052, 2054, 2055, 2056, 2057,
-                                          2059, 2601, 2604, 2605, 2610, 2616, 2617, 2618, 2619,
-                                          2621, 2622, 2624, 2626, 2627, 2661, 3050, 3054};
+    const std::set<long> withEdgeBlank = {ids::kBuildWord,
+                                          ids::kCannotFind,
+                                          ids::kDuplicateAfterMessageMenu,
+                                          ids::kDuplicateMainMenu,
+                                          ids::kDuplicateBodyMenu,
+                                          ids::kDuplicateFooterMenu,
+                                          ids::kDuplicateHeaderMenu,
+                                          ids::kErrorNumberPrefix,
+                                          ids::kFeaturesPageNote,
+                                          ids::kFilesRestored,
+                                          ids::kSetupGreetingsCaption,
+                                          ids::kDuplicateGlobals,
+                                          ids::kCannotReadRegistry,
+                                          ids::kRegistryUnreadable,
+                                          ids::kCannotOpenHtml,
+                                          ids::kNoProgram,
+                                          ids::kProgramFailed,
+                                          ids::kCannotShowHelp,
+                                          ids::kGeneratorMissing,
+                                          ids::kNotRestored,
+                                          ids::kInterruptedCompleted,
+                                          ids::kInterruptedFailed,
+                                          ids::kChangedSinceLoad,
+                                          ids::kLockedByOther,
+                                          ids::kLockHolder,
+                                          ids::kJournalRefused,
+                                          ids::kJournalPending,
+                                          ids::kNotConfirmed,
+                                          ids::kSetNotRestored,
+                                          ids::kOtherServer,
+                                          ids::kFileMismatch,
+                                          ids::kChangedOnDiskNote,
+                                          ids::kNulInScript,
+                                          ids::kOpenerFailed,
+                                          ids::kCannotBeSaved};
     std::set<long> found;
     std::size_t count = 0;
     const BuiltinStringEntry* table = builtinStringTable(&count);
@@ -130,37 +163,40 @@ struct ExactText {
 
 // Texts whose blanks, punctuation or spelling differ from what one would type by habit.
 const ExactText kExactTexts[] = {
-    {1009, " Build"},
-    {1197, "[1] Greetings "},
-    {1175, " files restored"},
-    {1012, "Cannot find "},
-    {1035, "Error "},
-    {1001, "(error):"},
-    {1031, "Duplicate key map for the main menu: "},
-    {1231, "Duplicate key map for the global commands: "},
-    {1036, "E&xit"},
-    {1122, "&Save"},
-    {1029, "Don't voice action in menu"},
-    {1064,
+    {ids::kBuildWord, " Build"},
+    {ids::kSetupGreetingsCaption, "[1] Greetings "},
+    {ids::kFilesRestored, " files restored"},
+    {ids::kCannotFind, "Cannot find "},
+    {ids::kErrorNumberPrefix, "Error "},
+    {ids::kErrorPrefix, "(error):"},
+    {ids::kDuplicateMainMenu, "Duplicate key map for the main menu: "},
+    {ids::kDuplicateGlobals, "Duplicate key map for the global commands: "},
+    {ids::kExitCaption, "E&xit"},
+    {ids::kSaveCaption, "&Save"},
+    {ids::kDontVoiceCaption, "Don't voice action in menu"},
+    {ids::kVoicedWithoutKeyRefusal,
      "Invalid key assignement in the main menu.  If an action is not assigned to a key, it must be "
      "marked 'Dont voice action in menu'."},
-    {1063, "Invalid action token in FetchDescription routine:"},
-    {1077, "Key assignments can only consist of digits from 0-9 or the # and * keys"},
-    {1093,
+    {ids::kInvalidToken, "Invalid action token in FetchDescription routine:"},
+    {ids::kRefusedKeys, "Key assignments can only consist of digits from 0-9 or the # and * keys"},
+    {ids::kFeaturesPageNote,
      " Note, you must have this feature turned on in the 'Features' page for the subscriber to "
      "hear this option."},
-    {1059, "Goto to the next message (saved messages only)"},
-    {1188, "Goto the next message"},
-    {1045, "Fast-forward"},
-    {1042, "Fast forward to end"},
-    {1071, "Jumps back about 3 seconds from the end of the body of the message"},
-    {1151, "This application only works with Orlune 4.0(5) or Orlune Sarvik 1.1 or later."},
-    {1177, "Key mappings reset to Alternate Key Mapping(X).  Select save to apply"},
-    {1022,
+    {ids::kActionGotoNextSaved, "Goto to the next message (saved messages only)"},
+    {ids::kActionGotoNext, "Goto the next message"},
+    {ids::kActionFastForward, "Fast-forward"},
+    {ids::kActionFastForwardToEnd, "Fast forward to end"},
+    {ids::kActionRewindFromEndDescription,
+     "Jumps back about 3 seconds from the end of the body of the message"},
+    {ids::kUnsupportedHost,
+     "This application only works with Orlune 4.0(5) or Orlune Sarvik 1.1 or later."},
+    {ids::kResetToAlternateXDone,
+     "Key mappings reset to Alternate Key Mapping(X).  Select save to apply"},
+    {ids::kViewHtmlNow,
      "Custom conversation key mappings updated and key mapping HTML document created.  View HTML "
      "key map document now?"},
-    {1150, "There are unsaved changes pending - exit and lose these changes?"},
-    {1232, "Increase the speed by 10% and save it."},
+    {ids::kUnsavedOnClose, "There are unsaved changes pending - exit and lose these changes?"},
+    {ids::kActionSpeedUpAndSaveDescription, "Increase the speed by 10% and save it."},
 };
 
 TEST(BuiltinStringTable, TextsEasyToMistypeAreExact) {
@@ -179,16 +215,20 @@ struct Fragment {
 // The product's own misspellings and blank habits inside long descriptions are kept; the corrected
 // forms must not creep in.
 const Fragment kFragments[] = {
-    {1006, "Advances to the begining of the message body.  By default", true},
-    {1143, "If you're listing to a new message, it will go to the main menu then.", true},
-    {1143, "If you're listening to a deleted message", true},
-    {1094, "They do not work with Trunkel or SIP integrations.", true},
-    {1062, "left the message. This feature is also known as Live Reply. In Quenmar", true},
-    {1148, "double key sequence.  Either map", true},
-    {1182, "If it's urgent, the message will be set to normal priority.  If it's normal", true},
-    {1064, "assignment", false},
-    {1064, "'Don't voice", false},
-    {1006, "beginning", false},
+    {ids::kActionFastForwardToStartDescription,
+     "Advances to the begining of the message body.  By default", true},
+    {ids::kActionExitPlaybackDescription,
+     "If you're listing to a new message, it will go to the main menu then.", true},
+    {ids::kActionExitPlaybackDescription, "If you're listening to a deleted message", true},
+    {ids::kVolumeNote, "They do not work with Trunkel or SIP integrations.", true},
+    {ids::kActionLiveReplyDescription,
+     "left the message. This feature is also known as Live Reply. In Quenmar", true},
+    {ids::kControlStartsRefusal, "double key sequence.  Either map", true},
+    {ids::kActionToggleUrgencyDescription,
+     "If it's urgent, the message will be set to normal priority.  If it's normal", true},
+    {ids::kVoicedWithoutKeyRefusal, "assignment", false},
+    {ids::kVoicedWithoutKeyRefusal, "'Don't voice", false},
+    {ids::kActionFastForwardToStartDescription, "beginning", false},
 };
 
 TEST(BuiltinStringTable, ProductSpellingIsKeptInsideLongTexts) {

@@ -11,6 +11,7 @@
 #include "host/script_set.h"
 #include "i18n/localize.h"
 #include "i18n/pe_image_builder.h"
+#include "i18n/string_ids.h"
 #include "keymap/loaders.h"
 #include "keymap/writers.h"
 #include "platform/failure.h"
@@ -402,13 +403,15 @@ protected:
             }
             it->strings[static_cast<std::size_t>(id % 16)] = std::move(text);
         };
-        put(1060, u"Neue Nachrichten anh\u00f6ren");
-        put(1170, u"Auf Standardkonversation zur\u00fcckgesetzt.  Zum \u00dcbernehmen speichern");
-        put(1176, u"Auf optionale Konversation 1 zur\u00fcckgesetzt");
-        put(1177, u"Auf Tastenbelegung (X) zur\u00fcckgesetzt");
-        put(1178, u"Auf Tastenbelegung (S) zur\u00fcckgesetzt");
-        put(1179, u"Auf Tastenbelegung (N) zur\u00fcckgesetzt");
-        put(1215, u"Auf die intern verwendeten Tastenbelegungen zur\u00fcckgesetzt");
+        put(ids::kActionHearNew, u"Neue Nachrichten anh\u00f6ren");
+        put(ids::kResetToStandardDone,
+            u"Auf Standardkonversation zur\u00fcckgesetzt.  Zum \u00dcbernehmen speichern");
+        put(ids::kResetToOptional1Done, u"Auf optionale Konversation 1 zur\u00fcckgesetzt");
+        put(ids::kResetToAlternateXDone, u"Auf Tastenbelegung (X) zur\u00fcckgesetzt");
+        put(ids::kResetToAlternateSDone, u"Auf Tastenbelegung (S) zur\u00fcckgesetzt");
+        put(ids::kResetToAlternateNDone, u"Auf Tastenbelegung (N) zur\u00fcckgesetzt");
+        put(ids::kResetToInternalDone,
+            u"Auf die intern verwendeten Tastenbelegungen zur\u00fcckgesetzt");
         LanguageState& state = languageState();
         state.lngLanguageID = 1031;
         state.hLanguageModule = LanguageLibrary::fromBytes(test::buildPeImage(blocks).bytes);
