@@ -69,7 +69,7 @@ bool gatherServers(const FleetOptions& options, std::vector<Server>& servers, st
     if (!options.inventory.empty()) {
         std::string text;
         if (const WriteResult r = readBytes(options.inventory, text); !r) {
-            err << options.inventory << ": " << r.error << '\n';
+            err << r.named(options.inventory).text() << '\n';
             return false;
         }
         std::istringstream lines(text);
@@ -231,8 +231,8 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         server.folder = joinPath(options.folders, server.name);
         const bool existed = folderExists(server.folder);
         if (const WriteResult r = createFolder(server.folder); !r || !folderExists(server.folder)) {
-            server.problem = mymyLoadString(texts::kProgramFolderNotMade) + ": " + server.folder +
-                             ": " + r.error;
+            server.problem =
+                mymyLoadString(texts::kProgramFolderNotMade) + ": " + r.named(server.folder).text();
         } else if (!existed) {
             furnish(server.folder, ownFolder);
         }

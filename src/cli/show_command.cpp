@@ -112,8 +112,8 @@ int runExport(Installation& inst, const std::string& path, Streams io) {
         return kExitOk;
     }
     if (const WriteResult r = replaceFile(path, text); !r) {
-        inst.dialogs().inform(mymyLoadString(texts::kKeyMapFileNotWritten) + ": " + path + ": " +
-                              r.error);
+        inst.dialogs().inform(mymyLoadString(texts::kKeyMapFileNotWritten) + ": " +
+                              r.named(path).text());
         return kExitWriteFailed;
     }
     return kExitOk;

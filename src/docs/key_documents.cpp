@@ -41,10 +41,6 @@ std::string decodeHtml(const std::string& bytes) {
     return startsWithByteOrderMark(bytes) ? utf16LeToUtf8(bytes) : singleByteToUtf8(bytes);
 }
 
-std::string fileFailure(const std::string& path, const std::string& reason) {
-    return path + ": " + reason;
-}
-
 }  // namespace
 
 std::string strHelpFileName() {
@@ -146,7 +142,7 @@ void KeyDocumentWriter::CopyHTMLTemplate() {
     std::string bytes;
     if (WriteResult r = readBytes(templatePath, bytes); !r) {
         m_failed = true;
-        throw Failure(failures::PathFileAccessError, fileFailure(templatePath, r.error));
+        throw Failure(failures::PathFileAccessError, r.named(templatePath).text());
     }
     m_html.exists = true;
     m_html.raw = std::move(bytes);
@@ -163,7 +159,7 @@ bool KeyDocumentWriter::loadHtmlText() {
         bytes = m_html.raw;  // the template copy not yet written
     } else if (WriteResult r = readBytes(m_htmlPath, bytes); !r) {
         m_failed = true;
-        m_context.reportFailure(failures::PathFileAccessError, fileFailure(m_htmlPath, r.error),
+        m_context.reportFailure(failures::PathFileAccessError, r.named(m_htmlPath).text(),
                                 "ConstructKeyDocument");
         return false;
     }
@@ -265,7 +261,7 @@ bool KeyDocumentWriter::flushXml(FailureMode mode) {
         if (m_xml.removeOld) {
             if (WriteResult r = deleteFile(m_context.xmlPath); !r) {
                 m_xml = XmlState{};
-                fail(mode, failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error),
+                fail(mode, failures::PathFileAccessError, r.named(m_context.xmlPath).text(),
                      "DeleteXMLDocument");
                 return false;
             }
@@ -306,8 +302,7 @@ bool KeyDocumentWriter::finishXml(FailureMode mode, const WriteResult& r, std::s
         const char* procedure = m_xml.changedBy;
         // What is on disk now decides the next call, as it would for single calls.
         m_xml = XmlState{};
-        fail(mode, failures::PathFileAccessError, fileFailure(m_context.xmlPath, r.error),
-             procedure);
+        fail(mode, failures::PathFileAccessError, r.named(m_context.xmlPath).text(), procedure);
         return false;
     }
     if (!m_xml.whole) {
@@ -323,7 +318,7 @@ bool KeyDocumentWriter::flushHtml(FailureMode mode) {
         if (m_html.removeOld) {
             if (WriteResult r = deleteFile(m_htmlPath); !r) {
                 m_html = HtmlState{};
-                fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error),
+                fail(mode, failures::PathFileAccessError, r.named(m_htmlPath).text(),
                      "CopyHTMLTemplate");
                 return false;
             }
@@ -353,7 +348,7 @@ bool KeyDocumentWriter::finishHtml(FailureMode mode, const WriteResult& r) {
         const char* procedure = m_html.changedBy;
         m_html = HtmlState{};
         m_htmlWritten = false;
-        fail(mode, failures::PathFileAccessError, fileFailure(m_htmlPath, r.error), procedure);
+        fail(mode, failures::PathFileAccessError, r.named(m_htmlPath).text(), procedure);
         return false;
     }
     m_htmlWritten = true;

@@ -90,7 +90,7 @@ void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xm
     const std::string outputFolder = generatorFolder(context.appFolder) + pathSeparator() + "PDF";
     if (!folderExists(outputFolder)) {
         if (WriteResult r = createFolder(outputFolder); !r) {
-            context.reportFailure(failures::PathFileAccessError, outputFolder + ": " + r.error,
+            context.reportFailure(failures::PathFileAccessError, r.named(outputFolder).text(),
                                   kProcedure);
         }
     }
@@ -102,7 +102,7 @@ void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xm
         const std::string target =
             context.xmlPath.empty() ? xmlKeyMapPath(context.appFolder) : context.xmlPath;
         if (WriteResult r = copyFile(xmlFile, target); !r) {
-            context.reportFailure(failures::PathFileAccessError, target + ": " + r.error,
+            context.reportFailure(failures::PathFileAccessError, r.named(target).text(),
                                   kProcedure);
         }
     }

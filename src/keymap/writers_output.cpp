@@ -23,7 +23,7 @@ ProfileEditSession& ScriptEdits::session(const std::string& path) {
 bool ScriptEdits::loaded(ProfileEditSession& s) {
     if (const WriteResult r = s.load(); !r) {
         if (!m_problem) {
-            m_problem = Problem{s.path(), r.error, r.code, {}};
+            m_problem = r.named(s.path());
         }
         return false;
     }
@@ -31,7 +31,7 @@ bool ScriptEdits::loaded(ProfileEditSession& s) {
     // damaged one (a NUL byte) kept as it is.
     if (std::string refusal = scriptBytesRefusal(s.original()); !refusal.empty()) {
         if (!m_problem) {
-            m_problem = Problem{s.path(), std::move(refusal), FileError::Refused, {}};
+            m_problem = FileFailure{s.path(), std::move(refusal), FileError::Refused};
         }
         return false;
     }
@@ -49,7 +49,7 @@ void ScriptEdits::write(const std::string& path, const std::string& key, const s
     }
     const WriteResult r = s.set(kMacrosSection, key, value);
     if (!r.ok && !m_problem) {
-        m_problem = Problem{path, r.error, r.code, {}};
+        m_problem = r.named(path);
     }
 }
 
@@ -68,14 +68,14 @@ void ScriptEdits::withhold(const std::string& path, const std::string& reason) {
         return;
     }
     if (loaded(session(path))) {
-        m_problem = Problem{path, reason, FileError::Refused, {}};
+        m_problem = FileFailure{path, reason, FileError::Refused};
     }
 }
 
-std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& journal,
-                                                        const Stamp& stamp) {
+std::optional<FileFailure> ScriptEdits::commit(const JournalScope& journal, const Stamp& stamp) {
     m_written.clear();
     m_unconfirmed.reset();
+    m_notRestored.clear();
     if (m_problem) {
         return m_problem;
     }
@@ -95,7 +95,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& jour
         // A file that would be refused is named before anything, even a file for the stamp,
         // is written.
         if (const WriteResult r = checkReplaceable(file.path); !r) {
-            return Problem{file.path, r.error, r.code, {}};
+            return r.named(file.path);
         }
         files.push_back(std::move(file));
         sources.push_back(s.get());
@@ -106,7 +106,7 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& jour
         files[i].bytes = sources[i]->takeBytes();
         if (stamp) {
             if (const WriteResult r = stamp(files[i].path, files[i].bytes); !r) {
-                return Problem{files[i].path, r.error, r.code, {}};
+                return r.named(files[i].path);
             }
         }
     }
@@ -119,10 +119,11 @@ std::optional<ScriptEdits::Problem> ScriptEdits::commit(const JournalScope& jour
     }
     const FileSetResult result = replaceFilesTogether(files, scope);
     if (!result.ok) {
-        return Problem{result.path, result.failure.error, result.failure.code, result.notRestored};
+        m_notRestored = result.notRestored;
+        return result.failure;
     }
     if (!result.durable) {
-        m_unconfirmed = Problem{result.path, result.failure.error, result.failure.code, {}};
+        m_unconfirmed = result.failure;
     }
     for (FileReplacement& file : files) {
         m_written.emplace_back(file.path, std::move(file.bytes));

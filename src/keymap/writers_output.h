@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/file_set.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 
 namespace tessary {
@@ -25,13 +26,6 @@ public:
         std::string key;
         std::string value;
     };
-    struct Problem {
-        std::string path;
-        std::string reason;
-        FileError code = FileError::None;
-        // Scripts left with their new content that could not be put back, by path.
-        std::vector<std::string> notRestored;
-    };
     // Makes a script's new bytes those to write (its checksum line filled in), in place.
     using Stamp = std::function<WriteResult(const std::string& path, std::string& bytes)>;
 
@@ -45,14 +39,17 @@ public:
 
     // The first write that could not be applied (a script that cannot be read, one in UTF-16, a
     // value the file format cannot hold); nothing has been written to disk then.
-    const std::optional<Problem>& problem() const { return m_problem; }
+    const std::optional<FileFailure>& problem() const { return m_problem; }
     // Replaces the scripts together (see file_set.h), with that journal (beside the first script
     // when its path is empty). When one cannot be written, those already replaced get their old
     // bytes back and that one is named. Nothing is replaced when problem() is set.
-    std::optional<Problem> commit(const JournalScope& journal = {}, const Stamp& stamp = {});
+    std::optional<FileFailure> commit(const JournalScope& journal = {}, const Stamp& stamp = {});
+    // After a commit that failed: the scripts left with their new content that could not be put
+    // back, by path.
+    const std::vector<std::string>& notRestored() const { return m_notRestored; }
     // After a commit that replaced every script: the folder that could not be flushed after the
     // renames (the new contents may not survive a power loss), and why.
-    const std::optional<Problem>& unconfirmed() const { return m_unconfirmed; }
+    const std::optional<FileFailure>& unconfirmed() const { return m_unconfirmed; }
     // What the script held when it was read for this save; null when it was not read.
     const std::string* original(const std::string& path) const;
 
@@ -69,8 +66,9 @@ private:
     std::vector<std::unique_ptr<ProfileEditSession>> m_sessions;
     std::vector<std::string> m_included;
     std::vector<Edit> m_edits;
-    std::optional<Problem> m_problem;
-    std::optional<Problem> m_unconfirmed;
+    std::optional<FileFailure> m_problem;
+    std::optional<FileFailure> m_unconfirmed;
+    std::vector<std::string> m_notRestored;
     std::vector<std::pair<std::string, std::string>> m_written;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/file_set.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/process_identity.h"
@@ -75,12 +76,15 @@ void addFolder(std::vector<std::string>& folders, const std::string& path) {
     }
 }
 
-FileSetResult failedAt(const std::string& path, WriteResult failure) {
+FileSetResult failedAt(FileFailure failure) {
     FileSetResult result;
     result.ok = false;
-    result.path = path;
     result.failure = std::move(failure);
     return result;
+}
+
+FileSetResult failedAt(const std::string& path, const WriteResult& failure) {
+    return failedAt(failure.named(path));
 }
 
 struct Planned {
@@ -219,7 +223,7 @@ std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
     }
     FileStatus targetStatus;
     if (WriteResult r = fs.status(target, targetStatus); !r) {
-        return target + ": " + r.error;
+        return r.named(target).text();
     }
     if (targetStatus.exists && !targetStatus.regular) {
         return target + " is not a regular file";
@@ -235,7 +239,7 @@ std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
     }
     FileStatus tmpStatus;
     if (WriteResult r = fs.status(tmp, tmpStatus); !r) {
-        return tmp + ": " + r.error;
+        return r.named(tmp).text();
     }
     if (!tmpStatus.exists) {
         return {};  // renamed before the crash
@@ -256,8 +260,7 @@ JournalRepair readJournal(const JournalScope& scope, std::vector<Rename>& rename
     JournalRepair repair;
     FileStatus journal;
     if (WriteResult r = fs.status(scope.path, journal); !r) {
-        repair.failedPath = scope.path;
-        repair.failure = r;
+        repair.failure = r.named(scope.path);
         return repair;
     }
     if (!journal.exists) {
@@ -308,15 +311,14 @@ JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
     FileSystem& fs = fileSystem();
     std::vector<Rename> renames;
     JournalRepair repair = readJournal(scope, renames);
-    if (!repair.found || !repair.refusal.empty() || !repair.failedPath.empty()) {
+    if (!repair.found || !repair.refusal.empty() || repair.failure) {
         return repair;
     }
     repair.pending = false;
     std::vector<std::string> folders;
     for (const Rename& rename : renames) {
         if (WriteResult r = fs.rename(rename.tmp, rename.target); !r) {
-            repair.failedPath = rename.target;
-            repair.failure = r;
+            repair.failure = r.named(rename.target);
             return repair;
         }
         repair.replaced.push_back(rename.named);
@@ -324,14 +326,12 @@ JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
     }
     for (const std::string& folder : folders) {
         if (WriteResult r = fs.syncFolder(folder); !r) {
-            repair.failedPath = folder;
-            repair.failure = r;
+            repair.failure = r.named(folder);
             return repair;
         }
     }
     if (WriteResult r = fs.remove(scope.path); !r) {
-        repair.failedPath = scope.path;
-        repair.failure = r;
+        repair.failure = r.named(scope.path);
         return repair;
     }
     fs.syncFolder(folderOf(scope.path));
@@ -355,8 +355,8 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
     // A journal left by a crash is completed first: its files must be whole before they are read
     // or replaced again, and a new journal must not take its place unfinished. One refused is
     // none of ours: this replacement's own journal takes its place.
-    if (JournalRepair repair = completeInterruptedReplacement(scope); !repair.failedPath.empty()) {
-        return failedAt(repair.failedPath, repair.failure);
+    if (JournalRepair repair = completeInterruptedReplacement(scope); repair.failure) {
+        return failedAt(std::move(*repair.failure));
     }
 
     // Everything that would refuse a file is looked at before anything is written.
@@ -440,8 +440,7 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
         if (WriteResult synced = fs.syncFolder(folder); !synced) {
             FileSetResult result;
             result.durable = false;
-            result.path = folder;
-            result.failure = synced;
+            result.failure = synced.named(folder);
             return result;
         }
     }

@@ -14,10 +14,11 @@
 // whole. The journal is readable by its owner alone. Callers that may run at the same time as
 // another process hold the server's lock (server_lock.h) around all of it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/profile.h"  // WriteResult
+#include "platform/files.h"  // FileFailure, WriteResult
 
 namespace tessary {
 
@@ -32,11 +33,11 @@ struct FileReplacement {
 
 struct FileSetResult {
     bool ok = true;
-    std::string path;  // the file (or folder, or the journal) whose step failed
-    WriteResult failure;
+    // The file (or folder, or the journal) whose step failed, and why.
+    FileFailure failure;
     // Files of the set that hold their new content after a failure and could not be put back.
     std::vector<std::string> notRestored;
-    // Every file holds its new content (ok), but the folder named in `path` could not be flushed
+    // Every file holds its new content (ok), but the folder the failure names could not be flushed
     // after the renames: the new contents may not survive a power loss. The journal stays, so
     // that the next start completes the renames should they be lost.
     bool durable = true;
@@ -62,8 +63,8 @@ struct JournalRepair {
     std::string refusal;                // why it was not followed; nothing was renamed
     bool pending = false;               // it names renames still to be done (inspect only)
     std::vector<std::string> replaced;  // files whose new content it put in place now
-    std::string failedPath;             // empty when the journal was completed and removed
-    WriteResult failure;
+    // The step that failed; none when the journal was completed and removed.
+    std::optional<FileFailure> failure;
 };
 
 // Completes what the journal of the scope names; nothing when there is none. A journal refused

@@ -2,11 +2,48 @@
 // Files and folders. Paths are UTF-8; on Linux they use "/" where the server writes "\".
 
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "platform/profile.h"  // WriteResult
-
 namespace tessary {
+
+// Why a file operation failed, for callers and tests that must tell the faults apart.
+enum class FileError {
+    None,
+    NotFound,  // the file, or the folder it is in, does not exist
+    Denied,    // the file is read-only, or the system refuses the access
+    NotAFile,  // the name is that of a folder or a device
+    BadName,   // no name, or one the system cannot spell
+    Refused,   // a profile line that would not read back as the key written
+    Exists,    // a file that was to be made new exists already
+    Busy,      // another process holds the lock
+    Io,        // the system failed the operation; the text says how
+};
+
+// A failure that names its file (or folder): what a step that failed hands on past the call that
+// failed, so that the message names the right file and callers can still tell the faults apart.
+struct FileFailure {
+    std::string path;
+    std::string reason;
+    FileError code = FileError::Io;
+    // "<path>: <reason>", as the messages name a file that failed.
+    std::string text() const { return path + ": " + reason; }
+    bool operator==(const FileFailure&) const = default;
+};
+
+// The outcome of one call on a file the caller holds the name of; `ok` false leaves a file that
+// was to be written untouched.
+struct WriteResult {
+    bool ok = true;
+    std::string error;  // the reason, for the message that names the file
+    FileError code = FileError::None;
+    static WriteResult failure(FileError code, std::string error) {
+        return {false, std::move(error), code};
+    }
+    explicit operator bool() const { return ok; }
+    // The failure, named with the file it happened to.
+    FileFailure named(std::string path) const { return {std::move(path), error, code}; }
+};
 
 // The platform's folder separator as text ("/" on Linux, "\" on Windows).
 const std::string& pathSeparator();

@@ -24,31 +24,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"  // WriteResult
+
 namespace tessary {
-
-// Why a file operation failed, for callers and tests that must tell the faults apart.
-enum class FileError {
-    None,
-    NotFound,  // the file, or the folder it is in, does not exist
-    Denied,    // the file is read-only, or the system refuses the access
-    NotAFile,  // the name is that of a folder or a device
-    BadName,   // no name, or one the system cannot spell
-    Refused,   // a profile line that would not read back as the key written
-    Exists,    // a file that was to be made new exists already
-    Busy,      // another process holds the lock
-    Io,        // the system failed the operation; the text says how
-};
-
-// The outcome of a write; `ok` false leaves the file on disk untouched.
-struct WriteResult {
-    bool ok = true;
-    std::string error;  // the reason, for the message that names the file
-    FileError code = FileError::None;
-    static WriteResult failure(FileError code, std::string error) {
-        return {false, std::move(error), code};
-    }
-    explicit operator bool() const { return ok; }
-};
 
 // One value to write: a section, a key and its value, as set() takes them.
 struct ProfileWrite {

@@ -11,7 +11,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/profile.h"  // WriteResult
+#include "platform/files.h"  // WriteResult
 
 namespace tessary {
 

@@ -175,7 +175,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         SaveOutput out{edits, nullptr};
         writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
         if (const auto& problem = edits.problem()) {
-            ctx.dialogs.fail(scriptWriteFailureText(problem->path, problem->reason, problem->code));
+            ctx.dialogs.fail(scriptWriteFailureText(*problem));
             return SaveOutcome::WriteFailed;
         }
         edited = edits.edits();
@@ -196,7 +196,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     const auto mine = userKeys(ctx.editor);
     const auto read = [&](const std::string& path, std::string& bytes) {
         if (const WriteResult r = readBytes(path, bytes); !r) {
-            ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
+            ctx.dialogs.fail(scriptWriteFailureText(r.named(path)));
             review.scripts.clear();
             return false;
         }
@@ -205,7 +205,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     for (const std::string& path : paths) {
         // A script the save could not replace fails it before anything is written.
         if (const WriteResult r = scriptReplaceable(path); !r) {
-            ctx.dialogs.fail(scriptWriteFailureText(path, r.error, r.code));
+            ctx.dialogs.fail(scriptWriteFailureText(r.named(path)));
             review.scripts.clear();
             return SaveOutcome::WriteFailed;
         }

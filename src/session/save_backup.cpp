@@ -45,7 +45,7 @@ bool scriptPathsKnown(FormContext& ctx) {
 }
 
 Failure fileFailure(const std::string& path, const WriteResult& result) {
-    return Failure(failures::PathFileAccessError, path + ": " + result.error);
+    return Failure(failures::PathFileAccessError, result.named(path).text());
 }
 
 // The conversation (1 to 3) whose script has exactly this name, letter case ignored; 0 for none.
@@ -191,14 +191,14 @@ std::optional<std::string> restoreTogether(const SetPlan& plan, const std::strin
         file.existed = fileExists(file.path);
         if (file.existed) {
             if (WriteResult r = readBytes(file.path, before[i]); !r) {
-                return file.path + ": " + r.error;
+                return r.named(file.path).text();
             }
             file.before = &before[i];
         }
     }
     const FileSetResult result = replaceFilesTogether(files, serverJournal(scriptFolder));
     if (!result.ok) {
-        return result.path + ": " + result.failure.error;
+        return result.failure.text();
     }
     return std::nullopt;
 }

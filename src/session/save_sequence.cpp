@@ -141,12 +141,12 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
 
 }  // namespace
 
-std::string scriptWriteFailureText(const std::string& path, const std::string& reason,
-                                   FileError code) {
+std::string scriptWriteFailureText(const FileFailure& failure) {
     std::string text = failureText(mymyLoadString(kErrorPrefixId), failures::PathFileAccessError,
-                                   path + ": " + reason, "SaveKeyMapInfo", Owner::form("frmMain"));
-    if (code == FileError::Denied) {
-        text += "\r\n" + fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(path)});
+                                   failure.text(), "SaveKeyMapInfo", Owner::form("frmMain"));
+    if (failure.code == FileError::Denied) {
+        text += "\r\n" +
+                fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(failure.path)});
     }
     return text;
 }
@@ -174,7 +174,7 @@ void warnUnwritableScripts(FormContext& ctx) {
         }
         if (const WriteResult r = scriptReplaceable(path); !r) {
             ctx.dialogs.warn(
-                mymyLoadString(kCannotBeSaved) + path + ": " + r.error + "\r\n" +
+                mymyLoadString(kCannotBeSaved) + r.named(path).text() + "\r\n" +
                 fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(path)}));
             return;
         }
@@ -317,9 +317,9 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         return stampNewScript(path, bytes, services.checksum, services.clock);
     };
     if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
-        std::string message = scriptWriteFailureText(problem->path, problem->reason, problem->code);
-        if (!problem->notRestored.empty()) {
-            message += "\r\n" + mymyLoadString(kNotRestored) + joinedPaths(problem->notRestored);
+        std::string message = scriptWriteFailureText(*problem);
+        if (!scripts.notRestored().empty()) {
+            message += "\r\n" + mymyLoadString(kNotRestored) + joinedPaths(scripts.notRestored());
         }
         stopped(SaveOutcome::WriteFailed);
         ctx.dialogs.fail(message);
@@ -327,7 +327,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     }
     std::string unconfirmed;
     if (const auto& problem = scripts.unconfirmed()) {
-        unconfirmed = mymyLoadString(kNotConfirmed) + problem->path + ": " + problem->reason;
+        unconfirmed = mymyLoadString(kNotConfirmed) + problem->text();
     }
     ctx.editor.setScriptDigests(scriptDigests(
         ctx.editor.scriptSet(), [&](const std::string& p) { return scripts.written(p); }));

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "docs/document_context.h"
-#include "platform/profile.h"  // WriteResult, FileError
+#include "platform/files.h"  // FileFailure, WriteResult
 #include "session/script_guard.h"
 
 namespace tessary {
@@ -77,8 +77,7 @@ void writeKeyMapInfo(FormContext& ctx, SaveOutput& out, const ProcedureReport& r
 // The text of the report of a script that could not be written, with a line of advice in the
 // current language where the cause is one the user can mend (a file or folder that may not be
 // written).
-std::string scriptWriteFailureText(const std::string& path, const std::string& reason,
-                                   FileError code = FileError::None);
+std::string scriptWriteFailureText(const FileFailure& failure);
 
 // Why the save could not replace the script: it may not be written, or its folder may not; ok
 // when it could (also when it does not exist yet).

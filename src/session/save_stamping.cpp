@@ -229,11 +229,11 @@ bool UpdateChecksumForFile(Dialogs& dialogs, const std::string& checksumText,
     const std::string path = resolvePath(filePath);
     std::string bytes;
     if (WriteResult r = readBytes(path, bytes); !r) {
-        report.show(Failure(failures::PathFileAccessError, path + ": " + r.error));
+        report.show(Failure(failures::PathFileAccessError, r.named(path).text()));
         return false;
     }
     if (WriteResult r = replaceFile(path, stampChecksumLines(bytes, checksumText)); !r) {
-        report.show(Failure(failures::PathFileAccessError, path + ": " + r.error));
+        report.show(Failure(failures::PathFileAccessError, r.named(path).text()));
         return false;
     }
     return true;

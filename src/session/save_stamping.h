@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/profile.h"  // WriteResult
+#include "platform/files.h"  // WriteResult
 
 namespace tessary {
 

@@ -41,9 +41,8 @@ bool settleJournal(FormContext& ctx, const JournalScope& journal) {
         ctx.dialogs.warn(mymyLoadString(kJournalRefused) + journal.path + ": " + repair.refusal);
         return true;
     }
-    if (!repair.failedPath.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failedPath + ": " +
-                         repair.failure.error);
+    if (repair.failure) {
+        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failure->text());
         return false;
     }
     if (repair.found && !repair.replaced.empty()) {
@@ -107,7 +106,7 @@ bool lockServer(FormContext& ctx, ServerLock& lock, const std::string& scriptFol
     } else {
         // A folder that cannot hold the lock file cannot take the save's files either: said as
         // the save says a file it cannot write.
-        ctx.dialogs.fail(scriptWriteFailureText(lock.lockPath(), r.error, r.code));
+        ctx.dialogs.fail(scriptWriteFailureText(r.named(lock.lockPath())));
         ctx.lockUnwritable = true;
     }
     return false;

@@ -61,7 +61,7 @@ TEST(Journal, CompletedAtTheNextStart) {
     const JournalRepair repair = completeInterruptedReplacement(scope);
     EXPECT_TRUE(repair.found);
     EXPECT_EQ(repair.refusal, "");
-    EXPECT_EQ(repair.failedPath, "");
+    EXPECT_FALSE(repair.failure.has_value());
     EXPECT_EQ(repair.replaced, std::vector<std::string>{b});
     EXPECT_EQ(fileBytes(a), "new a");
     EXPECT_EQ(fileBytes(b), "new b");

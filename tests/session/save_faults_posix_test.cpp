@@ -148,7 +148,8 @@ TEST_F(SaveFaults, ScriptsThatCouldNotBePutBackAreNamed) {
     }
     ASSERT_EQ(s.texts().size(), 1u);
     const std::string report = s.texts().front();
-    EXPECT_EQ(report.rfind(scriptWriteFailureText(message, "Input/output error"), 0), 0u) << report;
+    EXPECT_EQ(report.rfind(scriptWriteFailureText({message, "Input/output error"}), 0), 0u)
+        << report;
     EXPECT_NE(report.find(text(2601) + menu), std::string::npos) << report;
     EXPECT_FALSE(saidSuccess(s.texts()));
 }
@@ -423,7 +424,7 @@ TEST_F(SaveFaults, MessagesNameTheFileAndTheRealReason) {
         EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
     }
     ASSERT_EQ(s.texts().size(), 1u);
-    EXPECT_EQ(s.texts().front(), scriptWriteFailureText(message, "Input/output error"));
+    EXPECT_EQ(s.texts().front(), scriptWriteFailureText({message, "Input/output error"}));
     EXPECT_EQ(s.texts().front().find("read-only"), std::string::npos);
 
     // A backup whose script cannot be read names the script, not the copy.
@@ -589,7 +590,7 @@ TEST(ScriptEncoding, NamedAtTheStartAndNeverWritten) {
         form.editor.markChanged();
         EXPECT_EQ(cmdSave_Click(form.ctx, services), SaveOutcome::WriteFailed);
         ASSERT_FALSE(form.texts().empty());
-        EXPECT_EQ(form.texts().back(), scriptWriteFailureText(message, reason));
+        EXPECT_EQ(form.texts().back(), scriptWriteFailureText({message, reason}));
         EXPECT_EQ(fileBytes(message), bytes);
     }
 }

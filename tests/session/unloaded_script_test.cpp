@@ -80,7 +80,7 @@ TEST_P(UnloadedScript, IsNeverWrittenAndTheSaveNamesIt) {
     }
     form.editor.markChanged();
     form.dialogs.clear();
-    const std::string refusal = scriptWriteFailureText(unloaded, mymyLoadString(2660));
+    const std::string refusal = scriptWriteFailureText({unloaded, mymyLoadString(2660)});
     // The review shows what the save would say.
     const SaveReview review = reviewSave(
         form.ctx, [](const std::string&) { return 1; }, false);
