@@ -28,7 +28,6 @@ struct FileFailure {
     FileError code = FileError::Io;
     // "<path>: <reason>", as the messages name a file that failed.
     std::string text() const { return path + ": " + reason; }
-    bool operator==(const FileFailure&) const = default;
 };
 
 // The outcome of one call on a file the caller holds the name of; `ok` false leaves a file that

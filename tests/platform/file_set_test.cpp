@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/file_set.h"
 #include "platform/files.h"
 #include "session/save_fixture.h"
 #include "support/server_installation.h"
+#include "support/test_file_system.h"
 
 namespace tessary {
 namespace {
@@ -142,6 +145,54 @@ TEST(Journal, InspectedWithoutRenaming) {
     EXPECT_TRUE(fileExists(scope.path));
     EXPECT_EQ(completeInterruptedReplacement(scope).replaced, std::vector<std::string>{a});
     EXPECT_EQ(fileBytes(a), "new a");
+}
+
+// A step of the completion that fails names its own file with the fault's code; the journal
+// stays, and a replacement of the scope meets the same failure before it writes anything.
+TEST(Journal, AStepThatFailsNamesItsFile) {
+    using Call = test::TestFileSystem::Call;
+    test::TempFolder folder;
+    const std::string b = folder.path() + "/b.cde";
+    const std::string tmpB = folder.path() + "/.b.cde.tmp-ghijkl";
+    const JournalScope scope = scopeOf(folder.path());
+    struct Case {
+        const char* name;
+        std::function<bool(const Call&)> when;
+        std::string named;
+        FileError code;
+    };
+    const std::vector<Case> cases = {
+        {"the rename onto the file",
+         [&](const Call& c) { return c.operation == "rename" && c.path == tmpB + " -> " + b; }, b,
+         FileError::Denied},
+        {"the flush of the folder",
+         [&](const Call& c) { return c.operation == "syncFolder" && c.path == folder.path(); },
+         folder.path(), FileError::Io},
+        {"the removal of the journal",
+         [&](const Call& c) { return c.operation == "remove" && c.path == scope.path; }, scope.path,
+         FileError::Io},
+    };
+    for (const Case& c : cases) {
+        putFile(b, "old b");
+        putFile(tmpB, "new b");
+        putFile(scope.path, journalText({{tmpB, b}}));
+        test::TestFileSystem files(folder.path());
+        files.failWhere(c.when, WriteResult::failure(c.code, "planted"));
+
+        const JournalRepair repair = completeInterruptedReplacement(scope);
+        ASSERT_TRUE(repair.failure.has_value()) << c.name;
+        EXPECT_EQ(repair.failure->text(), c.named + ": planted") << c.name;
+        EXPECT_EQ(repair.failure->code, c.code) << c.name;
+        EXPECT_TRUE(fileExists(scope.path)) << c.name;
+
+        putFile(tmpB, "new b");
+        const std::string before = fileBytes(b);
+        const FileSetResult set = replaceFilesTogether({{b, "newer b"}}, scope);
+        EXPECT_FALSE(set.ok) << c.name;
+        EXPECT_EQ(set.failure.text(), c.named + ": planted") << c.name;
+        EXPECT_EQ(set.failure.code, c.code) << c.name;
+        EXPECT_EQ(fileBytes(b), before) << c.name;
+    }
 }
 
 }  // namespace
