@@ -44,7 +44,7 @@ bool scriptPathsKnown(FormContext& ctx) {
     return true;
 }
 
-Failure fileFailure(const std::string& path, const WriteResult& result) {
+Failure accessFailure(const std::string& path, const WriteResult& result) {
     return Failure(failures::PathFileAccessError, result.named(path).text());
 }
 
@@ -252,7 +252,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     const std::string folder = backupFolder(ctx);
     if (!folderExists(folder)) {
         if (WriteResult r = createFolder(folder); !r) {
-            report.show(fileFailure(folder, r));
+            report.show(accessFailure(folder, r));
             return false;
         }
     } else {
@@ -280,7 +280,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         const std::string* bytes = written ? written->written(script) : nullptr;
         if (bytes == nullptr) {
             if (WriteResult r = readBytes(script, read[i]); !r) {
-                failures[i] = fileFailure(script, r);
+                failures[i] = accessFailure(script, r);
                 continue;
             }
             bytes = &read[i];
@@ -300,13 +300,13 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     if (whole) {
         copies.push_back({manifestPath, &manifestBytes});
     } else if (WriteResult r = fileSystem().remove(manifestPath); !r) {
-        report.show(fileFailure(manifestPath, r));
+        report.show(accessFailure(manifestPath, r));
     }
     const std::vector<WriteResult> results = replaceEachFile(copies);
     bool ok = whole;
     for (std::size_t k = 0; k < copied.size(); ++k) {
         if (!results[k]) {
-            failures[copied[k]] = fileFailure(copies[k].path, results[k]);
+            failures[copied[k]] = accessFailure(copies[k].path, results[k]);
         }
     }
     for (const std::optional<Failure>& failure : failures) {
@@ -316,7 +316,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         }
     }
     if (whole && !results.back()) {
-        report.show(fileFailure(manifestPath, results.back()));
+        report.show(accessFailure(manifestPath, results.back()));
         ok = false;
     }
     return ok;
