@@ -327,6 +327,14 @@ void txtKeyAssignment_LostFocus(SidePanels& panels, int tab) {
     }
 }
 
+bool commitTypedKey(SidePanels& panels) {
+    const int tab = panels.context().editor.currentTab();
+    if (tab < 0 || tab >= kGridCount || !panels.holdsTypedKey(tab)) {
+        return true;
+    }
+    return txtKeyAssignment_Validate(panels, tab);
+}
+
 void chkDontVoiceAction_Click(SidePanels& panels, int tab) {
     KeymapContext& ctx = panels.context();
     KeyMapGrid& grid = ctx.editor.grid(tab);

@@ -131,6 +131,10 @@ bool txtKeyAssignment_Validate(SidePanels& panels, int tab);
 // The key box has lost the focus: with changes pending the validation runs again; a refusal here
 // only shows the message.
 void txtKeyAssignment_LostFocus(SidePanels& panels, int tab);
+// Before a command that acts on the key map (save, review, undo, going to a row): a key typed into
+// the front tab's key box and not yet in its grid is validated and written as leaving the box
+// would. False when the box refuses it; true when there was none.
+bool commitTypedKey(SidePanels& panels);
 
 // The effects of the don't-voice box's state (run by setDontVoiceTicked on every change). A change
 // is pending only when they changed the grid: showing a row never marks one by itself.

@@ -498,9 +498,7 @@ void frmMain::connectControls() {
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
     saveShortcut->setObjectName(QStringLiteral("saveShortcut"));
     connect(saveShortcut, &QShortcut::activated, this, [this] {
-        const int tab = m_ctx.editor.currentTab();
-        if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab) &&
-            !txtKeyAssignment_Validate(m_panels, tab)) {
+        if (!commitTypedKey(m_panels)) {
             return;
         }
         if (cmdSave->isEnabled()) {

@@ -416,6 +416,42 @@ TEST_F(SidePanelTest, AValidationThatChangesTheKeyMarksAChangeHoweverTheTextCame
     }
 }
 
+// A command run while a key is typed: only the front tab's box, and only a key not yet in the row.
+TEST_F(SidePanelTest, ACommandCommitsTheKeyTypedInTheFrontTabOnly) {
+    const struct {
+        const char* name;
+        int front;
+        const char* inBox;  // of the main menu tab, whose row holds "1"
+        bool goesOn;
+        const char* stored;
+        bool refused;
+    } cases[] = {
+        {"typed", kMainMenuTab, "7", true, "7", false},
+        {"emptied", kMainMenuTab, "", true, "", false},
+        {"refused", kMainMenuTab, "1a", false, "1", true},
+        {"the row's own key", kMainMenuTab, " 1 ", true, "1", false},
+        {"another tab in front", kGlobalsTab, "7", true, "1", false},
+        {"the setup tab in front", kSetupTab, "7", true, "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(kMainMenuTab, kMainMenu);
+        fill(kGlobalsTab, {});
+        ASSERT_TRUE(form.editor.setCurrentTab(kMainMenuTab));
+        select(kMainMenuTab, "MENU_NEW");
+        type(kMainMenuTab, c.inBox);
+        ASSERT_TRUE(form.editor.setCurrentTab(c.front));
+        settle();
+
+        EXPECT_EQ(commitTypedKey(panels), c.goesOn);
+        EXPECT_EQ(grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::KeyAssignment),
+                  c.stored);
+        EXPECT_EQ(form.texts(),
+                  c.refused ? std::vector<std::string>{kRefused} : std::vector<std::string>{});
+        EXPECT_EQ(panel(kMainMenuTab).keyText, c.inBox);  // a refused text stays to be corrected
+    }
+}
+
 // ---- the don't-voice box -----------------------------------------------------------------------
 
 TEST_F(SidePanelTest, VoicingAnUnvoicedRowBelowThreeVoicedRowsGivesItTheFourthPlace) {
