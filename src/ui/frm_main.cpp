@@ -529,7 +529,7 @@ int frmMain::tabOfPage(const QWidget* page) const {
     return -1;
 }
 
-QWidget* frmMain::page(int tab) const {
+TabPage* frmMain::page(int tab) const {
     if (tab == kSetupTab) {
         return m_setupPage;
     }
@@ -542,13 +542,7 @@ KeyMapTabPage& frmMain::keyMapPage(int tab) {
 }
 
 void frmMain::ensurePage(int tab) {
-    bool made = false;
-    if (tab >= 0 && tab < kGridCount) {
-        made = m_keyMapPages[static_cast<std::size_t>(tab)]->ensureBuilt();
-    } else if (tab == kSetupTab) {
-        made = m_setupPage->ensureBuilt();
-    }
-    if (made) {
+    if (tab >= 0 && tab < kTabCount && page(tab)->ensureBuilt()) {
         for (QAbstractButton* button : page(tab)->findChildren<QAbstractButton*>()) {
             m_keyBoxLeaving->watchMnemonic(button);
         }
