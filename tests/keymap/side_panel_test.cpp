@@ -24,9 +24,7 @@ using test::tokensOf;
 
 const std::string kRefused = builtinText(1077);
 
-struct Row {
-    std::string keys, order, action, token;
-};
+using Row = test::LoadedRow;
 
 // A main window whose grids are filled by hand, with the panels bound to it.
 class SidePanelTest : public ::testing::Test {
@@ -39,12 +37,7 @@ protected:
     // Loads a grid as a loader would (menu grids sorted by their stored places) and starts
     // clean, with row 1 current and shown in the panel.
     void fill(int tab, const std::vector<Row>& rows) {
-        KeyMapGrid& grid = form.editor.grid(tab);
-        beginGridLoad(grid);
-        for (const Row& r : rows) {
-            AddKeyToGrid(form.ctx, tab, r.keys, r.order, r.action, r.token);
-        }
-        finishLoadedGrid(form.ctx, tab);
+        test::loadRows(form.ctx, tab, rows);
         settle();
     }
     void settle() {
