@@ -641,22 +641,4 @@ void KeyMapEditor::settlePendingChanges() {
     setPendingChanges(pending);
 }
 
-int KeyMapEditor::addListener(Listener listener) {
-    const int id = m_nextListenerId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void KeyMapEditor::removeListener(int id) {
-    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
-}
-
-void KeyMapEditor::notify(EditorChange what, int index) {
-    // A copy: a listener may add or remove listeners while being called.
-    const auto listeners = m_listeners;
-    for (const auto& [id, listener] : listeners) {
-        listener(what, index);
-    }
-}
-
 }  // namespace tessary

@@ -6,7 +6,6 @@
 // the state change itself, so code that sets a state gets them too. The window listens.
 
 #include <array>
-#include <functional>
 #include <span>
 #include <string>
 #include <utility>
@@ -14,6 +13,7 @@
 
 #include "host/script_set.h"
 #include "keymap/key_map_grid.h"
+#include "keymap/listener_list.h"
 #include "keymap/setup_options.h"
 #include "keymap/tabs.h"
 
@@ -87,7 +87,7 @@ struct EditorSnapshot {
 
 class KeyMapEditor {
 public:
-    using Listener = std::function<void(EditorChange what, int index)>;
+    using Listener = ListenerList<EditorChange, int>::Listener;
 
     KeyMapEditor();
     KeyMapEditor(const KeyMapEditor&) = delete;
@@ -211,9 +211,9 @@ public:
     EditorSnapshot snapshot() const;
 
     // Listeners are called in the order they were added; the id removes one.
-    int addListener(Listener listener);
-    void removeListener(int id);
-    void notify(EditorChange what, int index = 0);
+    int addListener(Listener listener) { return m_listeners.add(std::move(listener)); }
+    void removeListener(int id) { m_listeners.remove(id); }
+    void notify(EditorChange what, int index = 0) { m_listeners.notify(what, index); }
 
 private:
     // The rows of one grid that an edit changed: from data row `first` (counted from 0) the
@@ -269,8 +269,7 @@ private:
     std::string m_xmlPath;
     std::vector<std::string> m_unreadScripts;
     std::array<std::string, kGridCount> m_loadProblems;
-    std::vector<std::pair<int, Listener>> m_listeners;
-    int m_nextListenerId = 1;
+    ListenerList<EditorChange, int> m_listeners;
 };
 
 }  // namespace tessary

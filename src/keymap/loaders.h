@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -82,6 +83,16 @@ OfferedActions& offeredActions(const HostEnvironment& host, ScriptReads* reads,
 // The [MACROS] keys of `script`: through `reads` when given, else into `own`.
 const SectionKeys& macrosKeys(const std::shared_ptr<const ProfileText>& script, ScriptReads* reads,
                               std::unique_ptr<SectionKeys>& own);
+
+// The Order cell of the catalogue's entry at `index`, from a script's [MACROS] keys.
+using StoredOrder = std::string_view (*)(std::size_t index, const SectionKeys& macros);
+
+// Appends to the grid a row for each action of `menu` that the host offers, in the catalogue's
+// order, with its keys from `macros` and its Order as `order` finds it; a row that fails is
+// reported through `report` and the next one is added all the same.
+void addCatalogueRows(KeymapContext& ctx, const ProcedureReport& report, int gridIndex,
+                      KeyMenu menu, const SectionKeys& macros, ScriptReads* reads,
+                      StoredOrder order);
 
 // Whether the script is there: a script these reads already hold was there when it was read, and
 // that copy is the one the load goes on with.

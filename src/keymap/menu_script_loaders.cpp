@@ -1,7 +1,6 @@
 // Grids 0 (main menu) and 5 (globals), both kept in the menu script.
 
 #include "host/procedure_report.h"
-#include "i18n/localize.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
 #include "keymap/keymap_context.h"
@@ -49,27 +48,7 @@ void loadFromMenuScript(KeymapContext& ctx, const char* procedure, int gridIndex
     }
     std::unique_ptr<SectionKeys> ownKeys;
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
-    std::optional<OfferedActions> ownOffer;
-    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
-    std::string room;  // an action's text from a language library, reused from row to row
-    const auto catalogue = actionCatalogue();
-    const auto tokens = catalogueTokens();
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const CatalogueEntry& entry = catalogue[i];
-        if (entry.menu != menu) {
-            continue;
-        }
-        report.run([&] {
-            if (!offer.offered(entry)) {
-                return;
-            }
-            const std::string_view token = tokens[i];
-            const std::string_view keys = macros.value(token);
-            const std::string_view order = storedOrder(i, macros);
-            const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
-            AddKeyToGrid(ctx, gridIndex, keys, order, action, token);
-        });
-    }
+    addCatalogueRows(ctx, report, gridIndex, menu, macros, reads, storedOrder);
     report.run([&] { finishLoadedGrid(ctx, gridIndex); });
     grid.setRedraw(true);
 }

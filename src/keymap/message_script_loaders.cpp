@@ -45,6 +45,14 @@ bool openMessageScript(KeymapContext& ctx, const ProcedureReport& report, const 
     return true;
 }
 
+// The goto actions are never spoken in this menu, whatever the script stores.
+std::string_view afterMessageOrder(std::size_t index, const SectionKeys& macros) {
+    if (actionCatalogue()[index].order == OrderSource::NeverVoiced) {
+        return kOrderNotVoiced;
+    }
+    return macros.value(ordinalKeys()[index]);
+}
+
 }  // namespace
 
 void LoadVCRKeyMapInfo(KeymapContext& ctx, const std::string& file, ScriptReads* reads) {
@@ -115,31 +123,8 @@ void LoadAfterMessageKeyMapInfo(KeymapContext& ctx, const std::string& file, Scr
     const SectionKeys& macros = macrosKeys(scriptFile, reads, ownKeys);
     KeyMapGrid& grid = ctx.editor.grid(kAfterMessageTab);
     report.run([&] { beginGridLoad(grid); });
-    std::optional<OfferedActions> ownOffer;
-    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
-    std::string room;  // an action's text from a language library, reused from row to row
-    const auto catalogue = actionCatalogue();
-    const auto tokens = catalogueTokens();
-    for (std::size_t i = 0; i < catalogue.size(); ++i) {
-        const CatalogueEntry& entry = catalogue[i];
-        if (entry.menu != KeyMenu::AfterMessage) {
-            continue;
-        }
-        report.run([&] {
-            if (!offer.offered(entry)) {
-                return;
-            }
-            const std::string_view token = tokens[i];
-            const std::string_view keys = macros.value(token);
-            // The goto actions are never spoken in this menu, whatever the script stores.
-            std::string_view order = kOrderNotVoiced;
-            if (entry.order != OrderSource::NeverVoiced) {
-                order = macros.value(ordinalKeys()[i]);
-            }
-            const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
-            AddKeyToGrid(ctx, kAfterMessageTab, keys, order, action, token);
-        });
-    }
+    addCatalogueRows(ctx, report, kAfterMessageTab, KeyMenu::AfterMessage, macros, reads,
+                     afterMessageOrder);
     report.run([&] { finishLoadedGrid(ctx, kAfterMessageTab); });
     grid.setRedraw(true);
 }

@@ -118,9 +118,7 @@ bool bringRowForward(SidePanels& panels, int tab, int row) {
     // block), and so may showing the tab (its current row's panel can re-sort the grid): the row
     // is followed by its action, once the tab is in front.
     const std::string token = grid.text(row, Column::ActionToken);
-    const int from = editor.currentTab();
-    if (from >= 0 && from < kGridCount && panels.holdsTypedKey(from) &&
-        !txtKeyAssignment_Validate(panels, from)) {
+    if (!commitTypedKey(panels)) {
         return false;
     }
     if (grid.findRow(token, false) < 1 || !editor.setCurrentTab(tab)) {

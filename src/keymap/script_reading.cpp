@@ -4,7 +4,9 @@
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "keymap/action_catalogue.h"
 #include "keymap/conflict_texts.h"
+#include "keymap/grid_operations.h"
 #include "keymap/keymap_context.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -187,6 +189,32 @@ bool readScriptForGrids(KeymapContext& ctx, const ProcedureReport& report, const
         ctx.editor.setLoadProblem(grid, fillPlaceholders(mymyLoadString(kTabNotLoaded), {why}));
     }
     return false;
+}
+
+void addCatalogueRows(KeymapContext& ctx, const ProcedureReport& report, int gridIndex,
+                      KeyMenu menu, const SectionKeys& macros, ScriptReads* reads,
+                      StoredOrder order) {
+    std::optional<OfferedActions> ownOffer;
+    OfferedActions& offer = offeredActions(ctx.host, reads, ownOffer);
+    std::string room;  // an action's text from a language library, reused from row to row
+    const auto catalogue = actionCatalogue();
+    const auto tokens = catalogueTokens();
+    for (std::size_t i = 0; i < catalogue.size(); ++i) {
+        const CatalogueEntry& entry = catalogue[i];
+        if (entry.menu != menu) {
+            continue;
+        }
+        report.run([&] {
+            if (!offer.offered(entry)) {
+                return;
+            }
+            const std::string_view token = tokens[i];
+            const std::string_view keys = macros.value(token);
+            const std::string_view stored = order(i, macros);
+            const std::string_view action = mymyLoadStringView(offer.actionTextId(entry), room);
+            AddKeyToGrid(ctx, gridIndex, keys, stored, action, token);
+        });
+    }
 }
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {

@@ -225,23 +225,6 @@ bool SidePanels::holdsTypedKey(int tab) const {
     return trimBlanks(panel(tab).keyText) != key;
 }
 
-int SidePanels::addListener(Listener listener) {
-    const int id = m_nextListenerId++;
-    m_listeners.emplace_back(id, std::move(listener));
-    return id;
-}
-
-void SidePanels::removeListener(int id) {
-    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
-}
-
-void SidePanels::notify(PanelChange what, int tab) {
-    const auto listeners = m_listeners;  // a listener may add or remove listeners
-    for (const auto& [id, listener] : listeners) {
-        listener(what, tab);
-    }
-}
-
 void gridKeyMap_BeforeRowColChange(SidePanels& panels, int tab, int newRow) {
     KeymapContext& ctx = panels.context();
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "gridKeyMap_BeforeRowColChange");
@@ -342,6 +325,14 @@ void txtKeyAssignment_LostFocus(SidePanels& panels, int tab) {
     if (panels.context().editor.pendingChanges()) {
         validateKeyBox(panels, tab, false);
     }
+}
+
+bool commitTypedKey(SidePanels& panels) {
+    const int tab = panels.context().editor.currentTab();
+    if (tab < 0 || tab >= kGridCount || !panels.holdsTypedKey(tab)) {
+        return true;
+    }
+    return txtKeyAssignment_Validate(panels, tab);
 }
 
 void chkDontVoiceAction_Click(SidePanels& panels, int tab) {

@@ -7,12 +7,12 @@
 // state changes, by a click or by code, chkDontVoiceAction_Click runs and rewrites that cell.
 
 #include <array>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "keymap/key_map_editor.h"
+#include "keymap/listener_list.h"
 
 namespace tessary {
 
@@ -57,7 +57,7 @@ enum class PanelChange {
 // the rows before cannot decide what the load gives (the don't-voice box acts only on changes).
 class SidePanels {
 public:
-    using Listener = std::function<void(PanelChange what, int tab)>;
+    using Listener = ListenerList<PanelChange, int>::Listener;
 
     explicit SidePanels(KeymapContext& ctx);
     ~SidePanels();
@@ -89,20 +89,19 @@ public:
     bool holdsTypedKey(int tab) const;
 
     // Listeners are called in the order they were added; the id removes one.
-    int addListener(Listener listener);
-    void removeListener(int id);
+    int addListener(Listener listener) { return m_listeners.add(std::move(listener)); }
+    void removeListener(int id) { m_listeners.remove(id); }
 
 private:
     SidePanel& mutablePanel(int tab);
     // Back to the state the panel has at start-up, without the effects of its boxes.
     void startAfresh(int tab);
-    void notify(PanelChange what, int tab);
+    void notify(PanelChange what, int tab) { m_listeners.notify(what, tab); }
     void onEditorChange(EditorChange what, int index);
 
     KeymapContext* m_ctx;
     std::array<SidePanel, kGridCount> m_panels;
-    std::vector<std::pair<int, Listener>> m_listeners;
-    int m_nextListenerId = 1;
+    ListenerList<PanelChange, int> m_listeners;
     int m_editorListener = 0;
     int m_keepShown = -1;  // a tab brought forward by its own refusal
 };
@@ -132,6 +131,10 @@ bool txtKeyAssignment_Validate(SidePanels& panels, int tab);
 // The key box has lost the focus: with changes pending the validation runs again; a refusal here
 // only shows the message.
 void txtKeyAssignment_LostFocus(SidePanels& panels, int tab);
+// Before a command that acts on the key map (save, review, undo, going to a row): a key typed into
+// the front tab's key box and not yet in its grid is validated and written as leaving the box
+// would. False when the box refuses it; true when there was none.
+bool commitTypedKey(SidePanels& panels);
 
 // The effects of the don't-voice box's state (run by setDontVoiceTicked on every change). A change
 // is pending only when they changed the grid: showing a row never marks one by itself.

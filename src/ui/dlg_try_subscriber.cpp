@@ -5,7 +5,6 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -24,6 +23,7 @@
 #include "platform/dialogs.h"
 #include "platform/files.h"
 #include "ui/design_controls.h"
+#include "ui/row_list.h"
 #include "ui/ui_strings.h"
 
 namespace tessary {
@@ -128,13 +128,7 @@ dlgTrySubscriber::dlgTrySubscriber(KeyMapEditor& editor, const HostEnvironment& 
     lblTrySpeech = named(new QLabel(this), "lblTrySpeech");
     lblTrySpeech->setWordWrap(true);
     lblTryLog = named(new QLabel(this), "lblTryLog");
-    lstTryLog = named(new QTreeWidget(this), "lstTryLog");
-    lstTryLog->setColumnCount(kLogColumns);
-    lstTryLog->setRootIsDecorated(false);
-    lstTryLog->setUniformRowHeights(true);
-    lstTryLog->setAllColumnsShowFocus(true);
-    lstTryLog->header()->setStretchLastSection(false);
-    lstTryLog->header()->setSectionResizeMode(kWhatCol, QHeaderView::Stretch);
+    lstTryLog = makeRowList(this, "lstTryLog", kLogColumns, kWhatCol);
     lstTryLog->setMinimumHeight(150);
     lblTryLog->setBuddy(lstTryLog);
     cmdTryClose = named(new QPushButton(this), "cmdTryClose");

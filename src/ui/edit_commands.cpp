@@ -121,22 +121,15 @@ void EditCommands::mirrorHistory() {
     mnuRedo->setEnabled(editor.canRedo());
 }
 
-bool EditCommands::keyBoxCommitted() {
-    const int tab = m_ctx.editor.currentTab();
-    if (tab < 0 || tab >= kGridCount || !m_panels.holdsTypedKey(tab)) {
-        return true;
-    }
-    return txtKeyAssignment_Validate(m_panels, tab);
-}
-
 void EditCommands::undo() {
-    if (keyBoxCommitted()) {
+    // A key typed and not yet written goes into the history first, so that undo takes it back.
+    if (commitTypedKey(m_panels)) {
         m_ctx.editor.undo();
     }
 }
 
 void EditCommands::redo() {
-    if (keyBoxCommitted()) {
+    if (commitTypedKey(m_panels)) {
         m_ctx.editor.redo();
     }
 }

@@ -47,9 +47,6 @@ public:
 
 private:
     void mirrorHistory();
-    // The key box of the current tab validated as on leaving it, so that a key typed and not yet
-    // written is in the history before it is undone. False when the box refused its text.
-    bool keyBoxCommitted();
 
     KeymapContext& m_ctx;
     SidePanels& m_panels;

@@ -1,7 +1,6 @@
 #include "ui/frm_conflicts.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -11,6 +10,7 @@
 
 #include "ui/conflict_marks.h"
 #include "ui/design_controls.h"
+#include "ui/row_list.h"
 #include "ui/ui_strings.h"
 
 namespace tessary {
@@ -31,14 +31,8 @@ frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
     setModal(false);
     resize(720, 320);
 
-    lstConflicts = named(new QTreeWidget(this), "lstConflicts");
-    lstConflicts->setColumnCount(kColumns);
-    lstConflicts->setRootIsDecorated(false);
-    lstConflicts->setUniformRowHeights(true);
-    lstConflicts->setAllColumnsShowFocus(true);
+    lstConflicts = makeRowList(this, "lstConflicts", kColumns, kActionsColumn);
     lstConflicts->setSelectionMode(QAbstractItemView::SingleSelection);
-    lstConflicts->header()->setStretchLastSection(false);
-    lstConflicts->header()->setSectionResizeMode(kActionsColumn, QHeaderView::Stretch);
     lblNoConflicts = named(new QLabel(this), "lblNoConflicts");
     cmdClose = named(new QPushButton(this), "cmdClose");
     cmdClose->setAutoDefault(false);

@@ -498,9 +498,7 @@ void frmMain::connectControls() {
     auto* saveShortcut = new QShortcut(QKeySequence::Save, this);
     saveShortcut->setObjectName(QStringLiteral("saveShortcut"));
     connect(saveShortcut, &QShortcut::activated, this, [this] {
-        const int tab = m_ctx.editor.currentTab();
-        if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab) &&
-            !txtKeyAssignment_Validate(m_panels, tab)) {
+        if (!commitTypedKey(m_panels)) {
             return;
         }
         if (cmdSave->isEnabled()) {
@@ -531,7 +529,7 @@ int frmMain::tabOfPage(const QWidget* page) const {
     return -1;
 }
 
-QWidget* frmMain::page(int tab) const {
+TabPage* frmMain::page(int tab) const {
     if (tab == kSetupTab) {
         return m_setupPage;
     }
@@ -544,13 +542,7 @@ KeyMapTabPage& frmMain::keyMapPage(int tab) {
 }
 
 void frmMain::ensurePage(int tab) {
-    bool made = false;
-    if (tab >= 0 && tab < kGridCount) {
-        made = m_keyMapPages[static_cast<std::size_t>(tab)]->ensureBuilt();
-    } else if (tab == kSetupTab) {
-        made = m_setupPage->ensureBuilt();
-    }
-    if (made) {
+    if (tab >= 0 && tab < kTabCount && page(tab)->ensureBuilt()) {
         for (QAbstractButton* button : page(tab)->findChildren<QAbstractButton*>()) {
             m_keyBoxLeaving->watchMnemonic(button);
         }

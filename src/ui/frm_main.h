@@ -43,6 +43,7 @@ struct LanguageState;
 class ProcessLauncher;
 class ScriptChecksum;
 class SetupTabPage;
+class TabPage;
 class frmAbout;
 class frmConflicts;
 class dlgTrySubscriber;
@@ -81,7 +82,7 @@ public:
     QTabWidget* tabControl() const { return SSTab1; }
     // The tab index (0 to 6) of a page of the tab control; -1 for anything else.
     int tabOfPage(const QWidget* page) const;
-    QWidget* page(int tab) const;
+    TabPage* page(int tab) const;
     frmAbout* aboutBox() const { return m_about; }
     // The list of conflicts, once it has been opened.
     frmConflicts* conflictsBox() const { return m_conflictsBox; }

@@ -33,9 +33,7 @@ void frmMain::cmdSave_Click() {
 
 void frmMain::mnuReviewChanges_Click() {
     // A key typed but not yet left counts, as it does for a save; a refused one ends here.
-    const int tab = m_ctx.editor.currentTab();
-    if (tab >= 0 && tab < kGridCount && m_panels.holdsTypedKey(tab) &&
-        !txtKeyAssignment_Validate(m_panels, tab)) {
+    if (!commitTypedKey(m_panels)) {
         return;
     }
     const Clock& clock = m_services.clock;

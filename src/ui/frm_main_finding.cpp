@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +27,7 @@
 #include "ui/frm_main.h"
 #include "ui/key_box.h"
 #include "ui/key_map_tab_page.h"
+#include "ui/row_list.h"
 #include "ui/tab_row.h"
 #include "ui/ui_strings.h"
 
@@ -70,13 +70,7 @@ void frmMain::buildFilterRow(QWidget* client) {
     chkFindByKey = named(new QCheckBox(QStringLiteral("Find by key"), client), "chkFindByKey");
     layOutFilterRow();
 
-    lstKeyMatches = named(new QTreeWidget(client), "lstKeyMatches");
-    lstKeyMatches->setColumnCount(kMatchColumns);
-    lstKeyMatches->setRootIsDecorated(false);
-    lstKeyMatches->setUniformRowHeights(true);
-    lstKeyMatches->setAllColumnsShowFocus(true);
-    lstKeyMatches->header()->setStretchLastSection(false);
-    lstKeyMatches->header()->setSectionResizeMode(kMatchAction, QHeaderView::Stretch);
+    lstKeyMatches = makeRowList(client, "lstKeyMatches", kMatchColumns, kMatchAction);
     lstKeyMatches->hide();
 
     connect(txtFilter, &QLineEdit::textEdited, this, [this] { onFilterChanged(); });

@@ -18,6 +18,7 @@
 #include <QToolButton>
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "keymap/keymap_context.h"
 #include "keymap/menu_rules.h"
@@ -111,7 +112,7 @@ bool browsesRows(const QKeyEvent& event) {
 
 KeyMapTabPage::KeyMapTabPage(int tab, KeyMapEditor& editor, SidePanels& panels,
                              MirrorDepth& mirroring, QWidget* parent)
-    : QWidget(parent), m_tab(tab), m_editor(editor), m_panels(panels), m_mirroring(mirroring) {
+    : TabPage(parent), m_tab(tab), m_editor(editor), m_panels(panels), m_mirroring(mirroring) {
     named(this, "SSTab1Page", tab);
     // The model follows the grid from the start: it is cheap, and the page shows it when made.
     m_controls.model = new KeyMapTableModel(m_editor.grid(tab), this);
@@ -129,28 +130,14 @@ KeyMapTabPage::~KeyMapTabPage() {
     m_panels.removeListener(m_panelListener);
 }
 
-bool KeyMapTabPage::ensureBuilt() {
-    if (m_built) {
-        return false;
-    }
-    // The captions and the mirroring each ask the views to follow the grid: they do so once.
-    const bool deferred = m_viewsDeferred;
-    m_viewsDeferred = true;
-    buildControls();
-    connectControls();
-    if (m_captioned) {
-        applyCaptionTexts();
-        fitCaptionsUnder(this);
-    }
-    mirror();
+void KeyMapTabPage::controlsMade() {
     applyExtraRoom();
-    deferSubscriberViews(deferred);
-    return true;
+    deferSubscriberViews(m_viewsDeferredBeforeMade);
 }
 
 void KeyMapTabPage::setExtraRoom(QSize extra) {
     m_extraRoom = extra;
-    if (m_built) {
+    if (isBuilt()) {
         applyExtraRoom();
     }
 }
@@ -176,6 +163,9 @@ void KeyMapTabPage::applyExtraRoom() {
 }
 
 void KeyMapTabPage::buildControls() {
+    // The captions and the mirroring of the new controls each ask the views to follow the grid:
+    // they do so once, when the page is made.
+    m_viewsDeferredBeforeMade = std::exchange(m_viewsDeferred, true);
     KeyMapTabControls& c = m_controls;
     const int tab = m_tab;
 
@@ -283,7 +273,6 @@ void KeyMapTabPage::buildControls() {
         QWidget::setTabOrder(chain[i - 1], chain[i]);
     }
     showChildren(this);
-    m_built = true;
 }
 
 void KeyMapTabPage::applyAccessibleTexts() {
@@ -380,13 +369,6 @@ void KeyMapTabPage::connectControls() {
             [this, t] { UpDownMenuOrder_DownClick(m_panels, t); });
 }
 
-void KeyMapTabPage::applyCaptions() {
-    m_captioned = true;
-    if (m_built) {
-        applyCaptionTexts();
-    }
-}
-
 void KeyMapTabPage::applyCaptionTexts() {
     const KeyMapTabControls& c = m_controls;
     ignoringFailures([&] { c.frameDescription->setTitle(uiText(kDescriptionFrameCaption)); });
@@ -426,7 +408,7 @@ void KeyMapTabPage::mirrorChangedRows(bool announce) {
 }
 
 void KeyMapTabPage::onPanelChange(PanelChange what) {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;  // mirrored when the page is made
     }
     const KeyMapTabControls& c = m_controls;
@@ -476,7 +458,7 @@ void KeyMapTabPage::mirrorGrid() {
     Mirroring mirroring(m_mirroring);
     mirrorChangedRows(false);
     m_controls.model->gridChanged();
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     QTableView* view = m_controls.gridKeyMap;
@@ -488,7 +470,7 @@ void KeyMapTabPage::mirrorGrid() {
 }
 
 void KeyMapTabPage::mirrorSubscriberViews() {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     if (m_viewsDeferred) {
@@ -543,14 +525,14 @@ void KeyMapTabPage::setRowFilter(const QString& filter) {
 }
 
 bool KeyMapTabPage::rowShown(int gridRow) const {
-    if (!m_built) {
+    if (!isBuilt()) {
         return true;
     }
     return !m_controls.gridKeyMap->isRowHidden(KeyMapTableModel::modelRow(gridRow));
 }
 
 void KeyMapTabPage::applyRowFilter() {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     QTableView* view = m_controls.gridKeyMap;
@@ -568,7 +550,7 @@ void KeyMapTabPage::applyRowFilter() {
 void KeyMapTabPage::mirrorCurrentRowShown() {
     const KeyMapGrid& grid = m_editor.grid(m_tab);
     const int r = grid.currentRow();
-    const bool hidden = m_built && r >= 1 && r < grid.rows() &&
+    const bool hidden = isBuilt() && r >= 1 && r < grid.rows() &&
                         m_controls.gridKeyMap->isRowHidden(KeyMapTableModel::modelRow(r));
     if (hidden == m_currentHidden) {
         return;
@@ -581,7 +563,7 @@ void KeyMapTabPage::mirrorCurrentRowShown() {
 }
 
 void KeyMapTabPage::showKeyConflictLine() {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     const KeymapContext& ctx = m_panels.context();
@@ -601,7 +583,7 @@ void KeyMapTabPage::showKeyConflictLine() {
 }
 
 void KeyMapTabPage::mirrorCurrentRow() {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     const KeyMapTabControls& c = m_controls;
@@ -702,7 +684,7 @@ void KeyMapTabPage::moveInOrder(int direction, bool fromKeyBox) {
 
 QList<QWidget*> KeyMapTabPage::tabChain() const {
     const KeyMapTabControls& c = m_controls;
-    if (!m_built) {
+    if (!isBuilt()) {
         return {};
     }
     QList<QWidget*> chain{c.gridKeyMap,         c.txtKeyAssignment, c.UpDownMenuOrder,
@@ -740,20 +722,20 @@ void KeyMapTabPage::showLoadProblem() {
 }
 
 bool KeyMapTabPage::eventFilter(QObject* watched, QEvent* event) {
-    if (m_built && m_controls.lblLoadProblem && watched == m_controls.gridKeyMap->viewport() &&
+    if (isBuilt() && m_controls.lblLoadProblem && watched == m_controls.gridKeyMap->viewport() &&
         event->type() == QEvent::Resize) {
         m_controls.lblLoadProblem->setGeometry(
             m_controls.gridKeyMap->viewport()->rect().adjusted(8, 8, -8, -8));
         return false;
     }
-    if (m_built && watched == m_controls.gridKeyMap && event->type() == QEvent::KeyPress) {
+    if (isBuilt() && watched == m_controls.gridKeyMap && event->type() == QEvent::KeyPress) {
         if (const int move = orderMove(*static_cast<QKeyEvent*>(event))) {
             moveInOrder(move, false);
             return true;
         }
         return false;
     }
-    if (m_built && watched == m_controls.txtKeyAssignment) {
+    if (isBuilt() && watched == m_controls.txtKeyAssignment) {
         const QEvent::Type type = event->type();
         if (type == QEvent::KeyPress) {
             const auto& key = *static_cast<QKeyEvent*>(event);

@@ -6,12 +6,12 @@
 // nobody has looked at yet.
 
 #include <QString>
-#include <QWidget>
 #include <vector>
 
 #include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
+#include "ui/tab_page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -49,7 +49,7 @@ struct KeyMapTabControls {
     QLabel* lblLoadProblem = nullptr;
 };
 
-class KeyMapTabPage : public QWidget {
+class KeyMapTabPage : public TabPage {
     Q_OBJECT
 public:
     // `mirroring` is the window's: while it is active, signals of the controls are not input.
@@ -58,15 +58,9 @@ public:
     ~KeyMapTabPage() override;
 
     int tab() const { return m_tab; }
-    // Makes the controls, with the captions of the language when they were applied already, and
-    // shows the core's state on them. False when they were made before.
-    bool ensureBuilt();
-    bool isBuilt() const { return m_built; }
     // The controls; null pointers until the page is made.
     const KeyMapTabControls& controls() const { return m_controls; }
 
-    // The captions of the current language, on the controls now or when they are made.
-    void applyCaptions();
     // Room beyond the design's page size: the grid takes it, the side panel moves right and the
     // description grows downwards.
     void setExtraRoom(QSize extra);
@@ -74,7 +68,7 @@ public:
     // then the keypad (its tab bar first, then its keys) or the spoken menu beside the grid.
     QList<QWidget*> tabChain() const;
     // The grid, the row and the side panel as the core has them.
-    void mirror();
+    void mirror() override;
     // While deferred, the keypad and the spoken menu are only noted as out of date; they follow
     // the grid when the deferral ends.
     void deferSubscriberViews(bool defer);
@@ -100,9 +94,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
-    void connectControls();
-    void applyCaptionTexts();
+    void buildControls() override;
+    void connectControls() override;
+    void applyCaptionTexts() override;
+    void controlsMade() override;
     void applyAccessibleTexts();
     void applyExtraRoom();
     void describeKeyBox();
@@ -132,9 +127,8 @@ private:
     MirrorDepth& m_mirroring;
     int m_editorListener = 0;
     int m_panelListener = 0;
-    bool m_built = false;
-    bool m_captioned = false;
     bool m_viewsDeferred = false;
+    bool m_viewsDeferredBeforeMade = false;  // the deferral asked for while the page was made
     bool m_viewsStale = false;
     KeyMapTabControls m_controls;
     std::vector<Conflict> m_conflicts;  // the tab's, as the window last found them

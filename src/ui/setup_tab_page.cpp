@@ -57,7 +57,7 @@ constexpr SetupCaption kSetupCaptions[] = {
 
 }  // namespace
 
-SetupTabPage::SetupTabPage(KeymapContext& ctx, QWidget* parent) : QWidget(parent), m_ctx(ctx) {
+SetupTabPage::SetupTabPage(KeymapContext& ctx, QWidget* parent) : TabPage(parent), m_ctx(ctx) {
     named(this, "SSTab1Page", kSetupTab);
     m_editorListener = m_ctx.editor.addListener([this](EditorChange what, int index) {
         if (what == EditorChange::SetupOption) {
@@ -70,20 +70,6 @@ SetupTabPage::SetupTabPage(KeymapContext& ctx, QWidget* parent) : QWidget(parent
 
 SetupTabPage::~SetupTabPage() {
     m_ctx.editor.removeListener(m_editorListener);
-}
-
-bool SetupTabPage::ensureBuilt() {
-    if (m_built) {
-        return false;
-    }
-    buildControls();
-    connectControls();
-    if (m_captioned) {
-        applyCaptionTexts();
-        fitCaptionsUnder(this);
-    }
-    mirror();
-    return true;
 }
 
 void SetupTabPage::buildControls() {
@@ -117,7 +103,6 @@ void SetupTabPage::buildControls() {
         placeChangeMark(info.option);
         m_setupBoxes[at]->installEventFilter(this);
     }
-    m_built = true;
 }
 
 bool SetupTabPage::eventFilter(QObject* watched, QEvent* event) {
@@ -146,13 +131,6 @@ void SetupTabPage::connectControls() {
     }
 }
 
-void SetupTabPage::applyCaptions() {
-    m_captioned = true;
-    if (m_built) {
-        applyCaptionTexts();
-    }
-}
-
 void SetupTabPage::applyCaptionTexts() {
     ignoringFailures([&] { frameSetup->setTitle(uiText(kSetupFrameCaption)); });
     for (const SetupCaption& caption : kSetupCaptions) {
@@ -173,7 +151,7 @@ void SetupTabPage::mirror() {
 }
 
 void SetupTabPage::mirrorOption(SetupOption option) {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;  // mirrored when the page is made
     }
     QCheckBox* box = m_setupBoxes[static_cast<std::size_t>(option)];
@@ -183,7 +161,7 @@ void SetupTabPage::mirrorOption(SetupOption option) {
 }
 
 void SetupTabPage::mirrorChangeMark(SetupOption option) {
-    if (!m_built) {
+    if (!isBuilt()) {
         return;
     }
     const bool changed = m_ctx.editor.setupChanged(option);

@@ -3,11 +3,11 @@
 // editor's setup options and send clicks to the option handler. Made when first shown, as the key
 // map tabs are.
 
-#include <QWidget>
 #include <array>
 
 #include "keymap/key_map_editor.h"
 #include "keymap/setup_options.h"
+#include "ui/tab_page.h"
 
 class QCheckBox;
 class QGroupBox;
@@ -17,38 +17,29 @@ namespace tessary {
 
 struct KeymapContext;
 
-class SetupTabPage : public QWidget {
+class SetupTabPage : public TabPage {
     Q_OBJECT
 public:
     explicit SetupTabPage(KeymapContext& ctx, QWidget* parent = nullptr);
     ~SetupTabPage() override;
 
-    // Makes the controls, with the captions of the language when they were applied already, and
-    // shows the options on them. False when they were made before.
-    bool ensureBuilt();
-    bool isBuilt() const { return m_built; }
-
-    // The captions of the current language, on the controls now or when they are made.
-    void applyCaptions();
     // Every option as the editor has it.
-    void mirror();
+    void mirror() override;
 
 protected:
     // The change marks stay beside their boxes when the caption fitting moves them.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
-    void connectControls();
-    void applyCaptionTexts();
+    void buildControls() override;
+    void connectControls() override;
+    void applyCaptionTexts() override;
     void mirrorOption(SetupOption option);
     void mirrorChangeMark(SetupOption option);
     void placeChangeMark(SetupOption option);
 
     KeymapContext& m_ctx;
     int m_editorListener = 0;
-    bool m_built = false;
-    bool m_captioned = false;
     QGroupBox* frameSetup = nullptr;
     QLabel* Label1 = nullptr;
     std::array<QCheckBox*, kSetupOptionCount> m_setupBoxes{};

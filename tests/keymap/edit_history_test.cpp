@@ -22,9 +22,7 @@ using test::rowsOf;
 using test::RowView;
 using test::TestForm;
 
-struct Row {
-    std::string keys, order, action, token;
-};
+using Row = test::LoadedRow;
 
 const std::vector<Row> kMainMenu{
     {"1", "10", "Hear new messages", "MENU_NEW"},
@@ -52,13 +50,7 @@ public:
         editor().setPendingChanges(false);
     }
 
-    void fill(int tab, const std::vector<Row>& rows) {
-        beginGridLoad(grid(tab));
-        for (const Row& r : rows) {
-            AddKeyToGrid(form.ctx, tab, r.keys, r.order, r.action, r.token);
-        }
-        finishLoadedGrid(form.ctx, tab);
-    }
+    void fill(int tab, const std::vector<Row>& rows) { test::loadRows(form.ctx, tab, rows); }
     KeyMapEditor& editor() { return form.editor; }
     KeyMapGrid& grid(int tab) { return editor().grid(tab); }
     int rowOf(int tab, const std::string& token) { return grid(tab).findRow(token, false); }

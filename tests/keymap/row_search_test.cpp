@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "i18n/string_table.h"
-#include "keymap/grid_operations.h"
 #include "keymap/side_panel.h"
 #include "support/server_installation.h"
 
@@ -74,9 +73,7 @@ TEST(RowFilter, EveryWordIsInTheNameOrTheDescription) {
     EXPECT_TRUE(matchesRowFilter("\xc3\x89T\xc3\x89", "", "Message de l'\xc3\xa9t\xc3\xa9"));
 }
 
-struct Row {
-    std::string keys, order, action, token;
-};
+using Row = test::LoadedRow;
 
 class RowSearchTest : public ::testing::Test {
 protected:
@@ -86,12 +83,7 @@ protected:
     }
 
     void fill(int tab, const std::vector<Row>& rows) {
-        KeyMapGrid& grid = form.editor.grid(tab);
-        beginGridLoad(grid);
-        for (const Row& r : rows) {
-            AddKeyToGrid(form.ctx, tab, r.keys, r.order, r.action, r.token);
-        }
-        finishLoadedGrid(form.ctx, tab);
+        test::loadRows(form.ctx, tab, rows);
         form.editor.setPendingChanges(false);
         form.dialogs.clear();
     }

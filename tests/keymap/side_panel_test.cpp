@@ -24,9 +24,7 @@ using test::tokensOf;
 
 const std::string kRefused = builtinText(1077);
 
-struct Row {
-    std::string keys, order, action, token;
-};
+using Row = test::LoadedRow;
 
 // A main window whose grids are filled by hand, with the panels bound to it.
 class SidePanelTest : public ::testing::Test {
@@ -39,12 +37,7 @@ protected:
     // Loads a grid as a loader would (menu grids sorted by their stored places) and starts
     // clean, with row 1 current and shown in the panel.
     void fill(int tab, const std::vector<Row>& rows) {
-        KeyMapGrid& grid = form.editor.grid(tab);
-        beginGridLoad(grid);
-        for (const Row& r : rows) {
-            AddKeyToGrid(form.ctx, tab, r.keys, r.order, r.action, r.token);
-        }
-        finishLoadedGrid(form.ctx, tab);
+        test::loadRows(form.ctx, tab, rows);
         settle();
     }
     void settle() {
@@ -413,6 +406,42 @@ TEST_F(SidePanelTest, AValidationThatChangesTheKeyMarksAChangeHoweverTheTextCame
         EXPECT_EQ(grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::KeyAssignment),
                   c.stored);
         EXPECT_EQ(form.editor.pendingChanges(), c.marked);
+    }
+}
+
+// A command run while a key is typed: only the front tab's box, and only a key not yet in the row.
+TEST_F(SidePanelTest, ACommandCommitsTheKeyTypedInTheFrontTabOnly) {
+    const struct {
+        const char* name;
+        int front;
+        const char* inBox;  // of the main menu tab, whose row holds "1"
+        bool goesOn;
+        const char* stored;
+        bool refused;
+    } cases[] = {
+        {"typed", kMainMenuTab, "7", true, "7", false},
+        {"emptied", kMainMenuTab, "", true, "", false},
+        {"refused", kMainMenuTab, "1a", false, "1", true},
+        {"the row's own key", kMainMenuTab, " 1 ", true, "1", false},
+        {"another tab in front", kGlobalsTab, "7", true, "1", false},
+        {"the setup tab in front", kSetupTab, "7", true, "1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill(kMainMenuTab, kMainMenu);
+        fill(kGlobalsTab, {});
+        ASSERT_TRUE(form.editor.setCurrentTab(kMainMenuTab));
+        select(kMainMenuTab, "MENU_NEW");
+        type(kMainMenuTab, c.inBox);
+        ASSERT_TRUE(form.editor.setCurrentTab(c.front));
+        settle();
+
+        EXPECT_EQ(commitTypedKey(panels), c.goesOn);
+        EXPECT_EQ(grid(kMainMenuTab).text(rowOf(kMainMenuTab, "MENU_NEW"), Column::KeyAssignment),
+                  c.stored);
+        EXPECT_EQ(form.texts(),
+                  c.refused ? std::vector<std::string>{kRefused} : std::vector<std::string>{});
+        EXPECT_EQ(panel(kMainMenuTab).keyText, c.inBox);  // a refused text stays to be corrected
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "host/host_version.h"
 #include "host/script_set.h"
+#include "keymap/grid_operations.h"
 #include "platform/files.h"
 
 namespace tessary::test {
@@ -214,6 +215,14 @@ std::vector<std::string> ordersOf(const KeyMapGrid& grid) {
         orders.push_back(row.Order);
     }
     return orders;
+}
+
+void loadRows(KeymapContext& ctx, int tab, const std::vector<LoadedRow>& rows) {
+    beginGridLoad(ctx.editor.grid(tab));
+    for (const LoadedRow& r : rows) {
+        AddKeyToGrid(ctx, tab, r.keys, r.order, r.action, r.token);
+    }
+    finishLoadedGrid(ctx, tab);
 }
 
 }  // namespace tessary::test

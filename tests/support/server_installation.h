@@ -118,4 +118,12 @@ std::vector<RowView> rowsOf(const KeyMapGrid& grid);
 std::vector<std::string> tokensOf(const KeyMapGrid& grid);
 std::vector<std::string> ordersOf(const KeyMapGrid& grid);
 
+// A row as a loader adds it to a grid.
+struct LoadedRow {
+    std::string keys, order, action, token;
+};
+// Fills a grid by hand as a loader does: menu grids are sorted by their stored places and row 1
+// is current.
+void loadRows(KeymapContext& ctx, int tab, const std::vector<LoadedRow>& rows);
+
 }  // namespace tessary::test
