@@ -210,7 +210,8 @@ int run(std::vector<std::string> args) {
     }
 
     const Streams io{std::cout, std::cerr, result, json};
-    options.readOnly = check->parsed() || show->parsed() || exportCmd->parsed() || save.dryRun;
+    options.readOnly = check->parsed() || show->parsed() || exportCmd->parsed() ||
+                       simulate->parsed() || save.dryRun;
     if (check->parsed() && all) {
         options.conversation = 1;
     }

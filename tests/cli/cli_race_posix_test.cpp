@@ -162,10 +162,15 @@ TEST(PlantedJournal, TheNextStartOfTheCommandLineFollowsNoneOfIt) {
     spill(journal, journalText({{tmp, folder + kMenu}}));
     ::chmod(journal.c_str(), 0600);
     const auto before = server->files();
-    const ProgramRun look = server->run({"check"});
-    EXPECT_EQ(look.status, 7) << look.err;
-    EXPECT_NE(look.err.find(journal), std::string::npos) << look.err;
-    EXPECT_EQ(server->files(), before);
+    const std::vector<std::vector<std::string>> readingCommands = {
+        {"check"}, {"show"}, {"simulate", "1"}, {"set", "--dry-run", "main:MENU_NEW=9"}};
+    for (const std::vector<std::string>& command : readingCommands) {
+        SCOPED_TRACE(command.front());
+        const ProgramRun look = server->run(command);
+        EXPECT_EQ(look.status, 7) << look.err;
+        EXPECT_NE(look.err.find(journal), std::string::npos) << look.err;
+        EXPECT_EQ(server->files(), before);
+    }
     // A save completes it first, then saves.
     EXPECT_EQ(server->run({"set", "main:MENU_NEW=9"}).status, 0);
     EXPECT_FALSE(fs::exists(journal));
