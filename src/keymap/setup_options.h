@@ -2,6 +2,7 @@
 // The eight subscriber setup menu options of the Setup tab, in the order of their script keys.
 
 #include <array>
+#include <cstddef>
 #include <span>
 
 namespace tessary {
@@ -16,7 +17,25 @@ enum class SetupOption {
     MessageMenuStyle,
     MessagePrivateLists,
 };
-inline constexpr int kSetupOptionCount = 8;
+inline constexpr int kSetupOptionCount = static_cast<int>(SetupOption::MessagePrivateLists) + 1;
+
+// Lists meant to hold every option assert this, so that an option added to the enum and left out
+// of one of them is a build error rather than a box that is silently never cleared or ticked.
+template <std::size_t N>
+constexpr bool namesEveryOptionOnce(const std::array<SetupOption, N>& options) {
+    if (N != static_cast<std::size_t>(kSetupOptionCount)) {
+        return false;
+    }
+    std::array<bool, kSetupOptionCount> seen{};
+    for (SetupOption option : options) {
+        const auto index = static_cast<std::size_t>(option);
+        if (index >= seen.size() || seen[index]) {
+            return false;
+        }
+        seen[index] = true;
+    }
+    return true;
+}
 
 struct SetupOptionInfo {
     SetupOption option;
@@ -37,10 +56,11 @@ inline constexpr std::array<SetupOption, 4> kMessageSettingsOptions{
     SetupOption::MessagePrivateLists};
 
 // The order in which a load clears the boxes before it ticks them again.
-inline constexpr std::array<SetupOption, 8> kSetupClearOrder{
-    SetupOption::MainGreetings,        SetupOption::MainMessageSettings,
-    SetupOption::MainPersonalSettings, SetupOption::MainTransfer,
-    SetupOption::MessageFax,           SetupOption::MessageMenuStyle,
-    SetupOption::MessageNotification,  SetupOption::MessagePrivateLists};
+inline constexpr auto kSetupClearOrder = std::to_array<SetupOption>(
+    {SetupOption::MainGreetings, SetupOption::MainMessageSettings,
+     SetupOption::MainPersonalSettings, SetupOption::MainTransfer, SetupOption::MessageFax,
+     SetupOption::MessageMenuStyle, SetupOption::MessageNotification,
+     SetupOption::MessagePrivateLists});
+static_assert(namesEveryOptionOnce(kSetupClearOrder));
 
 }  // namespace tessary

@@ -48,11 +48,12 @@ constexpr ResetRecipe kInternal{"ResetKeysToDefault_InternalQuenmar", "(error) "
 // clang-format on
 
 // Ticked by every reset, in this order.
-constexpr std::array<SetupOption, kSetupOptionCount> kTickedByReset{
-    SetupOption::MainGreetings,        SetupOption::MainMessageSettings,
-    SetupOption::MainPersonalSettings, SetupOption::MainTransfer,
-    SetupOption::MessageFax,           SetupOption::MessageMenuStyle,
-    SetupOption::MessageNotification,  SetupOption::MessagePrivateLists};
+constexpr auto kTickedByReset = std::to_array<SetupOption>(
+    {SetupOption::MainGreetings, SetupOption::MainMessageSettings,
+     SetupOption::MainPersonalSettings, SetupOption::MainTransfer, SetupOption::MessageFax,
+     SetupOption::MessageMenuStyle, SetupOption::MessageNotification,
+     SetupOption::MessagePrivateLists});
+static_assert(namesEveryOptionOnce(kTickedByReset));
 
 ProcedureReport reportFor(ResetContext& ctx, const ResetRecipe& recipe) {
     if (recipe.errorPrefix != nullptr) {
