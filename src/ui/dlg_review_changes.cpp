@@ -9,9 +9,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "i18n/string_ids.h"
 #include "ui/design_controls.h"
 #include "ui/qt_dialogs.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
@@ -29,13 +30,13 @@ QString shownDiff(const std::string& diff) {
 
 QString reviewShownText(const SaveReview& review) {
     if (review.outcome != SaveOutcome::Saved) {
-        return uiText(review_text::kRefused) + QLatin1Char('\n') + messageText(review.refusal);
+        return uiText(ids::kReviewRefused) + QLatin1Char('\n') + messageText(review.refusal);
     }
     if (reviewChangesNothing(review)) {
-        return uiText(review_text::kNoScriptChange);
+        return uiText(ids::kReviewNoScriptChange);
     }
     const std::string diff = reviewEditsDiff(review);
-    return diff.empty() ? uiText(review_text::kNoEditOfYours) : shownDiff(diff);
+    return diff.empty() ? uiText(ids::kReviewNoEditOfYours) : shownDiff(diff);
 }
 
 QString reviewOwnChangesText(const SaveReview& review) {
@@ -45,7 +46,7 @@ QString reviewOwnChangesText(const SaveReview& review) {
 dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : QDialog(parent) {
     // The review is not kept: it holds every script twice, and its text is all the dialog shows.
     setObjectName(QStringLiteral("dlgReviewChanges"));
-    setWindowTitle(uiText(review_text::kReviewChanges));
+    setWindowTitle(uiText(ids::kReviewChangesTitle));
     setModal(true);
     auto* column = new QVBoxLayout(this);
 
@@ -67,7 +68,7 @@ dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : 
         m_diff->setFont(fixed);
     }
     m_diff->setPlainText(reviewShownText(review));
-    m_diff->setAccessibleName(uiText(review_text::kEditsName));
+    m_diff->setAccessibleName(uiText(ids::kReviewEditsName));
     column->addWidget(m_diff, 3);
 
     // The save's renumbering would bury the user's edits: folded, under its summary.
@@ -98,17 +99,17 @@ dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : 
     m_documents = named(new QPlainTextEdit(this), "txtReviewDocuments");
     m_documents->setReadOnly(true);
     m_documents->setPlainText(QString::fromStdString(reviewDocumentsText(review)));
-    m_documents->setAccessibleName(uiText(review_text::kDocumentsName));
+    m_documents->setAccessibleName(uiText(ids::kReviewDocumentsName));
     m_documents->setVisible(!review.documents.empty());
     column->addWidget(m_documents, 1);
 
     auto* buttons = new QDialogButtonBox(this);
-    m_save = named(buttons->addButton(uiText(kSaveCaption), QDialogButtonBox::AcceptRole),
+    m_save = named(buttons->addButton(uiText(ids::kSaveCaption), QDialogButtonBox::AcceptRole),
                    "cmdReviewSave");
     // A save that would change nothing is not offered.
     m_save->setEnabled(changes);
     QPushButton* close =
-        named(buttons->addButton(uiText(review_text::kClose), QDialogButtonBox::RejectRole),
+        named(buttons->addButton(uiText(ids::kReviewCloseCaption), QDialogButtonBox::RejectRole),
               "cmdReviewClose");
     close->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -14,6 +14,7 @@
 
 #include "host/host_environment.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
@@ -24,27 +25,11 @@
 #include "platform/files.h"
 #include "ui/design_controls.h"
 #include "ui/row_list.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
 namespace {
-
-constexpr long kTitle = 3218;         // "Try as Subscriber"
-constexpr long kNow = 3220;           // "Now: %1"
-constexpr long kHears = 3221;         // "The subscriber hears:"
-constexpr long kKeysColumn = 3222;    // "Keys"
-constexpr long kWhatColumn = 3223;    // "What happens"
-constexpr long kThenColumn = 3224;    // "Then"
-constexpr long kSpeak = 3225;         // "&Speak"
-constexpr long kSaveWav = 3226;       // "Save as &WAV..."
-constexpr long kRestart = 3227;       // "&Restart"
-constexpr long kPlayOn = 3228;        // "&Let it play"
-constexpr long kClose = 3229;         // "Close"
-constexpr long kHeld = 3230;          // "Keys held: %1"
-constexpr long kWavFiles = 3231;      // "WAV files (*.wav)"
-constexpr long kWalkCaption = 3232;   // "Walk"
-constexpr long kKeyboardHint = 3239;  // "The keys 0 to 9, * and # of the keyboard press ..."
 
 enum LogColumn { kKeysCol, kWhatCol, kThenCol, kLogColumns };
 
@@ -64,8 +49,8 @@ const char* keyName(char key) {
 }
 
 QString defaultWavFile(QWidget* parent) {
-    return QFileDialog::getSaveFileName(parent, uiText(kSaveWav).remove(QLatin1Char('&')),
-                                        QString(), uiText(kWavFiles));
+    return QFileDialog::getSaveFileName(parent, uiText(ids::kTrySaveWav).remove(QLatin1Char('&')),
+                                        QString(), uiText(ids::kWavFiles));
 }
 
 }  // namespace
@@ -198,25 +183,26 @@ dlgTrySubscriber::~dlgTrySubscriber() {
 }
 
 void dlgTrySubscriber::applyCaptions() {
-    setWindowTitle(text(kTitle));
-    cmdTryPlayOn->setText(text(kPlayOn));
-    cmdTryRestart->setText(text(kRestart));
-    lblTryHearsCaption->setText(text(kHears));
-    cmdTrySpeak->setText(text(kSpeak));
-    cmdTrySaveWav->setText(text(kSaveWav));
-    lblTryLog->setText(text(kWalkCaption));
-    cmdTryClose->setText(text(kClose));
-    lstTryLog->setHeaderLabels({text(kKeysColumn), text(kWhatColumn), text(kThenColumn)});
-    keypadTry->setAccessibleName(QString::fromStdString(mymyLoadString(keypad_text::kKeypad)));
-    keypadTry->setToolTip(text(kKeyboardHint));
+    setWindowTitle(text(ids::kTryTitle));
+    cmdTryPlayOn->setText(text(ids::kTryPlayOn));
+    cmdTryRestart->setText(text(ids::kTryRestart));
+    lblTryHearsCaption->setText(text(ids::kTryHears));
+    cmdTrySpeak->setText(text(ids::kTrySpeak));
+    cmdTrySaveWav->setText(text(ids::kTrySaveWav));
+    lblTryLog->setText(text(ids::kTryWalkCaption));
+    cmdTryClose->setText(text(ids::kTryClose));
+    lstTryLog->setHeaderLabels(
+        {text(ids::kTryKeysColumn), text(ids::kTryWhatColumn), text(ids::kTryThenColumn)});
+    keypadTry->setAccessibleName(QString::fromStdString(mymyLoadString(ids::kKeypadCaption)));
+    keypadTry->setToolTip(text(ids::kTryKeyboardHint));
 }
 
 void dlgTrySubscriber::refresh() {
     applyCaptions();
     const WalkState state = m_walk.state();
-    QString now = text(kNow, {walkStateText(state)});
+    QString now = text(ids::kTryNow, {walkStateText(state)});
     if (!m_walk.pending().empty()) {
-        now += QStringLiteral("   ") + text(kHeld, {m_walk.pending()});
+        now += QStringLiteral("   ") + text(ids::kTryHeld, {m_walk.pending()});
     }
     lblTryState->setText(now);
     lblTryHears->setText(QString::fromStdString(heardTextShown(m_editor, state)));
@@ -270,12 +256,12 @@ void dlgTrySubscriber::addLogLines(std::size_t from) {
         if (s.outcome == StepOutcome::Moved || s.outcome == StepOutcome::PlayedOn) {
             const std::string where = walkStateText(s.to);
             then = QString::fromStdString(
-                s.nextMessage ? fillPlaceholders(mymyLoadString(walk_text::kNextMessage), {where})
+                s.nextMessage ? fillPlaceholders(mymyLoadString(ids::kWalkNextMessage), {where})
                               : where);
         } else if (s.outcome == StepOutcome::Ended) {
             then = QString::fromStdString(walkStateText(WalkState::Ended));
         }
-        const std::string keys = s.keys.empty() ? mymyLoadString(walk_text::kNoKey) : s.keys;
+        const std::string keys = s.keys.empty() ? mymyLoadString(ids::kWalkNoKey) : s.keys;
         last = new QTreeWidgetItem(lstTryLog, QStringList{QString::fromStdString(keys),
                                                           QString::fromStdString(s.what), then});
         last->setToolTip(kWhatCol, QString::fromStdString(s.line));
@@ -333,8 +319,7 @@ void dlgTrySubscriber::saveWav() {
     }
     const std::string path = file.toStdString();
     if (const WriteResult r = replaceFile(path, wavBytes(audio.samples, audio.sampleRate)); !r) {
-        m_dialogs.warn(
-            fillPlaceholders(mymyLoadString(walk_speech_text::kNotWritten), {path, r.error}));
+        m_dialogs.warn(fillPlaceholders(mymyLoadString(ids::kSpeechNotWritten), {path, r.error}));
     }
 }
 

@@ -6,21 +6,16 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include "i18n/string_ids.h"
 #include "keymap/grid_operations.h"
 #include "keymap/keymap_context.h"
 #include "keymap/side_panel.h"
 #include "platform/failure.h"
 #include "ui/design_controls.h"
 #include "ui/key_map_tab_page.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
-
-namespace {
-constexpr long kEditMenuCaption = 2450;   // "Edit"
-constexpr long kRevertRowCaption = 2462;  // "Revert to stored value"
-constexpr long kRevertTabCaption = 2463;  // "Revert all changes on this tab"
-}  // namespace
 
 EditCommands::EditCommands(KeymapContext& ctx, SidePanels& panels, QMenuBar* bar, QAction* before,
                            QTabWidget* tabs, const std::array<KeyMapTabPage*, kGridCount>& pages,
@@ -90,9 +85,9 @@ EditCommands::~EditCommands() {
 }
 
 void EditCommands::applyCaptions() {
-    ignoringFailures([&] { mnuEdit->setTitle(uiText(kEditMenuCaption)); });
-    ignoringFailures([&] { mnuRevertRow->setText(uiText(kRevertRowCaption)); });
-    ignoringFailures([&] { mnuRevertTab->setText(uiText(kRevertTabCaption)); });
+    ignoringFailures([&] { mnuEdit->setTitle(uiText(ids::kEditMenuCaption)); });
+    ignoringFailures([&] { mnuRevertRow->setText(uiText(ids::kRevertRowCaption)); });
+    ignoringFailures([&] { mnuRevertTab->setText(uiText(ids::kRevertTabCaption)); });
     ignoringFailures([&] { mirrorHistory(); });
 }
 

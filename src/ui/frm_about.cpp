@@ -17,12 +17,13 @@
 #include <QPushButton>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/dialogs.h"
 #include "platform/failure.h"
 #include "ui/caption_fitting.h"
 #include "ui/language_fonts.h"
 #include "ui/twips.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 // The logos are compiled into the window library; a static library needs its resources named once.
 static void initAboutResources() {
@@ -169,7 +170,7 @@ frmAbout::~frmAbout() = default;
 
 QString frmAbout::versionText(int major, int minor, int revision) {
     return withSignPosition(major) + QLatin1Char('.') + withSignPosition(minor).trimmed() +
-           uiText(kBuildWord) + withSignPosition(revision);
+           uiText(ids::kBuildWord) + withSignPosition(revision);
 }
 
 QString frmAbout::versionText() {
@@ -177,26 +178,26 @@ QString frmAbout::versionText() {
 }
 
 void frmAbout::frmAbout_Auto_Init() {
-    setWindowTitle(uiText(kWindowTitleText));
+    setWindowTitle(uiText(ids::kWindowTitleText));
     // The design gives the box the main window's title; tools that list windows name it apart.
-    setAccessibleName(uiText(kAboutCaption));
-    cmdOK->setText(uiText(kOkCaption));
-    lblQuenmarAddress2->setText(uiText(kMakerAddress2));
+    setAccessibleName(uiText(ids::kAboutCaption));
+    cmdOK->setText(uiText(ids::kOkCaption));
+    lblQuenmarAddress2->setText(uiText(ids::kMakerAddress2));
     fitCaption(lblQuenmarAddress2);
-    lblQuenmarAddress3->setText(uiText(kMakerAddress3));
+    lblQuenmarAddress3->setText(uiText(ids::kMakerAddress3));
     fitCaption(lblQuenmarAddress3);
-    lblChangeLanguage->setText(uiText(kChangeLanguageCaption));
-    lblChangeLanguage->setAccessibleDescription(uiText(kLanguageLinkDescription));
+    lblChangeLanguage->setText(uiText(ids::kChangeLanguageCaption));
+    lblChangeLanguage->setAccessibleDescription(uiText(ids::kLanguageLinkDescription));
     fitCaption(lblChangeLanguage);
-    lblTrademark->setText(uiText(kTrademarkText));
+    lblTrademark->setText(uiText(ids::kTrademarkText));
     fitCaption(lblTrademark);
-    lblCopyright->setText(uiText(kCopyrightText));
+    lblCopyright->setText(uiText(ids::kCopyrightText));
     fitCaption(lblCopyright);
-    lblQuenmarAddress1->setText(uiText(kMakerAddress1));
+    lblQuenmarAddress1->setText(uiText(ids::kMakerAddress1));
     fitCaption(lblQuenmarAddress1);
-    lblVersionTitle->setText(uiText(kVersionTitleCaption));
+    lblVersionTitle->setText(uiText(ids::kVersionTitleCaption));
     fitCaption(lblVersionTitle);
-    mnuSelectLanguage->setTitle(uiText(kSelectLanguageCaption));
+    mnuSelectLanguage->setTitle(uiText(ids::kSelectLanguageCaption));
 }
 
 void frmAbout::showEvent(QShowEvent* event) {

@@ -8,10 +8,11 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "i18n/string_ids.h"
 #include "ui/conflict_marks.h"
 #include "ui/design_controls.h"
 #include "ui/row_list.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
@@ -54,13 +55,14 @@ frmConflicts::frmConflicts(QWidget* parent) : QDialog(parent) {
 }
 
 void frmConflicts::applyCaptions() {
-    setWindowTitle(uiText(kConflictsTitle));
-    lstConflicts->setAccessibleName(uiText(kConflictsTitle));
-    lstConflicts->setHeaderLabels({uiText(kTabColumnCaption), uiText(kKeysColumnCaption),
-                                   uiText(kActionsColumnCaption), uiText(kKindColumnCaption),
-                                   uiText(kRuleColumnCaption)});
-    lblNoConflicts->setText(uiText(kNoConflictsText));
-    cmdClose->setText(uiText(kCloseCaption));
+    setWindowTitle(uiText(ids::kConflictsTitle));
+    lstConflicts->setAccessibleName(uiText(ids::kConflictsTitle));
+    lstConflicts->setHeaderLabels({uiText(ids::kTabColumnCaption), uiText(ids::kKeysColumnCaption),
+                                   uiText(ids::kActionsColumnCaption),
+                                   uiText(ids::kKindColumnCaption),
+                                   uiText(ids::kRuleColumnCaption)});
+    lblNoConflicts->setText(uiText(ids::kNoConflictsOrWarnings));
+    cmdClose->setText(uiText(ids::kCloseCaption));
 }
 
 void frmConflicts::resizeEvent(QResizeEvent* event) {

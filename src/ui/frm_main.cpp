@@ -25,6 +25,7 @@
 #include <functional>
 
 #include "docs/pdf_guide.h"
+#include "i18n/string_ids.h"
 #include "platform/failure.h"
 #include "session/conversation_switch.h"
 #include "session/exit_application.h"
@@ -44,7 +45,7 @@
 #include "ui/mnemonics.h"
 #include "ui/setup_tab_page.h"
 #include "ui/tab_row.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
@@ -58,21 +59,22 @@ struct MenuItem {
     long captionId;
 };
 constexpr MenuItem kResetItems[] = {
-    {"mnuResetKeysToStandardConversation", "Standard Conversation", kStandardConversationCaption},
+    {"mnuResetKeysToStandardConversation", "Standard Conversation",
+     ids::kStandardConversationCaption},
     {"mnuResetKeysToOptionalConversation1", "Optional Conversation 1",
-     kOptionalConversation1Caption},
+     ids::kOptionalConversation1Caption},
     {"mnuResetKeysToAlternateKeyMappingN", "Alternate Key Mapping (N)",
-     kAlternateKeyMappingNCaption},
+     ids::kAlternateKeyMappingNCaption},
     {"mnuResetKeysToAlternateKeyMappingS", "Alternate Key Mapping (S)",
-     kAlternateKeyMappingSCaption},
+     ids::kAlternateKeyMappingSCaption},
     {"mnuResetKeysToAlternateKeyMappingX", "Alternate Key Mapping (X)",
-     kAlternateKeyMappingXCaption},
+     ids::kAlternateKeyMappingXCaption},
     {"mnuResetKeysToQuenmarInternal", "Quenmar internal deployment key mappings", 0},
 };
 constexpr long kWalletCardCaptionIds[] = {
-    kStandardConversationCaption,    kOptionalConversation1Caption,
-    kAlternateKeypadMappingNCaption, kAlternateKeypadMappingSCaption,
-    kAlternateKeypadMappingXCaption,
+    ids::kStandardConversationCaption,    ids::kOptionalConversation1Caption,
+    ids::kAlternateKeypadMappingNCaption, ids::kAlternateKeypadMappingSCaption,
+    ids::kAlternateKeypadMappingXCaption,
 };
 
 // The tab control, the row of check boxes and buttons below it and the buttons in that row.
@@ -575,11 +577,11 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] {
         setWindowTitle(QString::fromStdString(tessary::windowTitle(editor.selectedConversation())));
     });
-    ignoringFailures([&] { chkGenerateHelp->setText(uiText(kGenerateHelpCaption)); });
-    ignoringFailures([&] { chkGeneratePDF->setText(uiText(kGeneratePdfCaption)); });
-    ignoringFailures([&] { cmdExit->setText(uiText(kExitCaption)); });
-    ignoringFailures([&] { cmdSave->setText(uiText(kSaveCaption)); });
-    ignoringFailures([&] { cmdReview->setText(uiText(review_text::kReviewButton)); });
+    ignoringFailures([&] { chkGenerateHelp->setText(uiText(ids::kGenerateHtmlCaption)); });
+    ignoringFailures([&] { chkGeneratePDF->setText(uiText(ids::kGeneratePdfCaption)); });
+    ignoringFailures([&] { cmdExit->setText(uiText(ids::kExitCaption)); });
+    ignoringFailures([&] { cmdSave->setText(uiText(ids::kSaveCaption)); });
+    ignoringFailures([&] { cmdReview->setText(uiText(ids::kReviewButton)); });
     for (int t = 0; t < kTabCount; ++t) {
         ignoringFailures([&] {
             m_tabCaptions[static_cast<std::size_t>(t)] = uiText(tabInfo(t).captionId);
@@ -593,34 +595,35 @@ void frmMain::frmMain_Auto_Init() {
     for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
         keyMapPage->applyCaptions();
     }
-    ignoringFailures([&] { SSTab1->setAccessibleName(uiText(kTabControlName)); });
-    ignoringFailures([&] { lstKeyMatches->setAccessibleName(uiText(kFindByKeyCaption)); });
-    ignoringFailures([&] { mnuFile->setTitle(uiText(kFileMenuCaption)); });
-    ignoringFailures([&] { mnuRestoreScripts->setText(uiText(kRestoreScriptsCaption)); });
-    ignoringFailures([&] { mnuReviewChanges->setText(uiText(review_text::kReviewChanges)); });
-    ignoringFailures([&] { mnuExit->setText(uiText(kExitMenuCaption)); });
-    ignoringFailures([&] { mnuHelpMenu->setTitle(uiText(kHelpCaption)); });
-    ignoringFailures([&] { mnuHelp->setText(uiText(kHelpCaption)); });
-    ignoringFailures([&] { mnuAbout->setText(uiText(kAboutCaption)); });
-    ignoringFailures([&] { mnuView->setTitle(uiText(kViewMenuCaption)); });
-    ignoringFailures([&] { mnuFind->setText(uiText(kFindMenuCaption)); });
-    ignoringFailures([&] { mnuConflicts->setText(uiText(kConflictsMenuCaption)); });
+    ignoringFailures([&] { SSTab1->setAccessibleName(uiText(ids::kTabControlName)); });
+    ignoringFailures([&] { lstKeyMatches->setAccessibleName(uiText(ids::kFindByKeyCaption)); });
+    ignoringFailures([&] { mnuFile->setTitle(uiText(ids::kFileMenuCaption)); });
+    ignoringFailures([&] { mnuRestoreScripts->setText(uiText(ids::kRestoreScriptsCaption)); });
+    ignoringFailures([&] { mnuReviewChanges->setText(uiText(ids::kReviewChangesTitle)); });
+    ignoringFailures([&] { mnuExit->setText(uiText(ids::kExitMenuCaption)); });
+    ignoringFailures([&] { mnuHelpMenu->setTitle(uiText(ids::kHelpCaption)); });
+    ignoringFailures([&] { mnuHelp->setText(uiText(ids::kHelpCaption)); });
+    ignoringFailures([&] { mnuAbout->setText(uiText(ids::kAboutCaption)); });
+    ignoringFailures([&] { mnuView->setTitle(uiText(ids::kViewMenuCaption)); });
+    ignoringFailures([&] { mnuFind->setText(uiText(ids::kFindMenuCaption)); });
+    ignoringFailures([&] { mnuConflicts->setText(uiText(ids::kConflictsMenuCaption)); });
     ignoringFailures([&] { captionTryMenuItem(); });
-    ignoringFailures([&] { lblFilter->setText(uiText(kFilterCaption)); });
-    ignoringFailures([&] { chkFindByKey->setText(uiText(kFindByKeyCaption)); });
+    ignoringFailures([&] { lblFilter->setText(uiText(ids::kFilterCaption)); });
+    ignoringFailures([&] { chkFindByKey->setText(uiText(ids::kFindByKeyCaption)); });
     m_editCommands->applyCaptions();
-    ignoringFailures([&] { mnuSelectKeyMap->setTitle(uiText(kSelectKeyMapMenuCaption)); });
-    ignoringFailures([&] { mnuResetKeyMaps->setTitle(uiText(kResetKeyMapsMenuCaption)); });
-    ignoringFailures([&] { mnuWalletCard->setTitle(uiText(kWalletCardMenuCaption)); });
+    ignoringFailures([&] { mnuSelectKeyMap->setTitle(uiText(ids::kSelectKeyMapMenuCaption)); });
+    ignoringFailures([&] { mnuResetKeyMaps->setTitle(uiText(ids::kResetKeyMapsMenuCaption)); });
+    ignoringFailures([&] { mnuWalletCard->setTitle(uiText(ids::kUserGuideMenuCaption)); });
     for (const CaptionedItem& item : m_captionedItems) {
         ignoringFailures([&] { item.action->setText(uiText(item.captionId)); });
     }
     for (int t = 0; t < kGridCount; ++t) {
         ignoringFailures([&] {
-            editor.grid(t).setText(0, Column::Action, mymyLoadString(kActionColumnCaption));
+            editor.grid(t).setText(0, Column::Action, mymyLoadString(ids::kActionColumnCaption));
         });
         ignoringFailures([&] {
-            editor.grid(t).setText(0, Column::KeyAssignment, mymyLoadString(kKeyColumnCaption));
+            editor.grid(t).setText(0, Column::KeyAssignment,
+                                   mymyLoadString(ids::kKeyColumnCaption));
         });
     }
     m_setupPage->applyCaptions();
@@ -630,7 +633,7 @@ void frmMain::frmMain_Auto_Init() {
     ignoringFailures([&] { autoInitKeyMaps(m_ctx, m_panels); });
     ignoringFailures([&] {
         if (editor.menuOffered(OfferedMenu::ResetToInternal)) {
-            mnuResetKeysToQuenmarInternal->setText(uiText(kResetToInternalCaption));
+            mnuResetKeysToQuenmarInternal->setText(uiText(ids::kResetToInternalCaption));
         }
     });
     ignoringFailures([&] { assignMenuMnemonics(); });

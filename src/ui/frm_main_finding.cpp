@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/row_search.h"
 #include "platform/text_case.h"
@@ -29,7 +30,7 @@
 #include "ui/key_map_tab_page.h"
 #include "ui/row_list.h"
 #include "ui/tab_row.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
@@ -106,7 +107,7 @@ void frmMain::layOutFilterRow() {
 
 void frmMain::onFilterChanged() {
     const bool byKey = chkFindByKey->isChecked();
-    txtFilter->setPlaceholderText(uiText(byKey ? kFilterByKeyHint : kFilterByNameHint));
+    txtFilter->setPlaceholderText(uiText(byKey ? ids::kFilterByKeyHint : ids::kFilterByNameHint));
     const QString byName = byKey ? QString() : txtFilter->text();
     for (KeyMapTabPage* keyMapPage : m_keyMapPages) {
         keyMapPage->setRowFilter(byName);
@@ -122,8 +123,9 @@ void frmMain::onFilterChanged() {
 void frmMain::showKeyMatches() {
     const KeyMapEditor& editor = m_ctx.editor;
     lstKeyMatches->clear();
-    lstKeyMatches->setHeaderLabels(
-        {uiText(kTabColumnCaption), uiText(kActionColumnCaption), uiText(kKeysColumnCaption)});
+    lstKeyMatches->setHeaderLabels({uiText(ids::kTabColumnCaption),
+                                    uiText(ids::kActionColumnCaption),
+                                    uiText(ids::kKeysColumnCaption)});
     QList<QTreeWidgetItem*> items;
     for (const KeyMatch& m : findByKey(editor, txtFilter->text().toStdString())) {
         const KeyMapGrid& grid = editor.grid(m.tab);
@@ -136,7 +138,7 @@ void frmMain::showKeyMatches() {
         items << item;
     }
     if (items.isEmpty()) {
-        auto* none = new QTreeWidgetItem(QStringList{uiText(kNoKeyMatchText)});
+        auto* none = new QTreeWidgetItem(QStringList{uiText(ids::kNoKeyMatchText)});
         none->setFlags(Qt::NoItemFlags);
         lstKeyMatches->addTopLevelItem(none);
         none->setFirstColumnSpanned(true);
@@ -377,7 +379,7 @@ void frmMain::mirrorTabConflicts() {
         SSTab1->setTabToolTip(
             index, mark.isEmpty() ? QString()
                                   : QString::fromStdString(fillPlaceholders(
-                                        mymyLoadString(kTabConflictsTip),
+                                        mymyLoadString(ids::kTabConflictsTip),
                                         {std::to_string(refusals), std::to_string(warnings)})));
     }
     if (changed) {

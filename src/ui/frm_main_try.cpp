@@ -7,19 +7,14 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "i18n/string_ids.h"
 #include "session/form_context.h"
 #include "ui/design_controls.h"
 #include "ui/dlg_try_subscriber.h"
 #include "ui/frm_main.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
-
-namespace {
-
-constexpr long kTryMenuCaption = 3219;  // "Try as Subscriber..."
-
-}  // namespace
 
 void frmMain::buildTryMenuItem() {
     mnuTrySubscriber =
@@ -29,7 +24,7 @@ void frmMain::buildTryMenuItem() {
 }
 
 void frmMain::captionTryMenuItem() {
-    mnuTrySubscriber->setText(uiText(kTryMenuCaption));
+    mnuTrySubscriber->setText(uiText(ids::kTryMenuCaption));
 }
 
 void frmMain::mnuTrySubscriber_Click() {

@@ -2,17 +2,12 @@
 
 #include <QFont>
 
+#include "i18n/string_ids.h"
 #include "keymap/key_map_grid.h"
 #include "ui/conflict_marks.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
-
-namespace {
-
-constexpr long kChangedRowText = 2464;  // "Changed since the scripts were loaded or saved"
-
-}  // namespace
 
 int modelColumn(Column column) {
     for (int c = 0; c < kModelColumnCount; ++c) {
@@ -75,7 +70,7 @@ QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
                 tip += QLatin1Char('\n') + m.notes;
             }
             if (rowChanged(r)) {
-                tip += QLatin1Char('\n') + uiText(kChangedRowText);
+                tip += QLatin1Char('\n') + uiText(ids::kChangedRowText);
             }
             return tip;
         }
@@ -85,7 +80,7 @@ QVariant KeyMapTableModel::data(const QModelIndex& index, int role) const {
                 notes << m.notes;
             }
             if (rowChanged(r)) {
-                notes << uiText(kChangedRowText);
+                notes << uiText(ids::kChangedRowText);
             }
             return notes.isEmpty() ? QVariant() : QVariant(notes.join(QLatin1Char('\n')));
         }

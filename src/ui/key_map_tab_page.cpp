@@ -20,6 +20,7 @@
 #include <iterator>
 #include <utility>
 
+#include "i18n/string_ids.h"
 #include "keymap/keymap_context.h"
 #include "keymap/menu_rules.h"
 #include "keymap/row_search.h"
@@ -34,7 +35,7 @@
 #include "ui/mirroring.h"
 #include "ui/qt_dialogs.h"
 #include "ui/subscriber_views.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 #include "ui/up_down_spinner.h"
 
 namespace tessary {
@@ -279,20 +280,20 @@ void KeyMapTabPage::applyAccessibleTexts() {
     const KeyMapTabControls& c = m_controls;
     ignoringFailures([&] {
         c.gridKeyMap->setAccessibleName(uiText(tabInfo(m_tab).captionId));
-        c.gridKeyMap->setAccessibleDescription(uiText(kGridDescription));
-        c.txtKeyAssignment->setAccessibleName(uiText(kKeyMapFrameCaption));
-        c.UpDownMenuOrder->setAccessibleName(uiText(kMenuOrderFrameCaption));
-        c.UpDownMenuOrder->setAccessibleDescription(uiText(kSpinnerDescription));
-        c.UpDownMenuOrder->upButton()->setAccessibleName(uiText(kSpinnerUpName));
-        c.UpDownMenuOrder->downButton()->setAccessibleName(uiText(kSpinnerDownName));
-        c.subscriberViews->setAccessibleName(uiText(kSubscriberViewsName));
-        c.splitKeyMap->handle(1)->setAccessibleName(uiText(kSplitterHandleName));
+        c.gridKeyMap->setAccessibleDescription(uiText(ids::kGridDescription));
+        c.txtKeyAssignment->setAccessibleName(uiText(ids::kKeyMapFrameCaption));
+        c.UpDownMenuOrder->setAccessibleName(uiText(ids::kMenuOrderFrameCaption));
+        c.UpDownMenuOrder->setAccessibleDescription(uiText(ids::kSpinnerDescription));
+        c.UpDownMenuOrder->upButton()->setAccessibleName(uiText(ids::kSpinnerUpName));
+        c.UpDownMenuOrder->downButton()->setAccessibleName(uiText(ids::kSpinnerDownName));
+        c.subscriberViews->setAccessibleName(uiText(ids::kSubscriberViewsName));
+        c.splitKeyMap->handle(1)->setAccessibleName(uiText(ids::kSplitterHandleName));
         if (QWidget* spoken = c.subscriberViews->spokenMenuPage()) {
             for (QPlainTextEdit* text : spoken->findChildren<QPlainTextEdit*>()) {
-                text->setAccessibleName(uiText(spoken_text::kSpokenMenu));
+                text->setAccessibleName(uiText(ids::kSpokenMenuCaption));
             }
         }
-        c.txtDescription->setAccessibleName(uiText(kDescriptionBoxName));
+        c.txtDescription->setAccessibleName(uiText(ids::kDescriptionFrameCaption));
     });
     describeKeyBox();
 }
@@ -306,7 +307,7 @@ void KeyMapTabPage::describeKeyBox() {
                                : QString();
     ignoringFailures([&] {
         m_controls.txtKeyAssignment->setAccessibleDescription(
-            uiText(kKeyBoxDescription).replace(QLatin1String("%1"), action));
+            uiText(ids::kKeyBoxDescription).replace(QLatin1String("%1"), action));
     });
 }
 
@@ -371,11 +372,11 @@ void KeyMapTabPage::connectControls() {
 
 void KeyMapTabPage::applyCaptionTexts() {
     const KeyMapTabControls& c = m_controls;
-    ignoringFailures([&] { c.frameDescription->setTitle(uiText(kDescriptionFrameCaption)); });
-    ignoringFailures([&] { c.frameMenuOrder->setTitle(uiText(kMenuOrderFrameCaption)); });
-    ignoringFailures([&] { c.chkDontVoiceAction->setText(uiText(kDontVoiceCaption)); });
-    ignoringFailures([&] { c.labelKeyMap->setTitle(uiText(kKeyMapFrameCaption)); });
-    ignoringFailures([&] { c.lblKeyMap->setText(uiText(kKeyBoxHint)); });
+    ignoringFailures([&] { c.frameDescription->setTitle(uiText(ids::kDescriptionFrameCaption)); });
+    ignoringFailures([&] { c.frameMenuOrder->setTitle(uiText(ids::kMenuOrderFrameCaption)); });
+    ignoringFailures([&] { c.chkDontVoiceAction->setText(uiText(ids::kDontVoiceCaption)); });
+    ignoringFailures([&] { c.labelKeyMap->setTitle(uiText(ids::kKeyMapFrameCaption)); });
+    ignoringFailures([&] { c.lblKeyMap->setText(uiText(ids::kKeyBoxHint)); });
     ignoringFailures([&] { c.LabelTabDescription->setText(uiText(tabInfo(m_tab).descriptionId)); });
     showKeyConflictLine();  // in the words of the language
     ignoringFailures([&] {
@@ -434,7 +435,7 @@ void KeyMapTabPage::onPanelChange(PanelChange what) {
             break;
         case PanelChange::Description:
             c.txtDescription->setPlainText(shown ? messageText(p.description)
-                                                 : uiText(kNoRowShownText));
+                                                 : uiText(ids::kNoRowShownText));
             break;
         case PanelChange::FocusKeyBox:
             if (c.txtKeyAssignment->isVisible() && c.txtKeyAssignment->isEnabled()) {

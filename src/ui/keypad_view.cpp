@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "ui/design_controls.h"
 
 namespace tessary {
@@ -214,7 +215,7 @@ void KeypadView::showLevel(const std::string& prefix) {
         }
     }
     showTitle();
-    m_back->setText(qs(mymyLoadString(keypad_text::kBack)));
+    m_back->setText(qs(mymyLoadString(ids::kKeypadBack)));
     m_back->setVisible(!m_level.prefix.empty());
     for (std::size_t i = 0; i < m_keys.size(); ++i) {
         m_keys[i]->setKey(m_level.keys[i]);

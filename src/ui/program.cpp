@@ -8,6 +8,7 @@
 #include "host/clock.h"
 #include "host/host_environment.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/side_panel.h"
 #include "platform/checksum.h"
@@ -17,7 +18,6 @@
 #include "session/window_lifetime.h"
 #include "ui/frm_main.h"
 #include "ui/qt_dialogs.h"
-#include "ui/ui_strings.h"
 
 namespace tessary {
 
@@ -130,9 +130,10 @@ std::optional<int> answerCommandLine(int argc, const char* const* argv, std::ost
             return 0;
         }
         if (argument == "--help" || argument == "-h") {
-            out << mymyLoadString(kUsageLine) << "\n\n"
-                << mymyLoadString(kUsagePurpose) << "\n\n  " << mymyLoadString(kUsageHelpOption)
-                << "\n  " << mymyLoadString(kUsageVersionOption) << '\n';
+            out << mymyLoadString(ids::kUsageLine) << "\n\n"
+                << mymyLoadString(ids::kUsagePurpose) << "\n\n  "
+                << mymyLoadString(ids::kUsageHelpOption) << "\n  "
+                << mymyLoadString(ids::kUsageVersionOption) << '\n';
             return 0;
         }
     }

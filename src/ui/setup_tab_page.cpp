@@ -5,19 +5,19 @@
 #include <QGroupBox>
 #include <QLabel>
 
+#include "i18n/string_ids.h"
 #include "keymap/keymap_context.h"
 #include "keymap/side_panel.h"
 #include "platform/failure.h"
 #include "ui/caption_fitting.h"
 #include "ui/conflict_marks.h"
 #include "ui/design_controls.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
 namespace {
 
-constexpr long kChangedText = 2464;  // "Changed since the scripts were loaded or saved"
 constexpr int kMarkSize = 12;
 constexpr int kMarkGap = 4;  // between the mark and its box
 
@@ -45,14 +45,14 @@ struct SetupCaption {
     long id;
 };
 constexpr SetupCaption kSetupCaptions[] = {
-    {SetupOption::MainGreetings, kSetupGreetingsCaption},
-    {SetupOption::MainMessageSettings, kSetupMessageSettingsCaption},
-    {SetupOption::MainPersonalSettings, kSetupPersonalSettingsCaption},
-    {SetupOption::MainTransfer, kSetupTransferCaption},
-    {SetupOption::MessageFax, kSetupFaxCaption},
-    {SetupOption::MessageMenuStyle, kSetupMenuStyleCaption},
-    {SetupOption::MessageNotification, kSetupNotificationCaption},
-    {SetupOption::MessagePrivateLists, kSetupPrivateListsCaption},
+    {SetupOption::MainGreetings, ids::kSetupGreetingsCaption},
+    {SetupOption::MainMessageSettings, ids::kSetupMessageSettingsCaption},
+    {SetupOption::MainPersonalSettings, ids::kSetupPersonalSettingsCaption},
+    {SetupOption::MainTransfer, ids::kSetupTransferCaption},
+    {SetupOption::MessageFax, ids::kSetupFaxCaption},
+    {SetupOption::MessageMenuStyle, ids::kSetupMenuStyleCaption},
+    {SetupOption::MessageNotification, ids::kSetupNotificationCaption},
+    {SetupOption::MessagePrivateLists, ids::kSetupPrivateListsCaption},
 };
 
 }  // namespace
@@ -132,13 +132,13 @@ void SetupTabPage::connectControls() {
 }
 
 void SetupTabPage::applyCaptionTexts() {
-    ignoringFailures([&] { frameSetup->setTitle(uiText(kSetupFrameCaption)); });
+    ignoringFailures([&] { frameSetup->setTitle(uiText(ids::kSetupFrameCaption)); });
     for (const SetupCaption& caption : kSetupCaptions) {
         ignoringFailures([&] {
             m_setupBoxes[static_cast<std::size_t>(caption.option)]->setText(uiText(caption.id));
         });
     }
-    ignoringFailures([&] { Label1->setText(uiText(kSetupHint)); });
+    ignoringFailures([&] { Label1->setText(uiText(ids::kSetupHint)); });
     for (const SetupOptionInfo& info : setupOptionTable()) {
         mirrorChangeMark(info.option);  // its words in the language
     }
@@ -165,7 +165,7 @@ void SetupTabPage::mirrorChangeMark(SetupOption option) {
         return;
     }
     const bool changed = m_ctx.editor.setupChanged(option);
-    const QString text = changed ? uiText(kChangedText) : QString();
+    const QString text = changed ? uiText(ids::kChangedRowText) : QString();
     QLabel* mark = m_changeMarks[static_cast<std::size_t>(option)];
     mark->setVisible(changed);
     mark->setToolTip(text);

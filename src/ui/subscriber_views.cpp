@@ -8,6 +8,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include "i18n/string_ids.h"
 #include "keymap/conflicts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/keypad_picture.h"
@@ -15,7 +16,7 @@
 #include "keymap/spoken_menu.h"
 #include "ui/design_controls.h"
 #include "ui/keypad_view.h"
-#include "ui/ui_strings.h"
+#include "ui/ui_text.h"
 
 namespace tessary {
 
@@ -87,11 +88,11 @@ void SubscriberViews::applyCaptions() {
 }
 
 void SubscriberViews::applyTabCaptions() {
-    setTabText(indexOf(m_keypad), uiText(keypad_text::kKeypad));
+    setTabText(indexOf(m_keypad), uiText(ids::kKeypadCaption));
     if (m_spoken != nullptr) {
-        setTabText(indexOf(m_spoken), uiText(spoken_text::kSpokenMenu));
+        setTabText(indexOf(m_spoken), uiText(ids::kSpokenMenuCaption));
         m_spoken->findChild<QPushButton*>(QStringLiteral("cmdCopySpokenMenu"))
-            ->setText(uiText(spoken_text::kCopy));
+            ->setText(uiText(ids::kCopyCaption));
     }
 }
 

@@ -1,6 +1,7 @@
 // What assistive tools are told: a name for every control the keyboard reaches, the key box's
 // action, the grid's cells.
 
+#include "i18n/string_ids.h"
 #include "ui/main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
 #include <QAccessible>
@@ -61,7 +62,7 @@ TEST_F(Accessibility, EveryControlTheKeyboardReachesHasAName) {
 TEST_F(Accessibility, TheKeyBoxSaysWhichActionItEdits) {
     start();
     const auto expected = [this](const std::string& token) {
-        return QString::fromStdString(mymyLoadString(2561))
+        return QString::fromStdString(mymyLoadString(ids::kKeyBoxDescription))
             .replace(QStringLiteral("%1"),
                      QString::fromStdString(
                          grid(kMainMenuTab).text(rowOf(kMainMenuTab, token), Column::Action)));

@@ -2,6 +2,7 @@
 // and their shortcuts, the key box keeping Ctrl+Z for its own typing, and the revert items of the
 // row's and the tab's context menus.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"
 
 #include <QApplication>
@@ -230,7 +231,8 @@ TEST_F(ChangedRowsAndUndo, TheSetupTabMarksItsChangedBoxes) {
     const auto marked = [&](const char* name) {
         const QLabel* m = mark(name);
         return m != nullptr && m->isVisible() &&
-               checkBox(name)->accessibleDescription().toStdString() == builtinText(2464);
+               checkBox(name)->accessibleDescription().toStdString() ==
+                   builtinText(ids::kChangedRowText);
     };
     const char* greetings = "chkMAIN_GREETINGS";
     const char* fax = "chkMESSAGE_FAX";
@@ -248,7 +250,7 @@ TEST_F(ChangedRowsAndUndo, TheSetupTabMarksItsChangedBoxes) {
         const QRect box = checkBox(name)->geometry();
         EXPECT_LE(at.right(), box.left()) << name;
         EXPECT_TRUE(at.top() >= box.top() && at.bottom() <= box.bottom()) << name;
-        EXPECT_EQ(mark(name)->toolTip().toStdString(), builtinText(2464));
+        EXPECT_EQ(mark(name)->toolTip().toStdString(), builtinText(ids::kChangedRowText));
     }
 
     click(checkBox(greetings));  // back as stored

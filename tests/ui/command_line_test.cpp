@@ -8,6 +8,7 @@
 
 #include <sstream>
 
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "ui/program.h"
 
@@ -25,8 +26,9 @@ TEST(CommandLine, HelpAndVersionAnswerAndOtherArgumentsAreTheWindows) {
     const std::string version = "Tessary " + std::to_string(TESSARY_VERSION_MAJOR) + "." +
                                 std::to_string(TESSARY_VERSION_MINOR) + "." +
                                 std::to_string(TESSARY_VERSION_REVISION) + "\n";
-    const std::string usage = builtinText(2565) + "\n\n" + builtinText(2567) + "\n\n  " +
-                              builtinText(2568) + "\n  " + builtinText(2569) + "\n";
+    const std::string usage =
+        builtinText(ids::kUsageLine) + "\n\n" + builtinText(ids::kUsagePurpose) + "\n\n  " +
+        builtinText(ids::kUsageHelpOption) + "\n  " + builtinText(ids::kUsageVersionOption) + "\n";
     const ArgumentCase cases[] = {
         {"version", {"--version"}, 0, version},
         {"help", {"--help"}, 0, usage},

@@ -1,6 +1,7 @@
 // What the window counts as an edit: every change of a key reaches the pending changes however it
 // was made, and a key box never shows a key of rows that a command replaced.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"
 
 #include <QAction>
@@ -82,7 +83,7 @@ TEST_P(UntypedEdits, AreStoredAndPendingSoExitAsks) {
     EXPECT_TRUE(savePending());
     dialogs.answers = {false};
     click(button("cmdExit"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kPendingChangesOnExit)});
     EXPECT_FALSE(program->ended());
 }
 
@@ -154,7 +155,8 @@ TEST_F(EditTracking, AGridReplacedBehindItsTabShowsItsOwnRowWhenARefusalBringsIt
 
     ASSERT_FALSE(dialogs.shown.empty());
     // The refusal, followed by the actions that hold the key.
-    EXPECT_TRUE(dialogs.texts().back().starts_with(builtinText(1030) + "1\r\n"))
+    EXPECT_TRUE(
+        dialogs.texts().back().starts_with(builtinText(ids::kDuplicateAfterMessageMenu) + "1\r\n"))
         << dialogs.texts().back();
     ASSERT_EQ(window().tabControl()->currentWidget(), window().page(kAfterMessageTab));
     const std::string shown = currentToken(kAfterMessageTab);

@@ -1,6 +1,7 @@
 // Finding mistakes and rows as a user does: the line under the key box while typing, the marks of
 // conflicting rows and tabs, the list of conflicts, the filter above the tabs and find by key.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
 #include <QAction>
@@ -394,7 +395,7 @@ TEST_F(Finding, WhileTheFilterHidesTheChosenRowTheSidePanelTakesNoTyping) {
         EXPECT_FALSE(c.txtKeyAssignment->isEnabled());
         EXPECT_FALSE(c.chkDontVoiceAction->isEnabled());
         EXPECT_FALSE(c.UpDownMenuOrder->isEnabled());
-        EXPECT_EQ(c.txtDescription->toPlainText().toStdString(), builtinText(3000));
+        EXPECT_EQ(c.txtDescription->toPlainText().toStdString(), builtinText(ids::kNoRowShownText));
         click(c.txtKeyAssignment);
         EXPECT_NE(focus(), c.txtKeyAssignment);
         QTest::keyClick(view(kMainMenuTab), Qt::Key_Down, Qt::ControlModifier);  // no move
@@ -417,7 +418,7 @@ TEST_F(Finding, CtrlFFromARefusedKeyStaysInTheKeyBox) {
     selectClean(kMainMenuTab, "MENU_NEW");
     type(kMainMenuTab, "1a");
     shortcut(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1077)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kRefusedKeys)});
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));
     EXPECT_EQ(keyBox(kMainMenuTab)->text(), "1a");
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "1");

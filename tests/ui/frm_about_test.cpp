@@ -1,6 +1,7 @@
 // The About box: version text, captions, the language menu built once from the libraries of the
 // program folder, and the language switch over every open window.
 
+#include "i18n/string_ids.h"
 #include "ui/main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
 #include <QAction>
@@ -42,7 +43,7 @@ public:
 public slots:
     void frmProbe_Auto_Init() {
         ++calls;
-        textSeen = q(mymyLoadString(1080));
+        textSeen = q(mymyLoadString(ids::kMainMenuTabCaption));
     }
 };
 
@@ -137,13 +138,17 @@ TEST_F(AboutBox, FixedBoxWithTheDesignsControlsAndEnglishCaptions) {
     EXPECT_EQ(box.size(), QSize(406, 219));
     EXPECT_EQ(box.minimumSize(), box.maximumSize());
     EXPECT_FALSE(box.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(box.windowTitle(), builtin(1024));
+    EXPECT_EQ(box.windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_EQ(label("lblVersion")->text(), frmAbout::versionText());
 
     const std::pair<const char*, long> captions[] = {
-        {"lblVersionTitle", 1156},    {"lblCopyright", 1021},       {"lblTrademark", 1154},
-        {"lblChangeLanguage", 1014},  {"lblQuenmarAddress1", 1017}, {"lblQuenmarAddress2", 1121},
-        {"lblQuenmarAddress3", 1153},
+        {"lblVersionTitle", ids::kVersionTitleCaption},
+        {"lblCopyright", ids::kCopyrightText},
+        {"lblTrademark", ids::kTrademarkText},
+        {"lblChangeLanguage", ids::kChangeLanguageCaption},
+        {"lblQuenmarAddress1", ids::kMakerAddress1},
+        {"lblQuenmarAddress2", ids::kMakerAddress2},
+        {"lblQuenmarAddress3", ids::kMakerAddress3},
     };
     for (const auto& [name, id] : captions) {
         QLabel* l = label(name);
@@ -162,8 +167,8 @@ TEST_F(AboutBox, FixedBoxWithTheDesignsControlsAndEnglishCaptions) {
     }
     QPushButton* ok = control<QPushButton>("cmdOK");
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), builtin(1098));
-    EXPECT_EQ(control<QMenu>("mnuSelectLanguage")->title(), builtin(1126));
+    EXPECT_EQ(ok->text(), builtin(ids::kOkCaption));
+    EXPECT_EQ(control<QMenu>("mnuSelectLanguage")->title(), builtin(ids::kSelectLanguageCaption));
 
     QTest::mouseClick(ok, Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
@@ -175,10 +180,11 @@ TEST_F(AboutBox, FirstOpeningCaptionsBeforeTheLibraryIsLoaded) {
     languageState().lngLanguageID = 1031;
     frmAbout& box = open();
     // The box's own captions were applied in English; lookups made now are German.
-    EXPECT_EQ(box.windowTitle(), builtin(1024));
-    EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(1014));
+    EXPECT_EQ(box.windowTitle(), builtin(ids::kWindowTitleText));
+    EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(ids::kChangeLanguageCaption));
     ASSERT_TRUE(languageState().hLanguageModule);
-    EXPECT_EQ(q(mymyLoadString(1014)), QString::fromUtf8("Sprache \xc3\xa4ndern"));
+    EXPECT_EQ(q(mymyLoadString(ids::kChangeLanguageCaption)),
+              QString::fromUtf8("Sprache \xc3\xa4ndern"));
 }
 
 TEST_F(AboutBox, MenuOffersTheLibrariesInFolderOrder) {
@@ -246,8 +252,8 @@ TEST_F(AboutBox, WithoutLibrariesOneItemNamedAfterUsEnglish) {
 
     about->languageItems()[0]->trigger();
     EXPECT_EQ(languageState().lngLanguageID, 1033u);
-    EXPECT_EQ(q(mymyLoadString(1080)), builtin(1080));
-    EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(1014));
+    EXPECT_EQ(q(mymyLoadString(ids::kMainMenuTabCaption)), builtin(ids::kMainMenuTabCaption));
+    EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(ids::kChangeLanguageCaption));
 }
 
 TEST_F(AboutBox, SecondOpeningNeitherRebuildsTheListNorReloadsTheLanguage) {
@@ -424,7 +430,7 @@ TEST_F(AboutBoxOverMainWindow, ChoosingFrenchChangesTheTabCaptions) {
     EXPECT_EQ(tabs->tabText(tabs->indexOf(window().page(kAfterMessageTab))),
               QString::fromUtf8("Menu apr\xc3\xa8s le message"));
     // Not in the test library: the English text again.
-    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_TRUE(dialogs.shown.empty());
 }
 

@@ -1,6 +1,7 @@
 // Editing in the window: the key box validated whenever the focus leaves it, its length rule, the
 // don't-voice box, the order spinner and the setup boxes, driven by clicks and typing.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"
 
 #include <QCheckBox>
@@ -18,7 +19,7 @@
 namespace tessary::test {
 namespace {
 
-const std::string kRefused = builtinText(1077);
+const std::string kRefused = builtinText(ids::kRefusedKeys);
 
 using GridEditing = MainWindowTest;
 

@@ -2,6 +2,7 @@
 // letters and F10, the language chosen in the About box, browsing the grid's rows from the key
 // box, moving rows in the spoken order and the Tab order.
 
+#include "i18n/string_ids.h"
 #include "ui/main_window_fixture.h"  // first: it chooses how QTest delivers mouse events
 
 #include <QAction>
@@ -188,10 +189,11 @@ TEST_P(Keyboard, EveryMenuOpensByItsLetterAndF10OpensTheFirst) {
     EXPECT_EQ(mnemonicOf(menu("mnuEdit")->title()),
               QString::fromUtf8(GetParam().editLetter).front());
     EXPECT_EQ(plain(menu("mnuSelectKeyMap")->title()),
-              QString::fromStdString(mymyLoadString(2550)));
+              QString::fromStdString(mymyLoadString(ids::kSelectKeyMapMenuCaption)));
     EXPECT_EQ(plain(menu("mnuResetKeyMaps")->title()),
-              QString::fromStdString(mymyLoadString(2551)));
-    EXPECT_EQ(plain(menu("mnuWalletCard")->title()), QString::fromStdString(mymyLoadString(2552)));
+              QString::fromStdString(mymyLoadString(ids::kResetKeyMapsMenuCaption)));
+    EXPECT_EQ(plain(menu("mnuWalletCard")->title()),
+              QString::fromStdString(mymyLoadString(ids::kUserGuideMenuCaption)));
 
     press(Qt::Key_F10);
     EXPECT_EQ(popup(), menu("mnuFile"));
@@ -286,7 +288,7 @@ TEST_P(Keyboard, ARefusedKeyKeepsTheRowAndTheFocus) {
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));
     EXPECT_EQ(keyBox(kMainMenuTab)->text(), "1A");
     ASSERT_EQ(dialogs.shown.size(), 1U);
-    EXPECT_EQ(dialogs.shown[0].text, mymyLoadString(1077));
+    EXPECT_EQ(dialogs.shown[0].text, mymyLoadString(ids::kRefusedKeys));
 
     // A good key is stored when the box is left by a browsing key.
     dialogs.clear();

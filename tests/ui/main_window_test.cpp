@@ -1,6 +1,7 @@
 // The window as the design lays it out: control names, captions, the tabs and menus each host
 // offers, the caption procedure called by name, the grid adapter.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -102,36 +103,45 @@ TEST_F(MainWindow, EveryControlCarriesItsDesignName) {
 
 TEST_F(MainWindow, CaptionsComeFromTheStringTable) {
     start();
-    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_EQ(button("cmdSave")->text(), "&Save");
     EXPECT_EQ(button("cmdExit")->text(), "E&xit");
-    const long tabIds[] = {1080, 1086, 1084, 1085, 1007, 1234, 1195};
+    const long tabIds[] = {ids::kMainMenuTabCaption,     ids::kHeaderTabCaption,
+                           ids::kBodyTabCaption,         ids::kFooterTabCaption,
+                           ids::kAfterMessageTabCaption, ids::kGlobalsTabCaption,
+                           ids::kSetupTabCaption};
     QTabWidget* tabs = window().tabControl();
     ASSERT_EQ(tabs->count(), 7);
     for (int t = 0; t < 7; ++t) {
         EXPECT_EQ(tabs->tabText(t), builtin(tabIds[t]));
     }
-    EXPECT_EQ(tabControls(kAfterMessageTab).LabelTabDescription->text(), builtin(1145));
-    EXPECT_EQ(tabControls(kGlobalsTab).frameMenuOrder->title(), builtin(1083));
+    EXPECT_EQ(tabControls(kAfterMessageTab).LabelTabDescription->text(),
+              builtin(ids::kAfterMessageTabDescription));
+    EXPECT_EQ(tabControls(kGlobalsTab).frameMenuOrder->title(),
+              builtin(ids::kMenuOrderFrameCaption));
     window().ensurePage(kSetupTab);
     EXPECT_EQ(checkBox("chkMAIN_GREETINGS")->text(), "[1] Greetings ");
-    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("Label1"))->text(), builtin(1205));
+    EXPECT_EQ(window().findChild<QLabel*>(QStringLiteral("Label1"))->text(),
+              builtin(ids::kSetupHint));
     for (int t = 0; t < kGridCount; ++t) {
         QAbstractItemModel* model = tabControls(t).model;
-        EXPECT_EQ(model->headerData(modelColumn(Column::Action), Qt::Horizontal), builtin(1160));
+        EXPECT_EQ(model->headerData(modelColumn(Column::Action), Qt::Horizontal),
+                  builtin(ids::kActionColumnCaption));
         EXPECT_EQ(model->headerData(modelColumn(Column::KeyAssignment), Qt::Horizontal),
-                  builtin(1161));
+                  builtin(ids::kKeyColumnCaption));
         EXPECT_EQ(model->headerData(modelColumn(Column::ActionToken), Qt::Horizontal),
                   "ActionToken");
         // The view shows the action and its keys only; the token and the order are not cells.
         QAbstractItemModel* shown = view(t)->model();
         ASSERT_EQ(shown->columnCount(), 2);
-        EXPECT_EQ(shown->headerData(modelColumn(Column::Action), Qt::Horizontal), builtin(1160));
+        EXPECT_EQ(shown->headerData(modelColumn(Column::Action), Qt::Horizontal),
+                  builtin(ids::kActionColumnCaption));
         EXPECT_EQ(shown->headerData(modelColumn(Column::KeyAssignment), Qt::Horizontal),
-                  builtin(1161));
+                  builtin(ids::kKeyColumnCaption));
     }
     // The menus' letters come on top of the table's texts.
-    EXPECT_EQ(action("mnuResetKeysToQuenmarInternal")->iconText(), builtin(1214));
+    EXPECT_EQ(action("mnuResetKeysToQuenmarInternal")->iconText(),
+              builtin(ids::kResetToInternalCaption));
 }
 
 TEST_F(MainWindow, StartUpShowsTheFirstRowCleanWithTheFocusInTheKeyBox) {
@@ -139,7 +149,8 @@ TEST_F(MainWindow, StartUpShowsTheFirstRowCleanWithTheFocusInTheKeyBox) {
     EXPECT_FALSE(savePending());
     EXPECT_EQ(grid(kMainMenuTab).currentRow(), 1);
     EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(), keyOf(kMainMenuTab, "MENU_NEW"));
-    EXPECT_EQ(tabControls(kMainMenuTab).txtDescription->toPlainText(), builtin(1139));
+    EXPECT_EQ(tabControls(kMainMenuTab).txtDescription->toPlainText(),
+              builtin(ids::kActionHearNewDescription));
     EXPECT_EQ(focus(), keyBox(kMainMenuTab));
     EXPECT_EQ(keyBox(kMainMenuTab)->selectedText(), keyBox(kMainMenuTab)->text());
     EXPECT_EQ(view(kMainMenuTab)->currentIndex().row(), 0);
@@ -233,7 +244,7 @@ TEST_F(MainWindow, TheCaptionProcedureRunsByNameAndKeepsEditsThatArePending) {
     ASSERT_TRUE(QMetaObject::invokeMethod(&window(), "frmMain_Auto_Init"));
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "9");
     EXPECT_TRUE(savePending());
-    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_EQ(window().tabControl()->count(), 7);
 
     // With nothing pending the tabs are loaded again from the scripts.
@@ -255,7 +266,7 @@ TEST_F(MainWindow, ASetupTabOfferedAgainReturnsToItsPlace) {
     QTabWidget* tabs = window().tabControl();
     ASSERT_EQ(tabs->count(), 6);
     EXPECT_EQ(window().tabOfPage(tabs->widget(5)), kSetupTab);
-    EXPECT_EQ(tabs->tabText(5), builtin(1195));
+    EXPECT_EQ(tabs->tabText(5), builtin(ids::kSetupTabCaption));
 }
 
 TEST(KeyMapTableModelTest, FollowsItsGridThroughLoadsEditsAndMoves) {

@@ -1,5 +1,6 @@
 // Choosing the custom conversation, leaving the program and the About box, from the window.
 
+#include "i18n/string_ids.h"
 #include "main_window_fixture.h"
 
 #include <sys/stat.h>
@@ -30,7 +31,7 @@ TEST_F(SelectionAndExit, TheTickedConversationDoesNothingEvenWithChangesPending)
     action("mnuSelectTessary")->trigger();
     EXPECT_TRUE(dialogs.shown.empty());
     EXPECT_TRUE(action("mnuSelectTessary")->isChecked());
-    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText));
 }
 
 TEST_F(SelectionAndExit, WithChangesPendingNoKeepsTheTickTheTitleAndTheGrids) {
@@ -42,11 +43,11 @@ TEST_F(SelectionAndExit, WithChangesPendingNoKeepsTheTickTheTitleAndTheGrids) {
 
     action("mnuSelectTessary2")->trigger();
 
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kDiscardAndSwitch)});
     EXPECT_EQ(dialogs.shown[0].title, "Tessary");
     EXPECT_TRUE(action("mnuSelectTessary")->isChecked());
     EXPECT_FALSE(action("mnuSelectTessary2")->isChecked());
-    EXPECT_EQ(window().windowTitle(), builtin(1024));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "7");
     EXPECT_TRUE(savePending());
 }
@@ -61,23 +62,24 @@ TEST_F(SelectionAndExit, YesReloadsTheOtherConversationClean) {
 
     action("mnuSelectTessary2")->trigger();
 
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kDiscardAndSwitch)});
     EXPECT_TRUE(action("mnuSelectTessary2")->isChecked());
     EXPECT_FALSE(action("mnuSelectTessary")->isChecked());
-    EXPECT_EQ(window().windowTitle(), builtin(1167));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText2));
     EXPECT_EQ(keyOf(kMainMenuTab, "MENU_NEW"), "3");  // as the second conversation has it
     EXPECT_FALSE(savePending());
     EXPECT_EQ(keyBox(kMainMenuTab)->text().toStdString(),
               keyOf(kMainMenuTab, currentToken(kMainMenuTab)));
 
     action("mnuSelectTessary3")->trigger();
-    EXPECT_EQ(window().windowTitle(), builtin(1168));
+    EXPECT_EQ(window().windowTitle(), builtin(ids::kWindowTitleText3));
     EXPECT_TRUE(action("mnuSelectTessary3")->isChecked());
     EXPECT_FALSE(action("mnuSelectTessary2")->isChecked());
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});  // nothing to lose
+    EXPECT_EQ(dialogs.texts(),
+              std::vector<std::string>{builtinText(ids::kDiscardAndSwitch)});  // nothing to lose
 
     click(button("cmdExit"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1174)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kDiscardAndSwitch)});
     EXPECT_TRUE(program->ended());
 }
 
@@ -86,14 +88,14 @@ TEST_F(SelectionAndExit, ExitWithChangesPendingAsksOnceAndEnds) {
     editor().markChanged();
     dialogs.answers = {false};
     click(button("cmdExit"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kPendingChangesOnExit)});
     EXPECT_FALSE(program->ended());
     EXPECT_TRUE(window().isVisible());
 
     dialogs.clear();
     dialogs.answers = {true};
     click(button("cmdExit"));
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(1169)});
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{builtinText(ids::kPendingChangesOnExit)});
     EXPECT_TRUE(program->ended());
     EXPECT_EQ(waits.size(), 1u);  // the help viewer was given its time
 }
@@ -113,8 +115,8 @@ TEST_F(SelectionAndExit, ClosingTheWindowWithChangesPendingAsksWithItsOwnTitle) 
     EXPECT_FALSE(window().close());
 
     ASSERT_EQ(dialogs.shown.size(), 1u);
-    EXPECT_EQ(dialogs.shown[0].text, builtinText(1150));
-    EXPECT_EQ(dialogs.shown[0].title, builtinText(1155));
+    EXPECT_EQ(dialogs.shown[0].text, builtinText(ids::kUnsavedOnClose));
+    EXPECT_EQ(dialogs.shown[0].title, builtinText(ids::kUnsavedOnCloseTitle));
     EXPECT_TRUE(window().isVisible());
     EXPECT_FALSE(program->ended());
 
@@ -130,7 +132,7 @@ TEST_F(SelectionAndExit, ClosingWithNothingPendingAsksNothingAlsoAfterTheAboutBo
     ASSERT_NE(about, nullptr);
     EXPECT_TRUE(about->isVisible());
     EXPECT_TRUE(about->isModal());
-    EXPECT_EQ(about->windowTitle(), builtin(1024));
+    EXPECT_EQ(about->windowTitle(), builtin(ids::kWindowTitleText));
     click(about->findChild<QPushButton*>(QStringLiteral("cmdOK")));
     EXPECT_FALSE(about->isVisible());
     action("mnuAbout")->trigger();
