@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/key_map_file.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 
 namespace tessary::cli {
 
@@ -52,7 +52,7 @@ int runCheck(Installation& inst, bool all, Streams io) {
         worst = std::max(worst, checkOne(inst, io));
     }
     if (worst == kExitOk) {
-        io.err << mymyLoadString(texts::kNoConflicts) << '\n';
+        io.err << mymyLoadString(ids::kNoConflictsFound) << '\n';
     }
     return worst;
 }

@@ -1,7 +1,7 @@
 #include "cli/cli_dialogs.h"
 
-#include "cli/cli_texts.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 
 namespace tessary::cli {
 
@@ -20,8 +20,6 @@ std::string withLineFeeds(const std::string& text) {
     return out;
 }
 
-constexpr long kViewHtmlNow = 1022;  // the save's offer to show the HTML document
-
 bool endsWith(const std::string& text, const std::string& end) {
     return !end.empty() && text.size() >= end.size() &&
            text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -38,7 +36,7 @@ void StreamDialogs::inform(const std::string& text, const std::string& /*title*/
 bool StreamDialogs::ask(const std::string& text, const std::string& /*title*/) {
     ++m_shown;
     m_last = text;
-    if (endsWith(text, mymyLoadString(kViewHtmlNow))) {
+    if (endsWith(text, mymyLoadString(ids::kViewHtmlNow))) {
         *m_out << withLineFeeds(text) << (m_openViewer ? " [--open]" : " [no]") << '\n'
                << std::flush;
         return m_openViewer;
@@ -46,7 +44,7 @@ bool StreamDialogs::ask(const std::string& text, const std::string& /*title*/) {
     *m_out << withLineFeeds(text) << (m_answerYes ? " [--yes]" : " [no]") << '\n';
     if (!m_answerYes) {
         ++m_declined;
-        *m_out << mymyLoadString(texts::kAnsweredNo) << '\n';
+        *m_out << mymyLoadString(ids::kAnsweredNo) << '\n';
     }
     *m_out << std::flush;
     return m_answerYes;

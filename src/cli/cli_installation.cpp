@@ -1,7 +1,7 @@
 #include "cli/cli_installation.h"
 
-#include "cli/cli_texts.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/files.h"
 #include "session/conversation_switch.h"
 #include "session/startup.h"
@@ -54,7 +54,7 @@ bool Installation::selectConversation(int conversation) {
     }
     if (!m_editor.menuOffered(OfferedMenu::SelectKeyMap)) {
         m_conversationNotOffered = true;
-        m_dialogs.inform(mymyLoadString(texts::kNoConversationChoice));
+        m_dialogs.inform(mymyLoadString(ids::kNoConversationChoice));
         return false;
     }
     return switchCustomConversation(m_ctx, conversation) && !m_lifetime.ended();

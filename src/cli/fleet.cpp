@@ -6,10 +6,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "cli/cli_texts.h"
 #include "cli/command_result.h"
 #include "cli/commands.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "platform/files.h"
 #include "platform/text_case.h"
@@ -29,7 +29,7 @@ namespace tessary::cli {
 
 // A Windows server is one machine with its own registry: its command is run there.
 int runFleet(const FleetOptions& /*options*/, std::ostream& /*out*/, std::ostream& err) {
-    err << mymyLoadString(texts::kFleetNotHere) << '\n';
+    err << mymyLoadString(ids::kFleetNotHere) << '\n';
     return kExitUsage;
 }
 
@@ -188,7 +188,7 @@ void runAll(const FleetOptions& options, std::vector<Server>& servers) {
         }
         const pid_t pid = start(program, options, server);
         if (pid < 0) {
-            server.problem = mymyLoadString(texts::kFleetNotStarted);
+            server.problem = mymyLoadString(ids::kFleetNotStarted);
             continue;
         }
         running[pid] = &server;
@@ -218,7 +218,7 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         return kExitUsage;
     }
     if (servers.empty()) {
-        err << mymyLoadString(texts::kFleetNoServers) << '\n';
+        err << mymyLoadString(ids::kFleetNoServers) << '\n';
         return kExitUsage;
     }
     if (options.command.empty() || options.command.front() == "fleet") {
@@ -232,7 +232,7 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         const bool existed = folderExists(server.folder);
         if (const WriteResult r = createFolder(server.folder); !r || !folderExists(server.folder)) {
             server.problem =
-                mymyLoadString(texts::kProgramFolderNotMade) + ": " + r.named(server.folder).text();
+                mymyLoadString(ids::kProgramFolderNotMade) + ": " + r.named(server.folder).text();
         } else if (!existed) {
             furnish(server.folder, ownFolder);
         }
@@ -282,7 +282,7 @@ int runFleet(const FleetOptions& options, std::ostream& out, std::ostream& err) 
         }
     }
     const std::string summary = fillPlaceholders(
-        mymyLoadString(texts::kFleetSummary),
+        mymyLoadString(ids::kFleetSummary),
         {std::to_string(counts[Outcome::Changed]), std::to_string(counts[Outcome::Unchanged]),
          std::to_string(counts[Outcome::Refused]), std::to_string(counts[Outcome::Skipped]),
          std::to_string(counts[Outcome::Failed])});

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cli/cli_texts.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/grid_operations.h"
 #include "keymap/keymap_context.h"
 #include "keymap/setup_options.h"
@@ -89,7 +89,7 @@ bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::
     if (!ctx.editor.tabOffered(tab)) {
         note(ctx, report,
              finding(code::kTabNotOffered, tab, token, report.file, line,
-                     named(texts::kTabNotOffered, rowName(tab, token))));
+                     named(ids::kTabNotOffered, rowName(tab, token))));
         return false;
     }
     const KeyMapGrid& grid = ctx.editor.grid(tab);
@@ -97,7 +97,7 @@ bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::
     if (r < 0) {
         note(ctx, report,
              finding(code::kUnknownToken, tab, token, report.file, line,
-                     named(texts::kUnknownToken, rowName(tab, token))));
+                     named(ids::kUnknownToken, rowName(tab, token))));
         return false;
     }
     // The key box's rules are for keys being typed: a stored key stays as the window keeps it.
@@ -109,8 +109,8 @@ bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::
     const int limit = panels.panel(tab).keyMaxLength;
     if (static_cast<int>(keys.size()) > limit) {
         Finding f = finding(code::kKeyTooLong, tab, token, report.file, line,
-                            named(texts::kKeysTooLong, rowName(tab, token) + "=" + keys + " (" +
-                                                           std::to_string(limit) + ")"));
+                            named(ids::kKeysTooLong, rowName(tab, token) + "=" + keys + " (" +
+                                                         std::to_string(limit) + ")"));
         f.keys = keys;
         note(ctx, report, std::move(f));
         return false;
@@ -124,7 +124,7 @@ bool typeKeys(SidePanels& panels, int tab, const std::string& token, const std::
         return true;
     }
     // The box said why; which row and file it was is said after it.
-    std::string message = named(texts::kKeyRefusedInRow, rowName(tab, token) + "=" + keys);
+    std::string message = named(ids::kKeyRefusedInRow, rowName(tab, token) + "=" + keys);
     if (report.shown != nullptr && !report.shown->lastMessage().empty()) {
         message += ": " + report.shown->lastMessage();
     }
@@ -146,7 +146,7 @@ bool setSetupOption(SidePanels& panels, const std::string& scriptKey, bool ticke
     }
     note(ctx, report,
          finding(code::kUnknownSetupOption, kSetupTab, scriptKey, report.file, 0,
-                 named(texts::kUnknownSetupOption, scriptKey)));
+                 named(ids::kUnknownSetupOption, scriptKey)));
     return false;
 }
 
@@ -162,13 +162,13 @@ std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& edit
         const KeyMapGrid& grid = editor.grid(tab.tab);
         if (!editor.tabOffered(tab.tab)) {
             for (const KeyMapFileRow& row : tab.rows) {
-                add(code::kTabNotOffered, texts::kTabNotOffered, tab.tab, row.token, row.line);
+                add(code::kTabNotOffered, ids::kTabNotOffered, tab.tab, row.token, row.line);
             }
             continue;
         }
         for (const KeyMapFileRow& row : tab.rows) {
             if (grid.findRow(row.token, true) < 0) {
-                add(code::kUnknownToken, texts::kUnknownToken, tab.tab, row.token, row.line);
+                add(code::kUnknownToken, ids::kUnknownToken, tab.tab, row.token, row.line);
             }
         }
         for (const KeyMapRow& row : grid.dataRowsView()) {
@@ -176,14 +176,14 @@ std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& edit
                 return equalsIgnoreCase(r.token, row.ActionToken);
             });
             if (!inFile) {
-                add(code::kRowMissing, texts::kRowMissingInFile, tab.tab, row.ActionToken, 0);
+                add(code::kRowMissing, ids::kRowMissingInFile, tab.tab, row.ActionToken, 0);
             }
         }
     }
     for (int t = 0; t < kGridCount; ++t) {
         if (editor.tabOffered(t) && !tabInFile[static_cast<std::size_t>(t)]) {
             for (const KeyMapRow& row : editor.grid(t).dataRowsView()) {
-                add(code::kRowMissing, texts::kRowMissingInFile, t, row.ActionToken, 0);
+                add(code::kRowMissing, ids::kRowMissingInFile, t, row.ActionToken, 0);
             }
         }
     }
@@ -193,7 +193,7 @@ std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& edit
                 std::any_of(file.setup.begin(), file.setup.end(),
                             [&](const auto& s) { return equalsIgnoreCase(s.key, info.scriptKey); });
             if (!inFile) {
-                add(code::kRowMissing, texts::kRowMissingInFile, kSetupTab, info.scriptKey, 0);
+                add(code::kRowMissing, ids::kRowMissingInFile, kSetupTab, info.scriptKey, 0);
             }
         }
     }
@@ -205,7 +205,7 @@ std::vector<Finding> mismatches(const KeyMapFile& file, const KeyMapEditor& edit
                                        });
         if (!known) {
             found.push_back(finding(code::kUnknownSetupOption, kSetupTab, option.key, fileName, 0,
-                                    named(texts::kUnknownSetupOption, option.key)));
+                                    named(ids::kUnknownSetupOption, option.key)));
         }
     }
     return found;
@@ -243,7 +243,7 @@ bool applyKeyMapFile(SidePanels& panels, const KeyMapFile& file, EditReport& rep
             } else if (row.voiced) {
                 note(ctx, report,
                      finding(code::kNeverVoiced, tab.tab, row.token, report.file, row.line,
-                             named(texts::kNeverVoiced, rowName(tab.tab, row.token)), true));
+                             named(ids::kNeverVoiced, rowName(tab.tab, row.token)), true));
             }
         }
         // The spoken order: each voiced row whose place differs takes it from the file, then the

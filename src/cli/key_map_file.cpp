@@ -7,9 +7,9 @@
 #include <cstring>
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_texts.h"
 #include "host/host_environment.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/key_map_row.h"
 #include "keymap/setup_options.h"
 #include "platform/text_case.h"
@@ -182,7 +182,7 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
     // A NUL would end the text for many readers: what follows it must not go unseen.
     if (const std::size_t nul = text.find('\0'); nul != std::string::npos) {
         const auto [line, column] = lineAndColumn(text, nul);
-        report(code::kFileInvalid, texts::kNulInFile, "", line, column);
+        report(code::kFileInvalid, ids::kNulInFile, "", line, column);
         return std::nullopt;
     }
     json doc;
@@ -195,12 +195,12 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
         if (const auto colon = why.rfind(": "); colon != std::string::npos) {
             why = why.substr(colon + 2);
         }
-        report(code::kFileSyntax, texts::kSyntaxError, why, line, column);
+        report(code::kFileSyntax, ids::kFileNotJson, why, line, column);
         return std::nullopt;
     }
     const auto invalid = [&](const std::string& why, int line = 0, const std::string& tab = {},
                              const std::string& token = {}) {
-        report(code::kFileInvalid, texts::kRowInvalid, why, line, 0, tab, token);
+        report(code::kFileInvalid, ids::kFileNotKeyMapFormat, why, line, 0, tab, token);
         return std::nullopt;
     };
     if (!doc.is_object()) {
@@ -237,7 +237,7 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
                 return invalid("unknown tab \"" + name + "\"");
             }
             if (seenTab[static_cast<std::size_t>(index)]) {
-                report(code::kDuplicateTab, texts::kDuplicateTab, "", 0, 0, tabInfo(index).name);
+                report(code::kDuplicateTab, ids::kDuplicateTab, "", 0, 0, tabInfo(index).name);
                 continue;
             }
             seenTab[static_cast<std::size_t>(index)] = true;
@@ -268,7 +268,7 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
                     const json& order = r.contains("order") ? r["order"] : json();
                     if (!order.is_number_integer() || order.get<long long>() < 0 ||
                         order.get<long long>() > kLargestOrder) {
-                        report(code::kOrderOutOfRange, texts::kOrderOutOfRange, order.dump(),
+                        report(code::kOrderOutOfRange, ids::kOrderOutOfRange, order.dump(),
                                row.line, 0, tabName, row.token);
                         continue;
                     }
@@ -278,7 +278,7 @@ std::optional<KeyMapFile> fromJson(const std::string& text, const std::string& f
                     tab.rows.begin(), tab.rows.end(),
                     [&](const auto& other) { return equalsIgnoreCase(other.token, row.token); });
                 if (twice) {
-                    report(code::kDuplicateToken, texts::kDuplicateToken, "", row.line, 0, tabName,
+                    report(code::kDuplicateToken, ids::kDuplicateToken, "", row.line, 0, tabName,
                            row.token);
                     continue;
                 }
@@ -325,7 +325,7 @@ std::optional<std::string> readKeyMapBytes(const std::string& path,
     std::FILE* in = std::fopen(path.c_str(), "rb");
 #endif
     if (in == nullptr) {
-        return report(code::kFileUnreadable, texts::kKeyMapFileUnreadable, std::strerror(errno));
+        return report(code::kFileUnreadable, ids::kKeyMapFileUnreadable, std::strerror(errno));
     }
     std::string bytes;
     char buffer[65536];
@@ -340,10 +340,10 @@ std::optional<std::string> readKeyMapBytes(const std::string& path,
     const bool readFailed = std::ferror(in) != 0;
     std::fclose(in);
     if (tooLarge) {
-        return report(code::kFileTooLarge, texts::kFileTooLarge, "");
+        return report(code::kFileTooLarge, ids::kFileTooLarge, "");
     }
     if (readFailed) {
-        return report(code::kFileUnreadable, texts::kKeyMapFileUnreadable, "read error");
+        return report(code::kFileUnreadable, ids::kKeyMapFileUnreadable, "read error");
     }
     return bytes;
 }

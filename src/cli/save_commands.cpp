@@ -6,11 +6,11 @@
 #include <exception>
 #include <map>
 
-#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/key_map_edits.h"
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflicts.h"
 #include "keymap/side_panel.h"
 #include "platform/files.h"
@@ -117,7 +117,7 @@ bool foldersWritable(Installation& inst, const SaveReview& review, CommandResult
             Finding f;
             f.code = code::kFolderNotWritable;
             f.file = folder;
-            f.message = mymyLoadString(texts::kFolderNotWritable) + ": " + folder;
+            f.message = mymyLoadString(ids::kFolderNotWritable) + ": " + folder;
             inst.dialogs().inform(f.message);
             result.findings.push_back(std::move(f));
             writable = false;
@@ -231,7 +231,7 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
     if (!edited && !refusable) {
         leaveUnchanged(inst, save.dryRun);
         result.unchanged = true;
-        io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
+        io.err << mymyLoadString(save.dryRun ? ids::kDryRunNoChange : ids::kAlreadyHeld) << '\n';
         return kExitOk;
     }
     // The review stamps with our own checksum; the comparison leaves the checksum values out, so
@@ -247,7 +247,7 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
         // Nothing the server reads would change: no script, backup or document is written.
         leaveUnchanged(inst, save.dryRun);
         result.unchanged = true;
-        io.err << mymyLoadString(save.dryRun ? texts::kNoChanges : texts::kUnchanged) << '\n';
+        io.err << mymyLoadString(save.dryRun ? ids::kDryRunNoChange : ids::kAlreadyHeld) << '\n';
         return kExitOk;
     }
     if (review.outcome == SaveOutcome::Saved) {
@@ -278,7 +278,7 @@ int saveOrReview(Installation& inst, const SaveOptions& save, Streams io, bool o
     if (!io.json) {
         io.out << result.diff << std::flush;
     }
-    io.err << mymyLoadString(texts::kDryRunNothingWritten) << '\n';
+    io.err << mymyLoadString(ids::kDryRunNothingWritten) << '\n';
     return kExitOk;
 }
 
@@ -305,7 +305,7 @@ int runApply(Installation& inst, const std::string& path, bool forcePartial,
         f.code = code::kConversationMismatch;
         f.warning = true;
         f.file = path;
-        f.message = fileLocation(path, 0, 0) + mymyLoadString(texts::kConversationMismatch) + " (" +
+        f.message = fileLocation(path, 0, 0) + mymyLoadString(ids::kConversationMismatch) + " (" +
                     std::to_string(file->conversation) + ", " + std::to_string(conversation) + ")";
         findings.push_back(std::move(f));
     }
@@ -317,7 +317,7 @@ int runApply(Installation& inst, const std::string& path, bool forcePartial,
         std::any_of(findings.begin() + static_cast<std::ptrdiff_t>(before), findings.end(),
                     [](const Finding& f) { return f.code != code::kConversationMismatch; });
     if (mismatched && !forcePartial) {
-        inst.dialogs().inform(mymyLoadString(texts::kNothingWrittenMismatch));
+        inst.dialogs().inform(mymyLoadString(ids::kNothingWrittenMismatch));
         return kExitBadInput;
     }
     EditReport report{findings, path, &inst.dialogs()};
@@ -365,7 +365,7 @@ int runReset(Installation& inst, const std::string& name, const SaveOptions& sav
     }
     if (std::string(item->name) == "internal" &&
         !inst.editor().menuOffered(OfferedMenu::ResetToInternal)) {
-        inst.dialogs().inform(mymyLoadString(texts::kResetNotOffered));
+        inst.dialogs().inform(mymyLoadString(ids::kResetNotOffered));
         return kExitNoServer;
     }
     const int declinedBefore = inst.dialogs().declinedCount();
@@ -393,7 +393,7 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
         }
         if (kept > 0 && same) {
             io.result.unchanged = true;
-            io.err << mymyLoadString(texts::kUnchanged) << '\n';
+            io.err << mymyLoadString(ids::kAlreadyHeld) << '\n';
             return kExitOk;
         }
     }
@@ -458,7 +458,7 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
         add(result.documents, documents.xmlPath);
     }
     if (!io.json) {
-        io.out << mymyLoadString(texts::kRestoreWouldWrite) << '\n';
+        io.out << mymyLoadString(ids::kRestoreWouldWrite) << '\n';
         for (const auto* files : {&result.scripts, &result.backups, &result.documents}) {
             for (const std::string& path : *files) {
                 io.out << "  " << path << '\n';
@@ -466,7 +466,7 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
         }
         io.out.flush();
     }
-    io.err << mymyLoadString(texts::kDryRunNothingWritten) << '\n';
+    io.err << mymyLoadString(ids::kDryRunNothingWritten) << '\n';
     return kExitOk;
 }
 

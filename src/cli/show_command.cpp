@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_texts.h"
 #include "cli/commands.h"
 #include "cli/key_map_file.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/setup_options.h"
 #include "platform/files.h"
 
@@ -112,7 +112,7 @@ int runExport(Installation& inst, const std::string& path, Streams io) {
         return kExitOk;
     }
     if (const WriteResult r = replaceFile(path, text); !r) {
-        inst.dialogs().inform(mymyLoadString(texts::kKeyMapFileNotWritten) + ": " +
+        inst.dialogs().inform(mymyLoadString(ids::kKeyMapFileNotWritten) + ": " +
                               r.named(path).text());
         return kExitWriteFailed;
     }

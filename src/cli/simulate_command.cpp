@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/menu_rules.h"
 #include "keymap/subscriber_walk.h"
@@ -13,8 +14,6 @@
 namespace tessary::cli {
 
 namespace {
-
-constexpr long kRefusedKeys = 1077;  // "Key assignments can only consist of digits from 0-9 ..."
 
 const char* outcomeName(StepOutcome outcome) {
     switch (outcome) {
@@ -50,7 +49,7 @@ int writeSpeech(Installation& inst, const std::string& path) {
     }
     if (const WriteResult r = replaceFile(path, wavBytes(audio.samples, audio.sampleRate)); !r) {
         inst.dialogs().inform(
-            fillPlaceholders(mymyLoadString(walk_speech_text::kNotWritten), {path, r.error}));
+            fillPlaceholders(mymyLoadString(ids::kSpeechNotWritten), {path, r.error}));
         return kExitWriteFailed;
     }
     return kExitOk;
@@ -62,7 +61,7 @@ int runSimulate(Installation& inst, const std::vector<std::string>& entries, boo
                 const std::string& speakFile, Streams io) {
     for (const std::string& entry : entries) {
         if (entry != "-" && !keypadKeys(entry)) {
-            inst.dialogs().inform(mymyLoadString(kRefusedKeys) + ": " + entry);
+            inst.dialogs().inform(mymyLoadString(ids::kRefusedKeys) + ": " + entry);
             return kExitBadInput;
         }
     }

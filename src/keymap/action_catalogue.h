@@ -93,7 +93,7 @@ const CatalogueEntry* findCatalogueEntry(const std::string& token);
 
 // The long description of an action token with its note on a new line; "" for an unknown token.
 std::string actionDescription(const HostEnvironment& host, const std::string& token);
-// The same for the side panel: string 1063 followed by the token when the token is unknown.
+// The same for the side panel: ids::kInvalidToken followed by the token when the token is unknown.
 // Failures are reported as the main window reports them.
 std::string FetchDescription(const HostEnvironment& host, Dialogs& dialogs,
                              const std::string& token);

@@ -1,6 +1,7 @@
 #include "keymap/conflict_texts.h"
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/key_map_grid.h"
 #include "platform/text_case.h"
 
@@ -56,8 +57,7 @@ std::string keysWithActions(const KeyMapGrid& grid, const std::vector<int>& rows
 }
 
 std::string involvedActionsText(const KeyMapGrid& grid, const std::vector<int>& rows) {
-    return fillPlaceholders(mymyLoadString(conflict_text::kActionsInvolved),
-                            {actionNames(grid, rows)});
+    return fillPlaceholders(mymyLoadString(ids::kActionsInvolved), {actionNames(grid, rows)});
 }
 
 }  // namespace tessary

@@ -8,22 +8,6 @@ namespace tessary {
 
 class KeyMapGrid;
 
-// String ids of the conflict texts.
-namespace conflict_text {
-inline constexpr long kAlsoOn = 2300;            // "Also on %1: %2"
-inline constexpr long kStarts = 2301;            // "%1 starts %2"
-inline constexpr long kLocatorStarts = 2302;     // "Message locator key: %1 starts %2"
-inline constexpr long kControlStarts = 2303;     // "Volume, speed or pause key: %1 starts %2"
-inline constexpr long kVoicedWithoutKey = 2304;  // "Voiced in the menu without a key"
-inline constexpr long kActionsInvolved = 2305;   // "Actions involved: %1"
-inline constexpr long kConflict = 2306;          // "Conflict"
-inline constexpr long kWarning = 2307;           // "Warning"
-inline constexpr long kDuplicateKey = 2308;      // "Duplicate key"
-inline constexpr long kLocatorRule = 2309;       // "Message locator key starts a double key"
-inline constexpr long kControlRule = 2310;       // "Volume, speed or pause key starts a double key"
-inline constexpr long kPrefixRule = 2311;        // "Key starts a longer key"
-}  // namespace conflict_text
-
 // `text` with %1 .. %9 replaced by the arguments; a number without an argument stays as it is.
 std::string fillPlaceholders(const std::string& text, const std::vector<std::string>& args);
 

@@ -8,6 +8,7 @@
 
 #include "host/host_environment.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/key_map_grid.h"
@@ -243,7 +244,7 @@ std::string conflictRuleText(KeyMapRule rule) {
 }
 
 std::string conflictSeverityText(const Conflict& conflict) {
-    return text(conflict.isWarning() ? conflict_text::kWarning : conflict_text::kConflict);
+    return text(conflict.isWarning() ? ids::kWarningKind : ids::kConflictKind);
 }
 
 }  // namespace tessary

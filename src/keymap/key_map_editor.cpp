@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "platform/failure.h"
 #include "platform/text_case.h"
@@ -14,32 +15,14 @@ namespace tessary {
 
 namespace {
 
-namespace text {
-constexpr long kUndo = 2451;           // "Undo"
-constexpr long kRedo = 2452;           // "Redo"
-constexpr long kUndoStep = 2453;       // "Undo %1"
-constexpr long kRedoStep = 2454;       // "Redo %1"
-constexpr long kKeyStep = 2455;        // "change of key of %1"
-constexpr long kOrderStep = 2456;      // "change of order of %1"
-constexpr long kVoicingStep = 2457;    // "change of voicing of %1"
-constexpr long kSetupStep = 2458;      // "change of setup option %1"
-constexpr long kResetStep = 2459;      // "reset of the key mappings"
-constexpr long kRevertRowStep = 2460;  // "return of %1 to its stored value"
-constexpr long kRevertTabStep = 2461;  // "return of all changes on %1"
-}  // namespace text
-
 constexpr std::size_t kHistoryLimit = 500;
 
-// The captions the window gives the setup boxes, to name them in a step.
+// The captions the window gives the setup boxes, in SetupOption order, to name them in a step.
 constexpr long kSetupCaptionIds[kSetupOptionCount] = {
-    1197,  // MainGreetings
-    1198,  // MainMessageSettings
-    1199,  // MainPersonalSettings
-    1200,  // MainTransfer
-    1203,  // MessageNotification
-    1201,  // MessageFax
-    1202,  // MessageMenuStyle
-    1204,  // MessagePrivateLists
+    ids::kSetupGreetingsCaption,        ids::kSetupMessageSettingsCaption,
+    ids::kSetupPersonalSettingsCaption, ids::kSetupTransferCaption,
+    ids::kSetupNotificationCaption,     ids::kSetupFaxCaption,
+    ids::kSetupMenuStyleCaption,        ids::kSetupPrivateListsCaption,
 };
 
 bool voiced(const KeyMapRow& row) {
@@ -510,43 +493,43 @@ std::string KeyMapEditor::stepText(const EditSubject& subject) const {
     };
     switch (subject.kind) {
         case EditKind::Key:
-            return filled(text::kKeyStep, name);
+            return filled(ids::kKeyStep, name);
         case EditKind::Order:
-            return filled(text::kOrderStep, name);
+            return filled(ids::kOrderStep, name);
         case EditKind::Voicing:
-            return filled(text::kVoicingStep, name);
+            return filled(ids::kVoicingStep, name);
         case EditKind::Setup:
-            return filled(text::kSetupStep,
+            return filled(ids::kSetupStep,
                           trimBlanks(mymyLoadString(
                               kSetupCaptionIds[static_cast<std::size_t>(subject.option)])));
         case EditKind::Reset:
-            return mymyLoadString(text::kResetStep);
+            return mymyLoadString(ids::kResetStep);
         case EditKind::RevertRow:
-            return filled(text::kRevertRowStep, name);
+            return filled(ids::kRevertRowStep, name);
         case EditKind::RevertTab:
             break;
     }
     const int tab = subject.tab >= 0 && subject.tab < kTabCount ? subject.tab : 0;
-    return filled(text::kRevertTabStep, trimBlanks(mymyLoadString(tabInfo(tab).captionId)));
+    return filled(ids::kRevertTabStep, trimBlanks(mymyLoadString(tabInfo(tab).captionId)));
 }
 
 std::string KeyMapEditor::undoText() const {
     if (!canUndo()) {
-        return mymyLoadString(text::kUndo);
+        return mymyLoadString(ids::kUndoCaption);
     }
-    return fillPlaceholders(mymyLoadString(text::kUndoStep),
+    return fillPlaceholders(mymyLoadString(ids::kUndoStep),
                             {stepText(m_steps[static_cast<std::size_t>(m_position - 1)].subject)});
 }
 
 std::string KeyMapEditor::undoText(const EditSubject& coming) const {
-    return fillPlaceholders(mymyLoadString(text::kUndoStep), {stepText(coming)});
+    return fillPlaceholders(mymyLoadString(ids::kUndoStep), {stepText(coming)});
 }
 
 std::string KeyMapEditor::redoText() const {
     if (!canRedo()) {
-        return mymyLoadString(text::kRedo);
+        return mymyLoadString(ids::kRedoCaption);
     }
-    return fillPlaceholders(mymyLoadString(text::kRedoStep),
+    return fillPlaceholders(mymyLoadString(ids::kRedoStep),
                             {stepText(m_steps[static_cast<std::size_t>(m_position)].subject)});
 }
 

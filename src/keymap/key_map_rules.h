@@ -7,7 +7,7 @@
 #include <array>
 #include <cstddef>
 
-#include "keymap/conflict_texts.h"
+#include "i18n/string_ids.h"
 
 namespace tessary {
 
@@ -41,40 +41,42 @@ struct KeyMapRuleInfo {
 };
 
 constexpr KeyMapRuleInfo keyMapRule(KeyMapRule rule) {
-    namespace t = conflict_text;
     switch (rule) {
         case KeyMapRule::VoicedWithoutKey:
             return {.code = "voiced-without-key",
                     .rows = RuleRows::Missing,
-                    .refusalIds = {1064, 0, 0, 0, 0, 0},
-                    .summaryId = t::kVoicedWithoutKey,
-                    .noteId = t::kVoicedWithoutKey};
+                    .refusalIds = {ids::kVoicedWithoutKeyRefusal, 0, 0, 0, 0, 0},
+                    .summaryId = ids::kVoicedWithoutKey,
+                    .noteId = ids::kVoicedWithoutKey};
         case KeyMapRule::DuplicateKey:
             return {.code = "duplicate-key",
                     .rows = RuleRows::SameKey,
-                    .refusalIds = {1031, 1034, 1032, 1033, 1030, 1231},
-                    .summaryId = t::kDuplicateKey,
-                    .noteId = t::kAlsoOn};
+                    .refusalIds = {ids::kDuplicateMainMenu, ids::kDuplicateHeaderMenu,
+                                   ids::kDuplicateBodyMenu, ids::kDuplicateFooterMenu,
+                                   ids::kDuplicateAfterMessageMenu, ids::kDuplicateGlobals},
+                    .summaryId = ids::kDuplicateKeyRule,
+                    .noteId = ids::kAlsoOn};
         case KeyMapRule::LocatorStartsDoubleKey:
             return {.code = "locator-double-key",
                     .rows = RuleRows::StartsOthers,
-                    .refusalIds = {1147, 0, 0, 0, 0, 0},
-                    .summaryId = t::kLocatorRule,
-                    .noteId = t::kLocatorStarts};
+                    .refusalIds = {ids::kLocatorStartsRefusal, 0, 0, 0, 0, 0},
+                    .summaryId = ids::kLocatorRule,
+                    .noteId = ids::kLocatorStarts};
         case KeyMapRule::ControlStartsDoubleKey:
             // Only below 4.0.2.37: such a server waits for a second key after a control key.
             return {.code = "control-double-key",
                     .rows = RuleRows::StartsOthers,
-                    .refusalIds = {0, 1065, 1018, 1019, 0, 0},
-                    .refusalDetailId = 1148,
-                    .summaryId = t::kControlRule,
-                    .noteId = t::kControlStarts};
+                    .refusalIds = {0, ids::kInvalidHeaderMenu, ids::kConflictBodyMenu,
+                                   ids::kConflictFooterMenu, 0, 0},
+                    .refusalDetailId = ids::kControlStartsRefusal,
+                    .summaryId = ids::kControlRule,
+                    .noteId = ids::kControlStarts};
         case KeyMapRule::PrefixCollision:
             return {.code = "prefix-collision",
                     .warning = true,
                     .rows = RuleRows::StartsOthers,
-                    .summaryId = t::kPrefixRule,
-                    .noteId = t::kStarts};
+                    .summaryId = ids::kPrefixRule,
+                    .noteId = ids::kKeyStarts};
     }
     return {};  // not a rule: no code
 }

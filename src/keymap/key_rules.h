@@ -17,7 +17,7 @@ inline constexpr const char* kKeyAlphabet = "1234567890*#";
 bool MyIsNumber(const std::string& text);
 
 // The character rule of the key box: the text, blanks at both ends removed, may hold only 0-9, "*"
-// and "#". Gives the trimmed text to store, or false when the text is refused (message 1077).
+// and "#". Gives the trimmed text to store, or false when the text is refused (ids::kRefusedKeys).
 bool isAcceptableKeyText(const std::string& text, std::string* trimmed = nullptr);
 
 // The key list of a grid's key sequences (each trimmed), in row order.

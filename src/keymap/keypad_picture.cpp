@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_grid.h"
 #include "keymap/menu_rules.h"
@@ -52,7 +53,7 @@ KeypadLevel keypadLevel(const KeyMapGrid& grid, int tab, const std::vector<Confl
     KeypadLevel level;
     level.prefix = prefix;
     level.title =
-        prefix.empty() ? text(keypad_text::kKeypad) : text(keypad_text::kKeysAfter, {prefix});
+        prefix.empty() ? text(ids::kKeypadCaption) : text(ids::kKeypadKeysAfter, {prefix});
 
     // A prefix that is an action's key as well (a prefix collision) names it: its key on the
     // level above opens this level instead of selecting it.
@@ -103,11 +104,10 @@ KeypadLevel keypadLevel(const KeyMapGrid& grid, int tab, const std::vector<Confl
             k.state = KeypadState::LeadsOn;
         } else if (!barring.empty() && k.sequence.size() == 2) {
             k.state = KeypadState::Reserved;
-            hover.push_back(text(keypad_text::kReservedWhy, {prefix, actionNames(grid, barring)}));
+            hover.push_back(text(ids::kKeypadNoDoubleStart, {prefix, actionNames(grid, barring)}));
         }
         if (k.leadsOn()) {
-            hover.push_back(
-                text(conflict_text::kStarts, {k.sequence, keysWithActions(grid, k.longer)}));
+            hover.push_back(text(ids::kKeyStarts, {k.sequence, keysWithActions(grid, k.longer)}));
         }
         if (k.label.empty()) {
             k.label = keypadStateText(k);
@@ -125,15 +125,15 @@ KeypadLevel keypadLevel(const KeyMapGrid& grid, int tab, const std::vector<Confl
 std::string keypadStateText(const KeypadKey& key) {
     switch (key.state) {
         case KeypadState::Free:
-            return text(keypad_text::kFree);
+            return text(ids::kKeypadFree);
         case KeypadState::Taken:
-            return text(keypad_text::kTaken);
+            return text(ids::kKeypadTaken);
         case KeypadState::LeadsOn:
-            return text(keypad_text::kLeadsOn, {std::to_string(key.longer.size())});
+            return text(ids::kKeypadLeadsOn, {std::to_string(key.longer.size())});
         case KeypadState::Conflict:
-            return text(key.warning ? conflict_text::kWarning : conflict_text::kConflict);
+            return text(key.warning ? ids::kWarningKind : ids::kConflictKind);
         case KeypadState::Reserved:
-            return text(keypad_text::kReserved);
+            return text(ids::kKeypadReserved);
     }
     return {};
 }

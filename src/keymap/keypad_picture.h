@@ -17,18 +17,6 @@ class KeyMapGrid;
 inline constexpr const char* kKeypadLayout = "123456789*0#";
 inline constexpr int kKeypadColumns = 3;
 
-namespace keypad_text {
-inline constexpr long kFree = 2500;      // "Free"
-inline constexpr long kLeadsOn = 2501;   // "Leads on: %1"
-inline constexpr long kReserved = 2502;  // "Reserved"
-inline constexpr long kTaken = 2503;     // "Taken"
-inline constexpr long kReservedWhy =
-    2504;                                 // "No double key may start with %1: it is the key of %2"
-inline constexpr long kKeypad = 2505;     // "Keypad"
-inline constexpr long kKeysAfter = 2506;  // "Keys after %1"
-inline constexpr long kBack = 2507;       // "Back"
-}  // namespace keypad_text
-
 enum class KeypadState {
     Free,      // no action starts with it
     Taken,     // one action is on exactly these keys

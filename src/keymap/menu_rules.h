@@ -45,14 +45,17 @@ struct RuleBreach {
 };
 using RuleBreaches = std::vector<RuleBreach>;
 
-// Grid 0: per row the missing key (1064) then the duplicate key (1031); then the locator (1147).
+// Grid 0: per row the missing key (ids::kVoicedWithoutKeyRefusal) then the duplicate key
+// (ids::kDuplicateMainMenu); then the locator (ids::kLocatorStartsRefusal).
 RuleBreaches mainMenuBreaches(const KeyMapGrid& grid);
-// Grid 1, 2 or 3: the duplicate key (1034, 1032, 1033); then, when `playbackConflictRule` (servers
-// below 4.0.2.37), each playback control key that starts a double key (1065, 1018, 1019 + 1148).
+// Grid 1, 2 or 3: the duplicate key (ids::kDuplicateHeaderMenu, kDuplicateBodyMenu,
+// kDuplicateFooterMenu); then, when `playbackConflictRule` (servers below 4.0.2.37), each playback
+// control key that starts a double key (ids::kInvalidHeaderMenu, kConflictBodyMenu,
+// kConflictFooterMenu, each followed by ids::kControlStartsRefusal).
 RuleBreaches playbackBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);
-// Grid 4: the duplicate key (1030).
+// Grid 4: the duplicate key (ids::kDuplicateAfterMessageMenu).
 RuleBreaches afterMessageBreaches(const KeyMapGrid& grid);
-// Grid 5: the duplicate key (1231).
+// Grid 5: the duplicate key (ids::kDuplicateGlobals).
 RuleBreaches globalsBreaches(const KeyMapGrid& grid);
 // The breaches of any of the six grids.
 RuleBreaches gridBreaches(const KeyMapGrid& grid, int gridIndex, bool playbackConflictRule);

@@ -4,6 +4,7 @@
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/grid_operations.h"
@@ -14,11 +15,6 @@
 namespace tessary {
 
 namespace {
-
-constexpr long kUtf16Script = 2600;
-constexpr long kNulInScript = 2661;  // "... The byte is at offset "
-constexpr long kTabNotLoaded =
-    3056;  // "This tab shows no actions: its script could not be read ..."
 
 Failure unreadable(const std::string& path, const WriteResult& result) {
     return Failure(failures::PathFileAccessError,
@@ -52,12 +48,12 @@ std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
 
 std::string scriptBytesRefusal(const std::string& bytes) {
     if (looksLikeUtf16(bytes)) {
-        return mymyLoadString(kUtf16Script);
+        return mymyLoadString(ids::kUtf16Script);
     }
     // No text of the code page holds a NUL: a script with one is damaged or no script, and is
     // named with the place of the byte rather than loaded and written back.
     if (const std::size_t nul = bytes.find('\0'); nul != std::string::npos) {
-        return mymyLoadString(kNulInScript) + std::to_string(nul);
+        return mymyLoadString(ids::kNulInScript) + std::to_string(nul);
     }
     return {};
 }
@@ -186,7 +182,8 @@ bool readScriptForGrids(KeymapContext& ctx, const ProcedureReport& report, const
     }
     script = nullptr;
     for (int grid : grids) {
-        ctx.editor.setLoadProblem(grid, fillPlaceholders(mymyLoadString(kTabNotLoaded), {why}));
+        ctx.editor.setLoadProblem(grid,
+                                  fillPlaceholders(mymyLoadString(ids::kTabScriptUnread), {why}));
     }
     return false;
 }

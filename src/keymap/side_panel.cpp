@@ -2,6 +2,7 @@
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/grid_operations.h"
 #include "keymap/key_rules.h"
@@ -12,8 +13,6 @@
 namespace tessary {
 
 namespace {
-
-constexpr long kRefusedKeys = 1077;  // "Key assignments can only consist of digits from 0-9 ..."
 
 constexpr const char* kSingleKeyParts[] = {"_SLOWDOWN", "_SPEEDUP", "_VOLUME", "_PAUSE"};
 
@@ -47,7 +46,7 @@ bool validateKeyBox(SidePanels& panels, int tab, bool refusalKeepsFocus) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "txtKeyAssignment_Validate");
     std::string keys;
     if (!isAcceptableKeyText(panels.panel(tab).keyText, &keys)) {
-        ctx.dialogs.warn(mymyLoadString(kRefusedKeys));
+        ctx.dialogs.warn(mymyLoadString(ids::kRefusedKeys));
         if (refusalKeepsFocus) {
             report.run([&] { panels.bringForwardKeepingKey(tab); });
             panels.requestKeyBoxFocus(tab);

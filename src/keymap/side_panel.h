@@ -123,10 +123,10 @@ void txtKeyAssignment_KeyPress(SidePanels& panels, int tab);
 // yet in the grid; typing undone back to the row's key leaves pending only what else differs.
 void txtKeyAssignment_TypingUndone(SidePanels& panels, int tab);
 // The focus is about to leave the key box. Refuses (false) a text that is not only telephone keys:
-// message 1077, the box's tab comes to the front and the grid keeps its value. Otherwise writes the
-// trimmed text into the current row; an empty key ticks the don't-voice box. Whenever that changes
-// the row's key a change is pending, however the text got into the box (Delete, paste from the
-// menu, drag and drop type no character).
+// ids::kRefusedKeys, the box's tab comes to the front and the grid keeps its value. Otherwise
+// writes the trimmed text into the current row; an empty key ticks the don't-voice box. Whenever
+// that changes the row's key a change is pending, however the text got into the box (Delete, paste
+// from the menu, drag and drop type no character).
 bool txtKeyAssignment_Validate(SidePanels& panels, int tab);
 // The key box has lost the focus: with changes pending the validation runs again; a refusal here
 // only shows the message.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/key_map_grid.h"
@@ -51,19 +52,19 @@ std::string spokenMenuText(const KeyMapGrid& grid) {
     const SpokenMenu menu = spokenMenu(grid);
     std::string out;
     for (int r : menu.announced) {
-        out += fillPlaceholders(mymyLoadString(spoken_text::kPress),
+        out += fillPlaceholders(mymyLoadString(ids::kSpokenPress),
                                 {actionName(grid, r), keyOf(grid, r)}) +
                "\n";
     }
     if (menu.announced.empty()) {
-        out += mymyLoadString(spoken_text::kNothing) + "\n";
+        out += mymyLoadString(ids::kSpokenNothing) + "\n";
     }
     if (!menu.notAnnounced.empty()) {
         std::string list;
         for (int r : menu.notAnnounced) {
             list += (list.empty() ? "" : ", ") + actionName(grid, r) + " (" + keyOf(grid, r) + ")";
         }
-        out += fillPlaceholders(mymyLoadString(spoken_text::kNotAnnounced), {list}) + "\n";
+        out += fillPlaceholders(mymyLoadString(ids::kSpokenNotAnnounced), {list}) + "\n";
     }
     return out;
 }

@@ -9,14 +9,6 @@ namespace tessary {
 
 class KeyMapGrid;
 
-namespace spoken_text {
-inline constexpr long kPress = 2510;         // "For %1, press %2."
-inline constexpr long kNotAnnounced = 2511;  // "Also available, not announced: %1."
-inline constexpr long kNothing = 2512;       // "No action is announced in this menu."
-inline constexpr long kSpokenMenu = 2513;    // "Spoken menu"
-inline constexpr long kCopy = 2514;          // "Copy"
-}  // namespace spoken_text
-
 // The menus the server announces with a spoken order: the main menu and the after message menu.
 // (The globals grid sorts by order too, but the server never speaks it.)
 bool hasSpokenMenu(int tab);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/action_catalogue.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
@@ -201,7 +202,7 @@ bool leadBarred(const KeyMapEditor& editor, int tab, int row, bool playbackConfl
 }
 
 std::string keysShown(const std::string& keys) {
-    return keys.empty() ? text(walk_text::kNoKey) : keys;
+    return keys.empty() ? text(ids::kWalkNoKey) : keys;
 }
 
 }  // namespace
@@ -225,10 +226,10 @@ int walkStateTab(WalkState state) {
 }
 
 std::string walkStateText(WalkState state) {
-    constexpr std::array<long, 6> ids = {walk_text::kMainMenu,     walk_text::kHeader,
-                                         walk_text::kBody,         walk_text::kFooter,
-                                         walk_text::kAfterMessage, walk_text::kEnded};
-    return mymyLoadString(ids[static_cast<std::size_t>(state)]);
+    constexpr std::array<long, 6> captions = {ids::kWalkMainMenu,     ids::kWalkHeader,
+                                              ids::kWalkBody,         ids::kWalkFooter,
+                                              ids::kWalkAfterMessage, ids::kWalkEnded};
+    return mymyLoadString(captions[static_cast<std::size_t>(state)]);
 }
 
 const char* walkStateName(WalkState state) {
@@ -251,7 +252,7 @@ const WalkStep& SubscriberWalk::record(WalkStep step) {
     step.line = keysShown(step.keys) + kArrow + step.what;
     if (step.outcome == StepOutcome::Moved || step.outcome == StepOutcome::PlayedOn) {
         const std::string where = walkStateText(step.to);
-        step.line += kArrow + (step.nextMessage ? text(walk_text::kNextMessage, {where}) : where);
+        step.line += kArrow + (step.nextMessage ? text(ids::kWalkNextMessage, {where}) : where);
     }
     m_state = step.to;
     m_steps.push_back(std::move(step));
@@ -269,7 +270,7 @@ const WalkStep& SubscriberWalk::runAction(const KeyMapEditor& editor, WalkStep s
     if (lead == nullptr) {
         step.outcome = StepOutcome::Ended;
         step.to = WalkState::Ended;
-        step.what = text(walk_text::kServerRuns, {step.action});
+        step.what = text(ids::kWalkServerRuns, {step.action});
     } else {
         step.outcome = StepOutcome::Moved;
         step.to = stateAfter(step.from, lead->effect);
@@ -277,7 +278,7 @@ const WalkStep& SubscriberWalk::runAction(const KeyMapEditor& editor, WalkStep s
         step.what = step.action;
     }
     if (!atOnce.empty()) {
-        step.what = text(walk_text::kRunsAtOnce, {step.what, atOnce});
+        step.what = text(ids::kWalkRunsAtOnce, {step.what, atOnce});
     }
     return record(std::move(step));
 }
@@ -309,20 +310,20 @@ const WalkStep& SubscriberWalk::press(const KeyMapEditor& editor, char key) {
         if (reachable) {
             step.keys = together;
             step.outcome = StepOutcome::Reserved;
-            step.what = text(keypad_text::kReservedWhy, {barred, actionNames(grid, barring)});
+            step.what = text(ids::kKeypadNoDoubleStart, {barred, actionNames(grid, barring)});
             return record(std::move(step));
         }
     }
 
     if (m_state == WalkState::Ended) {
         step.outcome = StepOutcome::Over;
-        step.what = text(walk_text::kWalkOver);
+        step.what = text(ids::kWalkOver);
         return record(std::move(step));
     }
     if (kKeypadKeys.find(key) == std::string_view::npos) {
         m_pending.clear();
         step.outcome = StepOutcome::NotAKey;
-        step.what = text(walk_text::kNotAKey);
+        step.what = text(ids::kWalkNotAKey);
         return record(std::move(step));
     }
 
@@ -337,9 +338,8 @@ const WalkStep& SubscriberWalk::press(const KeyMapEditor& editor, char key) {
     if (m.longer) {
         m_pending = keys;
         step.outcome = StepOutcome::Waiting;
-        step.what = m.row >= 0
-                        ? text(walk_text::kWaitingOr, {actionName(editor.grid(m.tab), m.row)})
-                        : text(walk_text::kWaiting);
+        step.what = m.row >= 0 ? text(ids::kWalkWaitingOr, {actionName(editor.grid(m.tab), m.row)})
+                               : text(ids::kWalkWaiting);
         return record(std::move(step));
     }
     m_pending.clear();
@@ -347,7 +347,7 @@ const WalkStep& SubscriberWalk::press(const KeyMapEditor& editor, char key) {
         return runAction(editor, std::move(step), m.tab, m.row);
     }
     step.outcome = StepOutcome::NotAKey;
-    step.what = text(walk_text::kNotAKey);
+    step.what = text(ids::kWalkNotAKey);
     return record(std::move(step));
 }
 
@@ -360,7 +360,7 @@ const WalkStep& SubscriberWalk::pause(const KeyMapEditor& editor) {
     if (m_state == WalkState::Ended) {
         m_pending.clear();
         step.outcome = StepOutcome::Over;
-        step.what = text(walk_text::kWalkOver);
+        step.what = text(ids::kWalkOver);
         return record(std::move(step));
     }
     if (!m_pending.empty()) {
@@ -370,12 +370,12 @@ const WalkStep& SubscriberWalk::pause(const KeyMapEditor& editor) {
             return runAction(editor, std::move(step), m.tab, m.row);
         }
         step.outcome = StepOutcome::NotAKey;
-        step.what = text(walk_text::kNotAKey);
+        step.what = text(ids::kWalkNotAKey);
         return record(std::move(step));
     }
     // A part of the message ends and the next begins; a menu is spoken again.
     step.outcome = StepOutcome::PlayedOn;
-    step.what = text(walk_text::kPlaysOn);
+    step.what = text(ids::kWalkPlaysOn);
     switch (m_state) {
         case WalkState::Header:
             step.to = WalkState::Body;
@@ -409,13 +409,13 @@ std::vector<WalkStep> SubscriberWalk::enter(const KeyMapEditor& editor, const st
 std::string heardText(const KeyMapEditor& editor, WalkState state) {
     switch (state) {
         case WalkState::Header:
-            return text(walk_text::kHeaderPlays);
+            return text(ids::kWalkHeaderPlays);
         case WalkState::Body:
-            return text(walk_text::kBodyPlays);
+            return text(ids::kWalkBodyPlays);
         case WalkState::Footer:
-            return text(walk_text::kFooterPlays);
+            return text(ids::kWalkFooterPlays);
         case WalkState::Ended:
-            return text(walk_text::kWalkOver);
+            return text(ids::kWalkOver);
         case WalkState::MainMenu:
         case WalkState::AfterMessage:
             break;
@@ -423,12 +423,12 @@ std::string heardText(const KeyMapEditor& editor, WalkState state) {
     const KeyMapGrid& grid = editor.grid(walkStateTab(state));
     const SpokenMenu menu = spokenMenu(grid);
     if (menu.announced.empty()) {
-        return text(spoken_text::kNothing);
+        return text(ids::kSpokenNothing);
     }
     std::string out;
     for (int r : menu.announced) {
         out += (out.empty() ? "" : "\n") +
-               text(spoken_text::kPress, {actionName(grid, r), keyOf(grid, r)});
+               text(ids::kSpokenPress, {actionName(grid, r), keyOf(grid, r)});
     }
     return out;
 }

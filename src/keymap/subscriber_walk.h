@@ -20,27 +20,6 @@ namespace tessary {
 
 class KeyMapEditor;
 
-namespace walk_text {
-inline constexpr long kMainMenu = 3200;      // "Main menu"
-inline constexpr long kHeader = 3201;        // "Message header"
-inline constexpr long kBody = 3202;          // "Message body"
-inline constexpr long kFooter = 3203;        // "Message footer"
-inline constexpr long kAfterMessage = 3204;  // "After message menu"
-inline constexpr long kEnded = 3205;         // "End of the walk"
-inline constexpr long kServerRuns = 3206;    // "the server then runs: %1"
-inline constexpr long kNotAKey = 3207;       // "not a key here"
-inline constexpr long kWaiting = 3208;       // "waits for the next key"
-inline constexpr long kWaitingOr = 3209;     // "waits for the next key; after a pause: %1"
-inline constexpr long kNextMessage = 3210;   // "%1 (next message)"
-inline constexpr long kNoKey = 3211;         // "(no key)"
-inline constexpr long kPlaysOn = 3212;       // "the part plays to its end"
-inline constexpr long kHeaderPlays = 3213;   // "The message header plays."
-inline constexpr long kBodyPlays = 3214;     // "The message body plays."
-inline constexpr long kFooterPlays = 3215;   // "The message footer (time stamp) plays."
-inline constexpr long kWalkOver = 3216;      // "The walk has ended."
-inline constexpr long kRunsAtOnce = 3217;    // "%1, at once: no double key may start with %2"
-}  // namespace walk_text
-
 enum class WalkState { MainMenu, Header, Body, Footer, AfterMessage, Ended };
 
 // The grid whose keys the state takes (the globals come on top), -1 for Ended.

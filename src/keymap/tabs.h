@@ -5,6 +5,8 @@
 
 #include <array>
 
+#include "i18n/string_ids.h"
+
 namespace tessary {
 
 inline constexpr int kGridCount = 6;
@@ -37,14 +39,19 @@ struct TabInfo {
 };
 
 inline constexpr std::array<TabInfo, kTabCount> kTabs = {{
-    {kMainMenuTab, 1080, "Main Menu", 1149, "main", TabKind::Grid, true, true},
-    {kHeaderTab, 1086, "Message Header", 1159, "header", TabKind::Grid, false, true},
-    {kBodyTab, 1084, "Message Body", 1157, "body", TabKind::Grid, false, true},
-    {kFooterTab, 1085, "Message Footer", 1158, "footer", TabKind::Grid, false, true},
-    {kAfterMessageTab, 1007, "After Message Menu", 1145, "after-message", TabKind::Grid, true,
-     true},
-    {kGlobalsTab, 1234, "Globals", 1235, "globals", TabKind::Grid, true, false},
-    {kSetupTab, 1195, "Setup", 0, "setup", TabKind::Setup, false, false},
+    {kMainMenuTab, ids::kMainMenuTabCaption, "Main Menu", ids::kMainMenuTabDescription, "main",
+     TabKind::Grid, true, true},
+    {kHeaderTab, ids::kHeaderTabCaption, "Message Header", ids::kHeaderTabDescription, "header",
+     TabKind::Grid, false, true},
+    {kBodyTab, ids::kBodyTabCaption, "Message Body", ids::kBodyTabDescription, "body",
+     TabKind::Grid, false, true},
+    {kFooterTab, ids::kFooterTabCaption, "Message Footer", ids::kFooterTabDescription, "footer",
+     TabKind::Grid, false, true},
+    {kAfterMessageTab, ids::kAfterMessageTabCaption, "After Message Menu",
+     ids::kAfterMessageTabDescription, "after-message", TabKind::Grid, true, true},
+    {kGlobalsTab, ids::kGlobalsTabCaption, "Globals", ids::kGlobalsTabDescription, "globals",
+     TabKind::Grid, true, false},
+    {kSetupTab, ids::kSetupTabCaption, "Setup", 0, "setup", TabKind::Setup, false, false},
 }};
 
 namespace tab_table {

@@ -1,6 +1,7 @@
 #include "keymap/walk_speech.h"
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 
 namespace tessary {
@@ -38,13 +39,13 @@ std::string speechProblemText(const SpeechResult& result, const std::string& voi
         case SpeechProblem::None:
             return {};
         case SpeechProblem::NotBuilt:
-            return mymyLoadString(walk_speech_text::kNotBuilt);
+            return mymyLoadString(ids::kSpeechNotBuilt);
         case SpeechProblem::NoVoice:
-            return with(walk_speech_text::kNoVoice, {voice});
+            return with(ids::kSpeechNoVoice, {voice});
         case SpeechProblem::NoEngine:
-            return with(walk_speech_text::kNoEngine, {result.detail});
+            return with(ids::kSpeechNoEngine, {result.detail});
         case SpeechProblem::NoSound:
-            return with(walk_speech_text::kNoSound, {result.detail});
+            return with(ids::kSpeechNoSound, {result.detail});
     }
     return {};
 }

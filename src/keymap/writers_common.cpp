@@ -1,18 +1,15 @@
 #include "keymap/writers_common.h"
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/keymap_context.h"
 #include "platform/files.h"
 
 namespace tessary {
 
-namespace {
-constexpr long kUnreadAtLoad = 2660;  // "the script could not be read when the key map was ..."
-}
-
 void withholdUnreadScripts(KeymapContext& ctx, SaveOutput& out) {
     for (const std::string& path : ctx.editor.unreadScripts()) {
-        out.scripts.withhold(path, mymyLoadString(kUnreadAtLoad));
+        out.scripts.withhold(path, mymyLoadString(ids::kUnreadAtLoad));
     }
 }
 

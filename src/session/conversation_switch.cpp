@@ -5,6 +5,7 @@
 
 #include "host/script_set.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/files.h"
 #include "session/form_context.h"
 #include "session/startup.h"
@@ -12,11 +13,6 @@
 namespace tessary {
 
 namespace {
-
-constexpr long kDiscardAndSwitch = 1174;  // "There are pending changes to the current key map ..."
-constexpr long kCannotFind = 1012;        // "Cannot find "
-constexpr long kFileIsNecessary = 1152;   // "This file is necessary for the custom mapping ..."
-constexpr long kStaysLoaded = 3057;       // "The key map you were editing stays loaded."
 
 // The first script of the conversation that is not there; empty when every one is (or the
 // folder cannot be told, which the load reports as at start-up).
@@ -48,11 +44,11 @@ std::string missingScriptOf(FormContext& ctx, int conversation) {
 long windowTitleId(int conversation) {
     switch (conversation) {
         case 1:
-            return 1024;  // "Editing - Custom Keypad Mapping"
+            return ids::kWindowTitleText;
         case 2:
-            return 1167;  // "Editing - Custom Keypad Mapping 2"
+            return ids::kWindowTitleText2;
         default:
-            return 1168;  // "Editing - Custom Keypad Mapping 3"
+            return ids::kWindowTitleText3;
     }
 }
 
@@ -67,11 +63,12 @@ bool switchCustomConversation(FormContext& ctx, int conversation) {
     // Only a start-up without its scripts ends the program: a conversation chosen later whose
     // script is missing leaves the one shown, and its pending changes, as they are.
     if (const std::string missing = missingScriptOf(ctx, conversation); !missing.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kCannotFind) + missing + "\r\n" +
-                         mymyLoadString(kFileIsNecessary) + "\r\n" + mymyLoadString(kStaysLoaded));
+        ctx.dialogs.fail(mymyLoadString(ids::kCannotFind) + missing + "\r\n" +
+                         mymyLoadString(ids::kFileIsNecessary) + "\r\n" +
+                         mymyLoadString(ids::kStaysLoaded));
         return false;
     }
-    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kDiscardAndSwitch))) {
+    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(ids::kDiscardAndSwitch))) {
         return false;
     }
     ctx.editor.setSelectedConversation(conversation);

@@ -8,6 +8,7 @@
 #include "docs/key_documents.h"
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/loaders.h"
@@ -23,10 +24,6 @@
 #include "session/unified_diff.h"
 
 namespace tessary {
-
-namespace {
-constexpr long kChangedOnDiskNote = 2627;  // "The scripts on disk were changed since ..."
-}  // namespace
 
 namespace {
 
@@ -150,14 +147,13 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
 std::string changedOnDiskText(const SaveReview& review) {
     std::string text;
     for (const std::string& path : review.changedOnDisk) {
-        text += (text.empty() ? mymyLoadString(kChangedOnDiskNote) : std::string(", ")) + path;
+        text += (text.empty() ? mymyLoadString(ids::kChangedOnDiskNote) : std::string(", ")) + path;
     }
     return text;
 }
 
 std::string reviewFailureText(const std::exception& e) {
-    return fillPlaceholders(mymyLoadString(review_text::kReviewFailed),
-                            {asFailure(e).description()});
+    return fillPlaceholders(mymyLoadString(ids::kReviewFailed), {asFailure(e).description()});
 }
 
 namespace {
@@ -294,23 +290,23 @@ std::string reviewOwnChangesSummary(const SaveReview& review) {
     std::vector<std::string> parts;
     if (orders > 0) {
         parts.push_back(
-            fillPlaceholders(mymyLoadString(review_text::kRenumbers), {std::to_string(orders)}));
+            fillPlaceholders(mymyLoadString(ids::kReviewRenumbers), {std::to_string(orders)}));
     }
     if (others > 0) {
         parts.push_back(
-            fillPlaceholders(mymyLoadString(review_text::kOtherKeys), {std::to_string(others)}));
+            fillPlaceholders(mymyLoadString(ids::kReviewOtherKeys), {std::to_string(others)}));
     }
     if (parts.empty() && !stamps) {
         return {};
     }
     if (stamps) {
-        parts.push_back(mymyLoadString(review_text::kStamps));
+        parts.push_back(mymyLoadString(ids::kReviewStamps));
     }
     std::string joined;
     for (const std::string& part : parts) {
         joined += (joined.empty() ? "" : ", ") + part;
     }
-    return fillPlaceholders(mymyLoadString(review_text::kOwnChanges), {joined});
+    return fillPlaceholders(mymyLoadString(ids::kReviewOwnChanges), {joined});
 }
 
 bool reviewChangesNothing(const SaveReview& review) {
@@ -330,27 +326,27 @@ bool reviewChangesNothing(const SaveReview& review) {
 
 std::string reviewDocumentsText(const SaveReview& review) {
     using Effect = DocumentReview::Effect;
-    std::string out = mymyLoadString(review_text::kDocumentsHeading) + "\n";
+    std::string out = mymyLoadString(ids::kReviewDocumentsHeading) + "\n";
     for (const DocumentReview& d : review.documents) {
-        long id = review_text::kHtmlBlank;
+        long id = ids::kReviewHtmlBlank;
         switch (d.effect) {
             case Effect::HtmlFilled:
-                id = review_text::kHtmlFilled;
+                id = ids::kReviewHtmlFilled;
                 break;
             case Effect::HtmlBlank:
-                id = review_text::kHtmlBlank;
+                id = ids::kReviewHtmlBlank;
                 break;
             case Effect::HtmlNoTemplate:
-                id = review_text::kHtmlNoTemplate;
+                id = ids::kReviewHtmlNoTemplate;
                 break;
             case Effect::Xml:
-                id = review_text::kXml;
+                id = ids::kReviewXml;
                 break;
             case Effect::XmlDeleted:
-                id = review_text::kXmlDeleted;
+                id = ids::kReviewXmlDeleted;
                 break;
             case Effect::UserGuide:
-                id = review_text::kUserGuide;
+                id = ids::kReviewUserGuide;
                 break;
         }
         out += fillPlaceholders(mymyLoadString(id), {d.path}) + "\n";

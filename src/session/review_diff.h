@@ -56,30 +56,6 @@ struct SaveReview {
 // The line that says so, empty when none changed.
 std::string changedOnDiskText(const SaveReview& review);
 
-// String ids of the review's texts.
-namespace review_text {
-inline constexpr long kReviewChanges = 2520;  // "Review Changes"
-inline constexpr long kReviewButton = 2521;   // "Review..."
-inline constexpr long kNoScriptChange = 2522;
-inline constexpr long kDocumentsHeading = 2523;
-inline constexpr long kHtmlFilled = 2524;
-inline constexpr long kHtmlBlank = 2525;
-inline constexpr long kHtmlNoTemplate = 2526;
-inline constexpr long kXml = 2527;
-inline constexpr long kXmlDeleted = 2528;
-inline constexpr long kUserGuide = 2529;
-inline constexpr long kRefused = 2530;        // "The save would be refused:"
-inline constexpr long kClose = 2531;          // "Close"
-inline constexpr long kRenumbers = 3058;      // "renumbers %1 spoken orders"
-inline constexpr long kOtherKeys = 3059;      // "writes %1 other keys"
-inline constexpr long kStamps = 3060;         // "stamps the checksum lines"
-inline constexpr long kOwnChanges = 3061;     // "The save's own changes: %1"
-inline constexpr long kNoEditOfYours = 3062;  // "None of your edits changes the scripts; ..."
-inline constexpr long kEditsName = 3063;      // "Your edits of the scripts"
-inline constexpr long kDocumentsName = 3064;  // "Documents the save would produce"
-inline constexpr long kReviewFailed = 3170;
-}  // namespace review_text
-
 // The value the checksum component would stamp for a script of these bytes.
 using StampValue = std::function<std::int32_t(const std::string& bytes)>;
 

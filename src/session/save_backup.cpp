@@ -7,6 +7,7 @@
 #include "host/procedure_report.h"
 #include "host/script_set.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/writers_output.h"
 #include "platform/digest.h"
 #include "platform/file_set.h"
@@ -21,24 +22,17 @@ namespace tessary {
 
 namespace {
 
-constexpr long kNoMenuScriptPath = 1099;     // "Path to SubMenu script cannot be found, ..."
-constexpr long kNoMessageScriptPath = 1100;  // "Path to SubMsgPlay script cannot be found, ..."
-constexpr long kNoBackupFolder = 1087;
-constexpr long kFilesRestored = 1175;  // " files restored"
-constexpr long kDiscardAndRestore =
-    2000;  // "There are pending changes ... restore the backed up ..."
-
 constexpr int kConversations = 3;
 
 // Both script paths must be known; the messages say "backup skipped" for the restore as well.
 bool scriptPathsKnown(FormContext& ctx) {
     const ScriptSet& scripts = ctx.editor.scriptSet();
     if (scripts.menuScript.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kNoMenuScriptPath));
+        ctx.dialogs.fail(mymyLoadString(ids::kNoMenuScriptPath));
         return false;
     }
     if (scripts.messageScript.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kNoMessageScriptPath));
+        ctx.dialogs.fail(mymyLoadString(ids::kNoMessageScriptPath));
         return false;
     }
     return true;
@@ -60,12 +54,6 @@ int restorableConversation(const std::string& name) {
     }
     return 0;
 }
-
-constexpr long kSetNotRestored = 2622;     // "This backup set was not restored: "
-constexpr long kNoManifest = 2623;         // "it has no manifest (it is incomplete, ..."
-constexpr long kOtherServer = 2624;        // "it was made for the scripts of another server: "
-constexpr long kOtherConversation = 2625;  // "it was made for another conversation"
-constexpr long kFileMismatch = 2626;       // "a file does not match its manifest ..."
 
 constexpr const char* kManifestHeader = "Tessary backup set 1";
 
@@ -132,23 +120,23 @@ SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int 
     std::string text;
     Manifest m;
     if (!readBytes(plan.manifest, text) || !parseManifest(text, m)) {
-        plan.refusal = mymyLoadString(kNoManifest);
+        plan.refusal = mymyLoadString(ids::kNoManifest);
         return plan;
     }
     if (folderWithoutSeparator(m.folder) != folderWithoutSeparator(scriptFolder)) {
-        plan.refusal = mymyLoadString(kOtherServer) + m.folder;
+        plan.refusal = mymyLoadString(ids::kOtherServer) + m.folder;
         return plan;
     }
     plan.names.clear();
     for (const auto& [name, digest] : m.files) {
         if (m.conversation != conversation || restorableConversation(name) != conversation) {
-            plan.refusal = mymyLoadString(kOtherConversation);
+            plan.refusal = mymyLoadString(ids::kOtherConversation);
             plan.names = found;
             return plan;
         }
         std::string bytes;
         if (!readBytes(backup + name, bytes) || quickDigest(bytes) != digest) {
-            plan.refusal = mymyLoadString(kFileMismatch) + backup + name;
+            plan.refusal = mymyLoadString(ids::kFileMismatch) + backup + name;
             plan.names = found;
             return plan;
         }
@@ -329,7 +317,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "RestoreScriptfiles");
     const std::string folder = backupFolder(ctx);
     if (!folderExists(folder)) {
-        ctx.dialogs.fail(mymyLoadString(kNoBackupFolder));
+        ctx.dialogs.fail(mymyLoadString(ids::kNoBackupFolder));
         return false;
     }
     std::string scriptFolder;
@@ -360,7 +348,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
             failed.insert(failed.end(), plan.names.begin(), plan.names.end());
         } else if (!plan.refusal.empty()) {
             failed.insert(failed.end(), plan.names.begin(), plan.names.end());
-            reasons.push_back(mymyLoadString(kSetNotRestored) + plan.manifest + ": " +
+            reasons.push_back(mymyLoadString(ids::kSetNotRestored) + plan.manifest + ": " +
                               plan.refusal);
         } else if (const auto why = restoreTogether(plan, scriptFolder)) {
             failed.insert(failed.end(), plan.names.begin(), plan.names.end());
@@ -372,7 +360,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
     programLock.release();
     lock.release();
     // The scripts left as they were, then what kept each conversation from its backups.
-    std::string message = std::to_string(restored) + mymyLoadString(kFilesRestored);
+    std::string message = std::to_string(restored) + mymyLoadString(ids::kFilesRestored);
     for (const std::string& line : failed) {
         message += "\r\n" + line;
     }
@@ -384,7 +372,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
 }
 
 void mnuRestoreScripts_Click(FormContext& ctx) {
-    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(kDiscardAndRestore))) {
+    if (ctx.editor.pendingChanges() && !ctx.dialogs.ask(mymyLoadString(ids::kDiscardAndRestore))) {
         return;
     }
     if (RestoreScriptfiles(ctx)) {

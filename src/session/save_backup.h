@@ -45,8 +45,8 @@ bool isRestorableScriptName(const std::string& name);
 bool RestoreScriptfiles(FormContext& ctx);
 
 // File > "Restore backed up conversation scripts". With changes pending the user is asked first
-// (2000) and nothing happens on No. A restore reloads every tab and leaves nothing pending: the
-// edits before it were discarded, as the question said.
+// (ids::kDiscardAndRestore) and nothing happens on No. A restore reloads every tab and leaves
+// nothing pending: the edits before it were discarded, as the question said.
 void mnuRestoreScripts_Click(FormContext& ctx);
 
 }  // namespace tessary

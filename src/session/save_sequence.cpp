@@ -10,6 +10,7 @@
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
 #include "i18n/start_failure.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
@@ -26,23 +27,6 @@
 namespace tessary {
 
 namespace {
-
-constexpr long kErrorPrefixId = 1035;  // "Error "
-constexpr long kSaved = 1023;          // "Custom conversation key mappings updated."
-constexpr long kSavedViewHtml =
-    1022;  // "... HTML document created.  View HTML key map document now?"
-constexpr long kCannotOpenHtml = 2054;  // "The HTML key map document cannot be opened: "
-constexpr long kNotRestored = 2601;     // "These scripts hold the new key map and could not ..."
-constexpr long kDocumentsNotWritten = 2602;
-constexpr long kBackupNotMade = 2603;
-constexpr long kChangedQuestion = 2611;    // "Reload them and lose your changes, overwrite ..."
-constexpr long kReloadAnswer = 2612;       // "&Reload (lose my changes)"
-constexpr long kOverwriteAnswer = 2613;    // "&Overwrite"
-constexpr long kCancelAnswer = 2614;       // "Cancel"
-constexpr long kNothingWritten = 2615;     // "Nothing was written: load the key map again ..."
-constexpr long kNotConfirmed = 2621;       // "The scripts were replaced, but the disk did not ..."
-constexpr long kAdviseWritingUser = 3051;  // "Advice: save as a user who may write ... %1."
-constexpr long kCannotBeSaved = 3054;      // "The key map can be changed but not saved: "
 
 // The documents' calls of the writers, kept until the scripts are written: documents describing
 // a key map that did not reach the scripts would mislead whoever reads them.
@@ -77,8 +61,9 @@ private:
 // first, so that it does not read as a failed save.
 void reportViewerFailure(FormContext& ctx, const ProcessLauncher& launcher, const std::string& html,
                          const StartRequest& request, const std::string& error) {
-    ctx.dialogs.warn(mymyLoadString(kSaved) + "\r\n" + mymyLoadString(kCannotOpenHtml) + html +
-                     "\r\n" + startFailureReason(launcher, request.argv.front(), error));
+    ctx.dialogs.warn(mymyLoadString(ids::kKeyMapsUpdated) + "\r\n" +
+                     mymyLoadString(ids::kCannotOpenHtml) + html + "\r\n" +
+                     startFailureReason(launcher, request.argv.front(), error));
 }
 
 // The closing message says what this save wrote: the HTML document is offered only when it was
@@ -95,19 +80,19 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
         notes += "\r\n" + unconfirmed;
     }
     if (!documentsWritten) {
-        notes += "\r\n" + mymyLoadString(kDocumentsNotWritten);
+        notes += "\r\n" + mymyLoadString(ids::kDocumentsNotWritten);
     }
     if (!backedUp) {
-        notes += "\r\n" + mymyLoadString(kBackupNotMade);
+        notes += "\r\n" + mymyLoadString(ids::kBackupNotMade);
     }
     // Without its template the save made no HTML document: there is nothing to offer then.
     const bool viewable = help && documentsWritten && writer.htmlWritten();
     if (!viewable && (help || !pdf || !notes.empty())) {
-        ctx.dialogs.inform(mymyLoadString(kSaved) + notes);
+        ctx.dialogs.inform(mymyLoadString(ids::kKeyMapsUpdated) + notes);
     }
-    if (viewable && ctx.dialogs.ask(notes.empty() ? mymyLoadString(kSavedViewHtml)
+    if (viewable && ctx.dialogs.ask(notes.empty() ? mymyLoadString(ids::kViewHtmlNow)
                                                   : notes.substr(2) + "\r\n" +
-                                                        mymyLoadString(kSavedViewHtml))) {
+                                                        mymyLoadString(ids::kViewHtmlNow))) {
         report.run([&] {
             StartRequest request;
             request.argv = desktopOpenCommand(html);
@@ -117,8 +102,8 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
                 request.whenEnded = [&dialogs = ctx.dialogs, html,
                                      program = request.argv.front()](int exitCode) {
                     if (openerFailed(program, exitCode)) {
-                        dialogs.warn(mymyLoadString(kSaved) + "\r\n" +
-                                     mymyLoadString(kCannotOpenHtml) + html + "\r\n" +
+                        dialogs.warn(mymyLoadString(ids::kKeyMapsUpdated) + "\r\n" +
+                                     mymyLoadString(ids::kCannotOpenHtml) + html + "\r\n" +
                                      openerEndReason(program, exitCode));
                     }
                 };
@@ -142,11 +127,12 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
 }  // namespace
 
 std::string scriptWriteFailureText(const FileFailure& failure) {
-    std::string text = failureText(mymyLoadString(kErrorPrefixId), failures::PathFileAccessError,
-                                   failure.text(), "SaveKeyMapInfo", Owner::form("frmMain"));
+    std::string text =
+        failureText(mymyLoadString(ids::kErrorNumberPrefix), failures::PathFileAccessError,
+                    failure.text(), "SaveKeyMapInfo", Owner::form("frmMain"));
     if (failure.code == FileError::Denied) {
-        text += "\r\n" +
-                fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(failure.path)});
+        text += "\r\n" + fillPlaceholders(mymyLoadString(ids::kAdviseWritingUser),
+                                          {folderPart(failure.path)});
     }
     return text;
 }
@@ -174,8 +160,8 @@ void warnUnwritableScripts(FormContext& ctx) {
         }
         if (const WriteResult r = scriptReplaceable(path); !r) {
             ctx.dialogs.warn(
-                mymyLoadString(kCannotBeSaved) + r.named(path).text() + "\r\n" +
-                fillPlaceholders(mymyLoadString(kAdviseWritingUser), {folderPart(path)}));
+                mymyLoadString(ids::kCannotBeSaved) + r.named(path).text() + "\r\n" +
+                fillPlaceholders(mymyLoadString(ids::kAdviseWritingUser), {folderPart(path)}));
             return;
         }
     }
@@ -291,11 +277,11 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         lock.release();
         busy.end();
         const std::string text = changedSinceLoadText(changed);
-        const int choice =
-            ctx.dialogs.choose(text + "\r\n" + mymyLoadString(kChangedQuestion),
-                               {mymyLoadString(kReloadAnswer), mymyLoadString(kOverwriteAnswer),
-                                mymyLoadString(kCancelAnswer)},
-                               2);
+        const int choice = ctx.dialogs.choose(
+            text + "\r\n" + mymyLoadString(ids::kChangedQuestion),
+            {mymyLoadString(ids::kReloadAnswer), mymyLoadString(ids::kOverwriteAnswer),
+             mymyLoadString(ids::kCancelAnswer)},
+            2);
         if (choice == 1) {
             expected =
                 scriptDigests(set, [&](const std::string& p) { return scripts.original(p); });
@@ -303,7 +289,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
             continue;
         }
         if (choice < 0) {
-            ctx.dialogs.fail(text + "\r\n" + mymyLoadString(kNothingWritten));
+            ctx.dialogs.fail(text + "\r\n" + mymyLoadString(ids::kNothingWrittenLoadAgain));
         }
         stopped(SaveOutcome::ChangedOnDisk);
         if (choice == 0) {
@@ -319,7 +305,8 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
         std::string message = scriptWriteFailureText(*problem);
         if (!scripts.notRestored().empty()) {
-            message += "\r\n" + mymyLoadString(kNotRestored) + joinedPaths(scripts.notRestored());
+            message +=
+                "\r\n" + mymyLoadString(ids::kNotRestored) + joinedPaths(scripts.notRestored());
         }
         stopped(SaveOutcome::WriteFailed);
         ctx.dialogs.fail(message);
@@ -327,7 +314,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     }
     std::string unconfirmed;
     if (const auto& problem = scripts.unconfirmed()) {
-        unconfirmed = mymyLoadString(kNotConfirmed) + problem->text();
+        unconfirmed = mymyLoadString(ids::kNotConfirmed) + problem->text();
     }
     ctx.editor.setScriptDigests(scriptDigests(
         ctx.editor.scriptSet(), [&](const std::string& p) { return scripts.written(p); }));

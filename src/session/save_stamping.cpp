@@ -6,6 +6,7 @@
 
 #include "host/clock.h"
 #include "host/procedure_report.h"
+#include "i18n/string_ids.h"
 #include "platform/checksum.h"
 #include "platform/failure.h"
 #include "platform/files.h"
@@ -16,7 +17,6 @@ namespace tessary {
 
 namespace {
 
-constexpr long kErrorPrefixId = 1001;  // "(error):"
 constexpr const char* kChecksumMark = "#CRC";
 
 bool isChecksumLine(std::string_view line) {
@@ -225,7 +225,7 @@ bool UpdateChecksumForFile(Dialogs& dialogs, const std::string& checksumText,
         return false;
     }
     const auto report = ProcedureReport::withStringPrefix(
-        dialogs, kErrorPrefixId, "UpdateChecksumForFile", Owner::form("frmMain"));
+        dialogs, ids::kErrorPrefix, "UpdateChecksumForFile", Owner::form("frmMain"));
     const std::string path = resolvePath(filePath);
     std::string bytes;
     if (WriteResult r = readBytes(path, bytes); !r) {

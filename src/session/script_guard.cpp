@@ -1,6 +1,7 @@
 #include "session/script_guard.h"
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/writers_output.h"
 #include "platform/digest.h"
 #include "platform/files.h"
@@ -11,15 +12,6 @@ namespace tessary {
 
 namespace {
 
-constexpr long kInterruptedCompleted = 2604;  // "A save that was cut short has been completed: "
-constexpr long kInterruptedFailed = 2605;   // "A save that was cut short could not be completed: "
-constexpr long kChangedSinceLoad = 2610;    // "These scripts were changed by someone else ..."
-constexpr long kLockedByOther = 2616;       // "Another process is writing the scripts ..."
-constexpr long kLockHolder = 2617;          // "Held by: "
-constexpr long kJournalRefused = 2618;      // "The journal of an interrupted save was refused ..."
-constexpr long kJournalPending = 2619;      // "A save of this server was cut short ..."
-constexpr long kJournalHowToFinish = 2620;  // "Save again, or open the window ..."
-
 constexpr int kConversations = 3;
 
 // One journal: completed, or in a read-only context only looked at. False when it could not be
@@ -28,25 +20,27 @@ bool settleJournal(FormContext& ctx, const JournalScope& journal) {
     if (ctx.readOnly) {
         const JournalRepair found = inspectInterruptedReplacement(journal);
         if (!found.refusal.empty()) {
-            ctx.dialogs.warn(mymyLoadString(kJournalRefused) + journal.path + ": " + found.refusal);
+            ctx.dialogs.warn(mymyLoadString(ids::kJournalRefused) + journal.path + ": " +
+                             found.refusal);
         } else if (found.pending) {
             ctx.interruptedSavePending = true;
-            ctx.dialogs.fail(mymyLoadString(kJournalPending) + journal.path + "\r\n" +
-                             mymyLoadString(kJournalHowToFinish));
+            ctx.dialogs.fail(mymyLoadString(ids::kJournalPending) + journal.path + "\r\n" +
+                             mymyLoadString(ids::kJournalHowToFinish));
         }
         return true;
     }
     const JournalRepair repair = completeInterruptedReplacement(journal);
     if (!repair.refusal.empty()) {
-        ctx.dialogs.warn(mymyLoadString(kJournalRefused) + journal.path + ": " + repair.refusal);
+        ctx.dialogs.warn(mymyLoadString(ids::kJournalRefused) + journal.path + ": " +
+                         repair.refusal);
         return true;
     }
     if (repair.failure) {
-        ctx.dialogs.fail(mymyLoadString(kInterruptedFailed) + repair.failure->text());
+        ctx.dialogs.fail(mymyLoadString(ids::kInterruptedFailed) + repair.failure->text());
         return false;
     }
     if (repair.found && !repair.replaced.empty()) {
-        ctx.dialogs.warn(mymyLoadString(kInterruptedCompleted) + joinedPaths(repair.replaced));
+        ctx.dialogs.warn(mymyLoadString(ids::kInterruptedCompleted) + joinedPaths(repair.replaced));
     }
     return true;
 }
@@ -98,9 +92,9 @@ bool lockServer(FormContext& ctx, ServerLock& lock, const std::string& scriptFol
         return true;
     }
     if (r.code == FileError::Busy) {
-        std::string text = mymyLoadString(kLockedByOther) + lock.lockPath();
+        std::string text = mymyLoadString(ids::kLockedByOther) + lock.lockPath();
         if (!lock.holder().empty()) {
-            text += "\r\n" + mymyLoadString(kLockHolder) + lock.holder();
+            text += "\r\n" + mymyLoadString(ids::kLockHolder) + lock.holder();
         }
         ctx.dialogs.fail(text);
     } else {
@@ -201,7 +195,7 @@ std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
 }
 
 std::string changedSinceLoadText(const std::vector<std::string>& paths) {
-    return mymyLoadString(kChangedSinceLoad) + joinedPaths(paths);
+    return mymyLoadString(ids::kChangedSinceLoad) + joinedPaths(paths);
 }
 
 }  // namespace tessary

@@ -4,6 +4,7 @@
 
 #include "host/procedure_report.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "keymap/conflict_texts.h"
 #include "keymap/loaders.h"
@@ -18,19 +19,7 @@ namespace tessary {
 
 namespace {
 
-constexpr long kUnsupportedHost = 1151;  // from the built-in table, whatever the language
-constexpr long kNoInstallPath = 1013;    // "Cannot find Commserver install path."
-constexpr long kCannotFind = 1012;       // "Cannot find "
-constexpr long kFileIsNecessary = 1152;  // "This file is necessary for the custom mapping ..."
 constexpr const char* kXmlKeyMapName = "XMLKeyMap.XML";
-constexpr long kCannotReadRegistry = 2050;    // "Cannot read the registry export "
-constexpr long kRegistryMissing = 2051;       // "The file does not exist."
-constexpr long kRegistryUnreadable = 2052;    // "The file cannot be read: "
-constexpr long kNoRegistryExport = 2053;      // "The file is no registry export: ..."
-constexpr long kAdviseRegistryExport = 3052;  // "Advice: export the server's registry ... %1 ..."
-constexpr long kAdviseServerVersion = 3053;   // "Advice: the server found is version %1; ..."
-constexpr long kAdviseNoServerVersion =
-    3055;  // "Advice: the registry names no server version; ..."
 
 std::string unreadableRegistryText(const RegistryBackend::Unreadable& problem,
                                    const std::string& programFolder) {
@@ -38,18 +27,18 @@ std::string unreadableRegistryText(const RegistryBackend::Unreadable& problem,
     std::string reason;
     switch (problem.why) {
         case Why::Missing:
-            reason = mymyLoadString(kRegistryMissing) + "\r\n" +
-                     fillPlaceholders(mymyLoadString(kAdviseRegistryExport),
+            reason = mymyLoadString(ids::kRegistryMissing) + "\r\n" +
+                     fillPlaceholders(mymyLoadString(ids::kAdviseRegistryExport),
                                       {folderPart(joinPath(programFolder, "registry.reg"))});
             break;
         case Why::CannotRead:
-            reason = mymyLoadString(kRegistryUnreadable) + problem.detail;
+            reason = mymyLoadString(ids::kRegistryUnreadable) + problem.detail;
             break;
         case Why::NotAnExport:
-            reason = mymyLoadString(kNoRegistryExport);
+            reason = mymyLoadString(ids::kNoRegistryExport);
             break;
     }
-    return mymyLoadString(kCannotReadRegistry) + problem.where + "\r\n" + reason;
+    return mymyLoadString(ids::kCannotReadRegistry) + problem.where + "\r\n" + reason;
 }
 
 }  // namespace
@@ -87,14 +76,14 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     });
     if (!supported) {
         // The fixed text is what administrators quote; the advice says what was found.
-        std::string advice = mymyLoadString(kAdviseNoServerVersion);
+        std::string advice = mymyLoadString(ids::kAdviseNoServerVersion);
         report.run([&] {
             if (host.hostVersion().Major != 0) {
-                advice = fillPlaceholders(mymyLoadString(kAdviseServerVersion),
+                advice = fillPlaceholders(mymyLoadString(ids::kAdviseServerVersion),
                                           {host.hostVersion().VersionText});
             }
         });
-        ctx.dialogs.fail(builtinText(kUnsupportedHost) + "\r\n" + advice);
+        ctx.dialogs.fail(builtinText(ids::kUnsupportedHost) + "\r\n" + advice);
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -172,7 +161,7 @@ bool LoadScriptPaths(FormContext& ctx) {
     std::string install;
     report.run([&] { install = ctx.host.strGetInstallPath(); });
     if (install.empty()) {
-        ctx.dialogs.fail(mymyLoadString(kNoInstallPath));
+        ctx.dialogs.fail(mymyLoadString(ids::kNoInstallPath));
         if (ExitApplication(ctx)) {
             return false;
         }
@@ -187,8 +176,8 @@ bool LoadScriptPaths(FormContext& ctx) {
     auto locate = [&](const char* name, std::string ScriptSet::*member) {
         const std::string path = folder + name;
         if (!fileExists(path)) {
-            ctx.dialogs.fail(mymyLoadString(kCannotFind) + path + "\r\n" +
-                             mymyLoadString(kFileIsNecessary));
+            ctx.dialogs.fail(mymyLoadString(ids::kCannotFind) + path + "\r\n" +
+                             mymyLoadString(ids::kFileIsNecessary));
             if (ExitApplication(ctx)) {
                 return false;
             }

@@ -3,19 +3,16 @@
 #include <utility>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/failure.h"
 #include "session/form_context.h"
 
 namespace tessary {
 
-namespace {
-constexpr long kUnsavedOnClose = 1150;       // "There are unsaved changes pending - exit and ..."
-constexpr long kUnsavedOnCloseTitle = 1155;  // "Unsaved changes pending"
-}  // namespace
-
 bool Form_Unload(FormContext& ctx) {
     if (ctx.editor.pendingChanges() &&
-        !ctx.dialogs.ask(mymyLoadString(kUnsavedOnClose), mymyLoadString(kUnsavedOnCloseTitle))) {
+        !ctx.dialogs.ask(mymyLoadString(ids::kUnsavedOnClose),
+                         mymyLoadString(ids::kUnsavedOnCloseTitle))) {
         return true;
     }
     ignoringFailures([&] { ctx.lifetime.closeHelpWindow(); });

@@ -11,9 +11,9 @@ namespace tessary {
 
 struct FormContext;
 
-// The window is being closed by the window system. With changes pending the user is asked (1150,
-// titled 1155); on No the close is cancelled (true). Otherwise the help viewer is closed and the
-// window may close (false).
+// The window is being closed by the window system. With changes pending the user is asked
+// (ids::kUnsavedOnClose, titled ids::kUnsavedOnCloseTitle); on No the close is cancelled (true).
+// Otherwise the help viewer is closed and the window may close (false).
 bool Form_Unload(FormContext& ctx);
 
 // The window program's lifetime: the help viewer it started, closed with its wait through

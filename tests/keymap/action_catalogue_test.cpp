@@ -6,6 +6,7 @@
 #include <string>
 
 #include "host/host_environment.h"
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "keymap/action_catalogue.h"
 #include "platform/text_case.h"
@@ -123,23 +124,35 @@ TEST_P(Description, DescriptionAndNoteByHostVersion) {
 
 INSTANTIATE_TEST_SUITE_P(
     Catalogue, Description,
-    ::testing::Values(DescriptionCase{"BODY_SLOWDOWN", 36, {1136, 1092}},
-                      DescriptionCase{"BODY_SLOWDOWN", 37, {1136}},
-                      DescriptionCase{"HEADER_SPEEDUP", 36, {1137, 1092}},
-                      DescriptionCase{"FOOTER_SPEEDUP", 38, {1137}},
-                      DescriptionCase{"MSGMENU_GOTO_ENABLE", 36, {1047, 1097}},
-                      DescriptionCase{"MSGMENU_GOTO_ENABLE", 37, {1189}},
-                      DescriptionCase{"HEADER_GOTO_JUMPBACK", 36, {1049, 1097}},
-                      DescriptionCase{"FOOTER_GOTO_JUMPFORWARD", 36, {1048, 1097}},
-                      DescriptionCase{"MSGMENU_GOTO_JUMPFORWARD", 37, {1191}},
-                      // Notes that do not depend on the version.
-                      DescriptionCase{"BODY_PAUSE", 37, {1102, 1092}},
-                      DescriptionCase{"MENU_MSG_LOCATOR", 20, {1138, 1093}},
-                      DescriptionCase{"MSGMENU_FAX", 37, {1128, 1095}},
-                      DescriptionCase{"MENU_NEW", 37, {1139}},
-                      DescriptionCase{"GLOBAL_SPEED_DECREASE", 37, {1233}},
-                      // No loader makes this row, but it has a description.
-                      DescriptionCase{"MSGMENU_HELP", 37, {1108}}));
+    ::testing::Values(
+        DescriptionCase{
+            "BODY_SLOWDOWN", 36, {ids::kActionSlowPlaybackDescription, ids::kSingleKeyNote}},
+        DescriptionCase{"BODY_SLOWDOWN", 37, {ids::kActionSlowPlaybackDescription}},
+        DescriptionCase{
+            "HEADER_SPEEDUP", 36, {ids::kActionFastPlaybackDescription, ids::kSingleKeyNote}},
+        DescriptionCase{"FOOTER_SPEEDUP", 38, {ids::kActionFastPlaybackDescription}},
+        DescriptionCase{"MSGMENU_GOTO_ENABLE",
+                        36,
+                        {ids::kActionGotoMessageSavedDescription, ids::kNotVoicedAfterMessageNote}},
+        DescriptionCase{"MSGMENU_GOTO_ENABLE", 37, {ids::kActionGotoMessageDescription}},
+        DescriptionCase{
+            "HEADER_GOTO_JUMPBACK",
+            36,
+            {ids::kActionGotoPreviousSavedDescription, ids::kNotVoicedAfterMessageNote}},
+        DescriptionCase{"FOOTER_GOTO_JUMPFORWARD",
+                        36,
+                        {ids::kActionGotoNextSavedDescription, ids::kNotVoicedAfterMessageNote}},
+        DescriptionCase{"MSGMENU_GOTO_JUMPFORWARD", 37, {ids::kActionGotoNextDescription}},
+        // Notes that do not depend on the version.
+        DescriptionCase{"BODY_PAUSE", 37, {ids::kActionPauseDescription, ids::kSingleKeyNote}},
+        DescriptionCase{"MENU_MSG_LOCATOR",
+                        20,
+                        {ids::kActionMessageLocatorDescription, ids::kFeaturesPageNote}},
+        DescriptionCase{"MSGMENU_FAX", 37, {ids::kActionFaxDescription, ids::kFaxNdrNote}},
+        DescriptionCase{"MENU_NEW", 37, {ids::kActionHearNewDescription}},
+        DescriptionCase{"GLOBAL_SPEED_DECREASE", 37, {ids::kActionSlowDownAndSaveDescription}},
+        // No loader makes this row, but it has a description.
+        DescriptionCase{"MSGMENU_HELP", 37, {ids::kActionPlaybackHelpDescription}}));
 
 TEST(DescriptionOfUnknownTokens, IsString1063FollowedByTheToken) {
     TestForm form(RegFileRegistry::fromBytes("REGEDIT4\r\n"));

@@ -2,6 +2,7 @@
 // the offered tabs, and bringing a found row to the front without losing a key being typed.
 
 #include "keymap/row_search.h"
+#include "i18n/string_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -204,7 +205,7 @@ TEST_F(RowSearchTest, ARefusedKeyKeepsItsTabAndRowInFront) {
     type(kMainMenuTab, "7x");
 
     EXPECT_FALSE(bringRowForward(panels, kAfterMessageTab, 1));
-    EXPECT_EQ(form.texts(), std::vector<std::string>{builtinText(1077)});
+    EXPECT_EQ(form.texts(), std::vector<std::string>{builtinText(ids::kRefusedKeys)});
     EXPECT_EQ(form.editor.currentTab(), kMainMenuTab);
     EXPECT_EQ(currentToken(kMainMenuTab), "MENU_SEND");
     EXPECT_EQ(panels.panel(kMainMenuTab).keyText, "7x");  // for the user to correct

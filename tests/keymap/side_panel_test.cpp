@@ -2,6 +2,7 @@
 // key box's validation, the don't-voice effects, the order spinner and the check boxes.
 
 #include "keymap/side_panel.h"
+#include "i18n/string_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using test::RowView;
 using test::TestForm;
 using test::tokensOf;
 
-const std::string kRefused = builtinText(1077);
+const std::string kRefused = builtinText(ids::kRefusedKeys);
 
 using Row = test::LoadedRow;
 
@@ -150,7 +151,7 @@ TEST_F(SidePanelTest, SelectingARowShowsItsKeyAndDescriptionAndAsksForTheFocus) 
     select(kMainMenuTab, "MENU_NEW");
 
     EXPECT_EQ(panel(kMainMenuTab).keyText, "1");
-    EXPECT_EQ(panel(kMainMenuTab).description, builtinText(1139));
+    EXPECT_EQ(panel(kMainMenuTab).description, builtinText(ids::kActionHearNewDescription));
     EXPECT_FALSE(panel(kMainMenuTab).dontVoiceTicked);
     EXPECT_TRUE(panel(kMainMenuTab).spinnerEnabled);
     ASSERT_FALSE(changes.empty());

@@ -1,6 +1,7 @@
 // Switching among the three custom conversations.
 
 #include "session/conversation_switch.h"
+#include "i18n/string_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ using test::RowView;
 using test::ServerInstallation;
 using test::TestForm;
 
-const std::string kDiscard = builtinText(1174);
+const std::string kDiscard = builtinText(ids::kDiscardAndSwitch);
 
 std::string keyOf(const KeyMapGrid& grid, const char* token) {
     return grid.text(grid.findRow(token, false), Column::KeyAssignment);
@@ -104,9 +105,9 @@ TEST(ConversationRoutes, ALoadGivesTheSameKeyMapWhateverWasShownBefore) {
 }
 
 TEST(WindowTitle, OneTitlePerConversation) {
-    EXPECT_EQ(windowTitleId(1), 1024);
-    EXPECT_EQ(windowTitleId(2), 1167);
-    EXPECT_EQ(windowTitleId(3), 1168);
+    EXPECT_EQ(windowTitleId(1), ids::kWindowTitleText);
+    EXPECT_EQ(windowTitleId(2), ids::kWindowTitleText2);
+    EXPECT_EQ(windowTitleId(3), ids::kWindowTitleText3);
     EXPECT_EQ(windowTitle(1), "Editing - Custom Keypad Mapping");
     EXPECT_EQ(windowTitle(2), "Editing - Custom Keypad Mapping 2");
     EXPECT_EQ(windowTitle(3), "Editing - Custom Keypad Mapping 3");
@@ -193,7 +194,7 @@ TEST_F(ConversationSwitch, AMissingScriptOfTheNewConversationLeavesTheCurrentOne
 
         EXPECT_EQ(shown.texts(),
                   std::vector<std::string>{"Cannot find " + own->scriptPath(script) + "\r\n" +
-                                           builtinText(1152) +
+                                           builtinText(ids::kFileIsNecessary) +
                                            "\r\nThe key map you were editing stays loaded."});
         EXPECT_FALSE(shown.lifetime.ended());
         EXPECT_EQ(shown.editor.selectedConversation(), 1);

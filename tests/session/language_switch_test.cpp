@@ -2,6 +2,7 @@
 // otherwise, and the action names in the new language either way.
 
 #include "session/language_switch.h"
+#include "i18n/string_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -28,13 +29,14 @@ using test::TestForm;
 
 // Action names of the library below; every other id falls back to the built-in English text.
 const std::map<long, std::u16string> kGermanNames = {
-    {1060, u"Neue Nachrichten anh\u00f6ren"},   // MENU_NEW
-    {1118, u"Gespeicherte Nachrichten"},        // MENU_SAVED
-    {1229, u"Schneller"},                       // GLOBAL_SPEED_INCREASE
-    {1119, u"Zur\u00fcckspulen"},               // REWIND, MSGMENU_PREVIOUS
-    {1186, u"Sprungmodus (neu)"},               // GOTO_ENABLE from 4.2.0.37 on
-    {1056, u"Sprungmodus (nur gespeicherte)"},  // GOTO_ENABLE below 4.2.0.37
-    {1125, u"Speichern"},                       // MSGMENU_SAVE
+    {ids::kActionHearNew, u"Neue Nachrichten anh\u00f6ren"},  // MENU_NEW
+    {ids::kActionReviewOld, u"Gespeicherte Nachrichten"},     // MENU_SAVED
+    {ids::kActionSpeedUpAndSave, u"Schneller"},               // GLOBAL_SPEED_INCREASE
+    {ids::kActionRewind, u"Zur\u00fcckspulen"},               // REWIND, MSGMENU_PREVIOUS
+    {ids::kActionGotoMessage, u"Sprungmodus (neu)"},          // GOTO_ENABLE from 4.2.0.37 on
+    {ids::kActionGotoMessageSaved,
+     u"Sprungmodus (nur gespeicherte)"},    // GOTO_ENABLE below 4.2.0.37
+    {ids::kActionMarkSaved, u"Speichern"},  // MSGMENU_SAVE
 };
 
 std::string utf8(const std::u16string& text) {
@@ -124,12 +126,14 @@ TEST(LanguageSwitch, PendingEditsAreKeptAndOnlyTheActionNamesChange) {
         EXPECT_TRUE(bench.grid(g).redraw()) << g;
     }
     EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_NEW"), "77");
-    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(1060)));
-    EXPECT_EQ(bench.action(kHeaderTab, "HEADER_REWIND"), utf8(kGermanNames.at(1119)));
-    EXPECT_EQ(bench.action(kAfterMessageTab, "MSGMENU_SAVE"), utf8(kGermanNames.at(1125)));
-    EXPECT_EQ(bench.action(kGlobalsTab, "GLOBAL_SPEED_INCREASE"), utf8(kGermanNames.at(1229)));
+    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(ids::kActionHearNew)));
+    EXPECT_EQ(bench.action(kHeaderTab, "HEADER_REWIND"), utf8(kGermanNames.at(ids::kActionRewind)));
+    EXPECT_EQ(bench.action(kAfterMessageTab, "MSGMENU_SAVE"),
+              utf8(kGermanNames.at(ids::kActionMarkSaved)));
+    EXPECT_EQ(bench.action(kGlobalsTab, "GLOBAL_SPEED_INCREASE"),
+              utf8(kGermanNames.at(ids::kActionSpeedUpAndSave)));
     // Not in the library: the English name again.
-    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SEND"), mymyLoadString(1127));
+    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SEND"), mymyLoadString(ids::kActionSendMessage));
     EXPECT_FALSE(editor.setupTicked(SetupOption::MainGreetings));
     EXPECT_TRUE(editor.pendingChanges());
     EXPECT_EQ(gridAnnouncements, kGridCount);  // each grid redrawn once
@@ -157,8 +161,9 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
 
     EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SEND"), "2");
     EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SAVED"), "39");
-    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(1060)));
-    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"), utf8(kGermanNames.at(1118)));
+    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(ids::kActionHearNew)));
+    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"),
+              utf8(kGermanNames.at(ids::kActionReviewOld)));
     EXPECT_TRUE(bench.form.texts().empty());
     // The setup boxes were ticked again by the reload; that is no edit.
     EXPECT_TRUE(bench.form.editor.tabOffered(kSetupTab));
@@ -185,7 +190,8 @@ TEST(LanguageSwitch, AKeyInABoxSurvivesTheSwitch) {
 
         EXPECT_EQ(bench.panels.panel(kMainMenuTab).keyText, "7");
         EXPECT_EQ(bench.grid(kMainMenuTab).currentRow(), row);
-        EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"), utf8(kGermanNames.at(1118)));
+        EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SAVED"),
+                  utf8(kGermanNames.at(ids::kActionReviewOld)));
         EXPECT_EQ(bench.panels.panel(kMainMenuTab).description,
                   trimBlanks(FetchDescription(bench.form.ctx, "MENU_SAVED")));
         ASSERT_TRUE(txtKeyAssignment_Validate(bench.panels, kMainMenuTab));
@@ -239,9 +245,10 @@ TEST_P(GotoNames, TheGotoRowsTakeTheNameOfTheirHostVersion) {
     EXPECT_EQ(bench.action(kAfterMessageTab, "MSGMENU_GOTO_ENABLE"), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Hosts, GotoNames,
-                         ::testing::Values(GotoCase{HostSpec::orlune(4, 2, 0, 36), 1056},
-                                           GotoCase{HostSpec::orlune(4, 2, 0, 37), 1186}));
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, GotoNames,
+    ::testing::Values(GotoCase{HostSpec::orlune(4, 2, 0, 36), ids::kActionGotoMessageSaved},
+                      GotoCase{HostSpec::orlune(4, 2, 0, 37), ids::kActionGotoMessage}));
 
 TEST(LanguageSwitch, RowsWithoutAnActionNameAndTheHeaderKeepTheirTexts) {
     Bench bench;
@@ -261,7 +268,7 @@ TEST(LanguageSwitch, RowsWithoutAnActionNameAndTheHeaderKeepTheirTexts) {
     EXPECT_EQ(bench.action(kMainMenuTab, "MENU_SOMETHING_ELSE"), "Own action");
     EXPECT_EQ(bench.action(kAfterMessageTab, "MSGMENU_HELP"), "Help");
     EXPECT_EQ(bench.action(kMainMenuTab, "menu_new"), "lower");
-    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(1060)));
+    EXPECT_EQ(bench.action(kMainMenuTab, "MENU_NEW"), utf8(kGermanNames.at(ids::kActionHearNew)));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
 
@@ -45,7 +46,7 @@ TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
 
     mnuRestoreScripts_Click(s.form->ctx);
 
-    EXPECT_EQ(s.texts(), std::vector<std::string>{"6" + text(1175)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"6" + text(ids::kFilesRestored)});
     for (const auto& [name, bytes] : s.allScripts()) {
         const bool restored = fs::exists(backup + name);
         EXPECT_EQ(bytes,
@@ -66,7 +67,7 @@ TEST_F(Restore, CopiesEveryConversationsScriptsAndReloads) {
 
 // Edits pending: the restore asks before it drops them, and does nothing at all on No.
 TEST_F(Restore, WithChangesPendingAsksFirst) {
-    const std::string discard = text(2000);
+    const std::string discard = text(ids::kDiscardAndRestore);
     for (const bool yes : {false, true}) {
         SCOPED_TRACE(yes ? "Yes" : "No");
         const auto before = s.allScripts();
@@ -81,7 +82,8 @@ TEST_F(Restore, WithChangesPendingAsksFirst) {
         EXPECT_EQ(s.form->dialogs.shown.front().kind, ScriptedDialogs::Shown::Ask);
         const KeyMapGrid& grid = s.grid(kMainMenuTab);
         if (yes) {
-            EXPECT_EQ(s.texts(), (std::vector<std::string>{discard, "6" + text(1175)}));
+            EXPECT_EQ(s.texts(),
+                      (std::vector<std::string>{discard, "6" + text(ids::kFilesRestored)}));
             EXPECT_EQ(grid.text(grid.findRow("MENU_NEW", false), Column::KeyAssignment), "");
         } else {
             EXPECT_EQ(s.texts().size(), 1u);
@@ -98,7 +100,7 @@ TEST_F(Restore, ScriptNamesWithoutRegardToCase) {
     fs::create_directories(backup);
     putSet(2, {{"macros_menualternate_custom2.CDH", "x\r\n"}});
     EXPECT_TRUE(RestoreScriptfiles(s.form->ctx));
-    EXPECT_EQ(s.texts(), std::vector<std::string>{"1" + text(1175)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"1" + text(ids::kFilesRestored)});
 }
 
 TEST(RestoreWithoutBackup, Message1087AndNoReload) {
@@ -106,7 +108,8 @@ TEST(RestoreWithoutBackup, Message1087AndNoReload) {
     s.setKey(kMainMenuTab, "MENU_NEW", "9");
     s.form->dialogs.answers = {true};
     mnuRestoreScripts_Click(s.form->ctx);
-    EXPECT_EQ(s.texts(), (std::vector<std::string>{text(2000), text(1087)}));
+    EXPECT_EQ(s.texts(), (std::vector<std::string>{text(ids::kDiscardAndRestore),
+                                                   text(ids::kNoBackupFolder)}));
     EXPECT_EQ(s.grid(kMainMenuTab)
                   .text(s.grid(kMainMenuTab).findRow("MENU_NEW", false), Column::KeyAssignment),
               "9");
@@ -136,8 +139,9 @@ TEST_P(MissingScriptPath, BackupAndRestoreStop) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, MissingScriptPath,
-                         ::testing::Values(MissingPathCase{"Menu", true, 1099},
-                                           MissingPathCase{"Message", false, 1100}),
+                         ::testing::Values(MissingPathCase{"Menu", true, ids::kNoMenuScriptPath},
+                                           MissingPathCase{"Message", false,
+                                                           ids::kNoMessageScriptPath}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Each save refreshes the copies of the scripts it saved; the other conversations' stay.
@@ -170,7 +174,7 @@ TEST(Backup, ASavedSetRestoresAndItsManifestNamesTheServer) {
     save_testing::putFile(s.scripts().menuScript, "[MACROS]\r\nchanged\r\n");
     s.form->dialogs.clear();
     ASSERT_TRUE(RestoreScriptfiles(s.form->ctx));
-    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(1175)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(ids::kFilesRestored)});
     EXPECT_EQ(s.allScripts(), saved);
 }
 
@@ -186,28 +190,29 @@ TEST_F(Restore, ForeignIncompleteOrDamagedSetsAreRefused) {
         long reason;
     };
     const std::vector<Case> cases = {
-        {"no manifest", [&] { fs::remove(backupManifestPath(backup, 1)); }, 2623},
+        {"no manifest", [&] { fs::remove(backupManifestPath(backup, 1)); }, ids::kNoManifest},
         {"another server's",
          [&] {
              putFile(backupManifestPath(backup, 1),
                      backupManifest("/srv/other/Localize/Scripts/", 1, copies));
          },
-         2624},
+         ids::kOtherServer},
         {"another conversation's",
          [&] {
              putFile(backupManifestPath(backup, 1),
                      backupManifest(s.server->scriptFolder(), 2, copies));
          },
-         2625},
+         ids::kOtherConversation},
         {"one copy newer than the manifest",
-         [&] { putFile(backup + first.message, "written after the manifest\r\n"); }, 2626},
-        {"a copy missing", [&] { fs::remove(backup + first.message); }, 2626},
+         [&] { putFile(backup + first.message, "written after the manifest\r\n"); },
+         ids::kFileMismatch},
+        {"a copy missing", [&] { fs::remove(backup + first.message); }, ids::kFileMismatch},
         {"a torn manifest",
          [&] {
              const std::string m = fileBytes(backupManifestPath(backup, 1));
              putFile(backupManifestPath(backup, 1), m.substr(0, m.size() - 3));
          },
-         2623},
+         ids::kNoManifest},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -223,9 +228,10 @@ TEST_F(Restore, ForeignIncompleteOrDamagedSetsAreRefused) {
 
         EXPECT_EQ(s.server->readScript(first.menu), menuBefore);
         ASSERT_EQ(s.texts().size(), 1u);
-        EXPECT_EQ(s.texts().front().rfind("3" + text(1175), 0), 0u) << s.texts().front();
-        EXPECT_NE(s.texts().front().find(text(2622) + backupManifestPath(backup, 1) + ": " +
-                                         text(c.reason)),
+        EXPECT_EQ(s.texts().front().rfind("3" + text(ids::kFilesRestored), 0), 0u)
+            << s.texts().front();
+        EXPECT_NE(s.texts().front().find(text(ids::kSetNotRestored) +
+                                         backupManifestPath(backup, 1) + ": " + text(c.reason)),
                   std::string::npos)
             << s.texts().front();
         // Conversation 3's set was whole and went back.

@@ -8,6 +8,7 @@
 #include "docs/key_documents.h"
 #include "docs/pdf_guide.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/files.h"
 #include "session/save_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -88,12 +89,14 @@ TEST_P(ClosingMessages, ByDocumentChoice) {
 INSTANTIATE_TEST_SUITE_P(
     Choices, ClosingMessages,
     ::testing::Values(
-        ClosingCase{"NoDocuments", false, false, {}, {text(1023)}, {}, false, false},
-        ClosingCase{"HtmlNotViewed", true, false, {false}, {}, {text(1022)}, false, false},
-        ClosingCase{"HtmlViewed", true, false, {true}, {}, {text(1022)}, true, false},
+        ClosingCase{
+            "NoDocuments", false, false, {}, {text(ids::kKeyMapsUpdated)}, {}, false, false},
+        ClosingCase{
+            "HtmlNotViewed", true, false, {false}, {}, {text(ids::kViewHtmlNow)}, false, false},
+        ClosingCase{"HtmlViewed", true, false, {true}, {}, {text(ids::kViewHtmlNow)}, true, false},
         // The XML document is written in full for the generator; the HTML one stays unfilled.
         ClosingCase{"PdfOnly", false, true, {}, {}, {}, false, true},
-        ClosingCase{"Both", true, true, {true}, {}, {text(1022)}, true, true}),
+        ClosingCase{"Both", true, true, {true}, {}, {text(ids::kViewHtmlNow)}, true, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void expectMatchesFile(const std::string& actual, const std::string& expectedPath) {
@@ -162,7 +165,8 @@ TEST(SaveDocuments, TemplateMissing) {
 
         EXPECT_EQ(s.save(), SaveOutcome::Saved);
 
-        EXPECT_EQ(s.texts(), (std::vector<std::string>{text(1146), text(1023)}));
+        EXPECT_EQ(s.texts(), (std::vector<std::string>{text(ids::kTemplateMissing),
+                                                       text(ids::kKeyMapsUpdated)}));
         EXPECT_FALSE(fileExists(s.editor().xmlKeyMapPath()));
         EXPECT_NE(fileBytes(s.scripts().menuScript), before);
         // Only the generator, when asked for; never a viewer.
@@ -190,11 +194,11 @@ TEST(SaveDocuments, ViewerThatCannotStartIsReported) {
         s.launcher.programsFound = c.openerFound;
         ASSERT_EQ(s.save(), SaveOutcome::Saved);
         const std::string html = joinPath(s.programFolder(), "Conversation Key Mappings.HTM");
-        EXPECT_EQ(s.texts(),
-                  (std::vector<std::string>{text(1022), text(1023) +
-                                                            "\r\nThe HTML key map document "
-                                                            "cannot be opened: " +
-                                                            html + "\r\n" + c.reason}));
+        EXPECT_EQ(s.texts(), (std::vector<std::string>{text(ids::kViewHtmlNow),
+                                                       text(ids::kKeyMapsUpdated) +
+                                                           "\r\nThe HTML key map document "
+                                                           "cannot be opened: " +
+                                                           html + "\r\n" + c.reason}));
         EXPECT_TRUE(fileExists(html));
     }
 }
@@ -214,12 +218,12 @@ TEST(SaveDocuments, OpenerThatEndsWithAFailureIsReported) {
         ASSERT_EQ(s.save(), SaveOutcome::Saved);
         ASSERT_EQ(s.launcher.started.size(), 1u);
         ASSERT_TRUE(s.launcher.started[0].whenEnded);
-        EXPECT_EQ(s.texts(), std::vector<std::string>{text(1022)});
+        EXPECT_EQ(s.texts(), std::vector<std::string>{text(ids::kViewHtmlNow)});
         s.launcher.started[0].whenEnded(code);
         const std::string html = joinPath(s.programFolder(), "Conversation Key Mappings.HTM");
-        std::vector<std::string> expected{text(1022)};
+        std::vector<std::string> expected{text(ids::kViewHtmlNow)};
         if (code != 0) {
-            expected.push_back(text(1023) +
+            expected.push_back(text(ids::kKeyMapsUpdated) +
                                "\r\nThe HTML key map document cannot be opened: " + html +
                                "\r\nThe program to open it could not show it: " + opener + " (3)");
         }
@@ -241,7 +245,7 @@ TEST(SaveDocuments, GeneratorNotInstalled) {
 
         std::vector<std::string> expected;
         if (help) {
-            expected.push_back(text(1022));
+            expected.push_back(text(ids::kViewHtmlNow));
         }
         expected.push_back(
             "The PDF user guide generator is not installed: Foldwise.class and itext-1.3.jar "
@@ -266,7 +270,7 @@ TEST(SaveDocuments, XmlDocumentThatCannotBeDeleted) {
     EXPECT_EQ(s.texts()[0].rfind("Error 75 (" + xml + ": cannot delete", 0), 0u) << s.texts()[0];
     EXPECT_NE(s.texts()[0].find(") in procedure DeleteXMLDocument of Form frmMain"),
               std::string::npos);
-    EXPECT_EQ(s.texts()[1], text(1023));
+    EXPECT_EQ(s.texts()[1], text(ids::kKeyMapsUpdated));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <iostream>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/checksum.h"
 #include "session/save_backup.h"
 #include "session/save_fixture.h"
@@ -81,7 +82,8 @@ struct SaveRun {
 
 bool claimsSuccess(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) {
-        if (t.rfind(text(1023), 0) == 0 || t.find(text(1022)) != std::string::npos) {
+        if (t.rfind(text(ids::kKeyMapsUpdated), 0) == 0 ||
+            t.find(text(ids::kViewHtmlNow)) != std::string::npos) {
             return true;
         }
     }
@@ -90,7 +92,7 @@ bool claimsSuccess(const std::vector<std::string>& texts) {
 
 bool offersHtml(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) {
-        if (t.find(text(1022)) != std::string::npos) {
+        if (t.find(text(ids::kViewHtmlNow)) != std::string::npos) {
             return true;
         }
     }
@@ -166,7 +168,7 @@ void checkNextStart(SaveRun& run, const std::string& where) {
         EXPECT_EQ(newMenu, newMessage) << where;
     }
     if (!fsys::exists(run.journal()) && before != after) {
-        EXPECT_TRUE(mentions(next.texts(), 2604)) << where;
+        EXPECT_TRUE(mentions(next.texts(), ids::kInterruptedCompleted)) << where;
     }
     SaveServices services{run.checksum, run.s.clock, run.s.busy, run.s.launcher};
     EXPECT_EQ(cmdSave_Click(next.ctx, services), SaveOutcome::Saved) << where;
@@ -246,7 +248,8 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
                 EXPECT_EQ(left, ref.saved) << where;
                 EXPECT_TRUE(claimsSuccess(texts)) << where;
                 // A doubt about the disk is said, never hidden behind the success.
-                EXPECT_EQ(mentions(texts, 2621), outcome == SaveOutcome::Unconfirmed) << where;
+                EXPECT_EQ(mentions(texts, ids::kNotConfirmed), outcome == SaveOutcome::Unconfirmed)
+                    << where;
             } else {
                 EXPECT_FALSE(claimsSuccess(texts)) << where;
                 EXPECT_FALSE(texts.empty()) << where;
@@ -259,11 +262,11 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
                 EXPECT_EQ(run.html(), ref.html) << where;
             }
             if (savedScripts(outcome) && (run.html() != ref.html || run.xml() != ref.xml)) {
-                EXPECT_TRUE(mentions(texts, 2602)) << where;
+                EXPECT_TRUE(mentions(texts, ids::kDocumentsNotWritten)) << where;
                 EXPECT_FALSE(offersHtml(texts)) << where;
             }
             if (savedScripts(outcome) && run.backups() != ref.backups) {
-                EXPECT_TRUE(mentions(texts, 2603)) << where;
+                EXPECT_TRUE(mentions(texts, ids::kBackupNotMade)) << where;
             }
             checkNextStart(run, where);
             ++failing;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/files.h"
 #include "session/review_diff.h"
 #include "session/save_backup.h"
@@ -77,11 +78,12 @@ TEST_P(UnwritableScript, ReportedByNameAndNothingChanged) {
     ASSERT_EQ(s.texts().size(), 1u);
     const std::string message = s.texts().front();
     if (reason.empty()) {
-        EXPECT_EQ(message.rfind(text(1035) + "75 (" + broken + ": ", 0), 0u) << message;
+        EXPECT_EQ(message.rfind(text(ids::kErrorNumberPrefix) + "75 (" + broken + ": ", 0), 0u)
+            << message;
         EXPECT_NE(message.find(") in procedure SaveKeyMapInfo of Form frmMain"), std::string::npos);
     } else {
         // The fixed text as administrators quote it, then the way out.
-        EXPECT_EQ(message, text(1035) + "75 (" + broken + ": " + reason +
+        EXPECT_EQ(message, text(ids::kErrorNumberPrefix) + "75 (" + broken + ": " + reason +
                                ") in procedure SaveKeyMapInfo of Form frmMain\r\n"
                                "Advice: save as a user who may write to the folder " +
                                folderPart(broken) + ".");
@@ -120,7 +122,7 @@ TEST(UnwritableScript, SavesOnceItIsWritableAgain) {
     ASSERT_EQ(::chmod(s.scripts().menuScript.c_str(), 0644), 0);
     s.form->dialogs.clear();
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
-    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(ids::kKeyMapsUpdated)});
 }
 
 std::string adviceFor(const std::string& path) {
@@ -162,7 +164,7 @@ TEST(UnwritableScript, SaidAtStartUpAndByTheReview) {
         const SaveReview review = reviewSave(
             again.ctx, [](const std::string&) { return 1; }, false);
         EXPECT_EQ(review.outcome, SaveOutcome::WriteFailed);
-        EXPECT_EQ(review.refusal, text(1035) + "75 (" + menu + ": " + reason +
+        EXPECT_EQ(review.refusal, text(ids::kErrorNumberPrefix) + "75 (" + menu + ": " + reason +
                                       ") in procedure SaveKeyMapInfo of Form frmMain\r\n" +
                                       adviceFor(menu));
         EXPECT_TRUE(again.texts().empty());
@@ -180,7 +182,7 @@ TEST(UpdateChecksumReadOnly, ReportedAndKept) {
     EXPECT_FALSE(UpdateChecksumForFile(dialogs, "5", path));
 
     EXPECT_EQ(fileBytes(path), "#CRC 1\nA=1");
-    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{text(1001) + "75 (" + path +
+    EXPECT_EQ(dialogs.texts(), std::vector<std::string>{text(ids::kErrorPrefix) + "75 (" + path +
                                                         ": the file is read-only) in procedure "
                                                         "UpdateChecksumForFile of Form frmMain"});
 }
@@ -199,7 +201,7 @@ TEST(RestoreReadOnly, AConversationWithAScriptThatCannotBeReplacedIsLeftWhole) {
 
     ASSERT_EQ(s.texts().size(), 1u);
     const std::string message = s.texts().front();
-    EXPECT_EQ(message.rfind("3" + text(1175), 0), 0u) << message;
+    EXPECT_EQ(message.rfind("3" + text(ids::kFilesRestored), 0), 0u) << message;
     for (const char* name : {third.menu, third.message, third.setup}) {
         EXPECT_NE(message.find(std::string("\r\n") + name), std::string::npos) << name;
     }

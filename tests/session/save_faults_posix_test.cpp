@@ -10,6 +10,7 @@
 #include <set>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/file_set.h"
 #include "platform/server_lock.h"
 #include "session/save_backup.h"
@@ -40,7 +41,8 @@ bool isRenameOnto(const Call& call, const std::string& target) {
 
 bool saidSuccess(const std::vector<std::string>& texts) {
     for (const std::string& t : texts) {
-        if (t.rfind(text(1023), 0) == 0 || t.find(text(1022)) != std::string::npos) {
+        if (t.rfind(text(ids::kKeyMapsUpdated), 0) == 0 ||
+            t.find(text(ids::kViewHtmlNow)) != std::string::npos) {
             return true;
         }
     }
@@ -150,7 +152,7 @@ TEST_F(SaveFaults, ScriptsThatCouldNotBePutBackAreNamed) {
     const std::string report = s.texts().front();
     EXPECT_EQ(report.rfind(scriptWriteFailureText({message, "Input/output error"}), 0), 0u)
         << report;
-    EXPECT_NE(report.find(text(2601) + menu), std::string::npos) << report;
+    EXPECT_NE(report.find(text(ids::kNotRestored) + menu), std::string::npos) << report;
     EXPECT_FALSE(saidSuccess(s.texts()));
 }
 
@@ -178,9 +180,11 @@ TEST_F(SaveFaults, FolderThatCannotBeFlushedAfterTheRenamesIsAnUnconfirmedSave) 
     for (const std::string& m : s.texts()) {
         all += m + "\n";
     }
-    EXPECT_NE(all.find(text(2621) + folder + ": Input/output error"), std::string::npos) << all;
-    EXPECT_NE(all.find(text(1022)), std::string::npos) << all;
-    EXPECT_EQ(all.find(text(2603)), std::string::npos) << all;
+    EXPECT_NE(all.find(text(ids::kNotConfirmed) + folder + ": Input/output error"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find(text(ids::kViewHtmlNow)), std::string::npos) << all;
+    EXPECT_EQ(all.find(text(ids::kBackupNotMade)), std::string::npos) << all;
     const std::string backup = backupFolder(s.form->ctx);
     EXPECT_EQ(fileBytes(backup + fsys::path(s.scripts().menuScript).filename().string()),
               fileBytes(s.scripts().menuScript));
@@ -311,7 +315,7 @@ TEST_F(SaveFaults, RestoreCopiesOnlyTheScriptsOwnNames) {
     putFile(backup + "Copy of Macros_MenuAlternate_Custom.cdh", "copy");
     s.form->dialogs.clear();
     ASSERT_TRUE(RestoreScriptfiles(s.form->ctx));
-    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(1175)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{"3" + text(ids::kFilesRestored)});
     for (const auto& e : fsys::directory_iterator(s.server->scriptFolder())) {
         const std::string name = e.path().filename().string();
         EXPECT_FALSE(isTemporaryFileName(name)) << name;
@@ -369,7 +373,7 @@ TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
                     fsys::equivalent(fsys::path(c.path).parent_path(), t.s.programFolder());
          },
          SaveOutcome::Saved,
-         {1023, 2602},
+         {ids::kKeyMapsUpdated, ids::kDocumentsNotWritten},
          false},
         {"HTML document not written",
          [](const Call& c, const EditedSample&) {
@@ -377,14 +381,14 @@ TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
                     c.path.find(".Conversation Key Mappings.HTM.tmp-") != std::string::npos;
          },
          SaveOutcome::Saved,
-         {1023, 2602},
+         {ids::kKeyMapsUpdated, ids::kDocumentsNotWritten},
          false},
         {"backups not made",
          [](const Call& c, const EditedSample&) {
              return c.operation == "create" && c.path.find("/Backup/") != std::string::npos;
          },
          SaveOutcome::Saved,
-         {2603, 1022},
+         {ids::kBackupNotMade, ids::kViewHtmlNow},
          true},
     };
     for (const Case& c : cases) {
@@ -405,7 +409,7 @@ TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
         for (long id : c.mentioned) {
             EXPECT_NE(all.find(text(id)), std::string::npos) << id << "\n" << all;
         }
-        EXPECT_EQ(all.find(text(1022)) != std::string::npos, c.offersHtml) << all;
+        EXPECT_EQ(all.find(text(ids::kViewHtmlNow)) != std::string::npos, c.offersHtml) << all;
         if (c.outcome != SaveOutcome::Saved) {
             EXPECT_FALSE(saidSuccess(t.s.texts())) << all;
         }
@@ -515,7 +519,7 @@ TEST(Utf16Script, OneMessageAndTheTabsItEmptiesSaySo) {
         test::TestForm form(*server);
         ASSERT_TRUE(Form_Load(form.ctx));
         ASSERT_EQ(form.texts().size(), 1u);
-        EXPECT_NE(form.texts()[0].find(path + ": " + text(2600)), std::string::npos)
+        EXPECT_NE(form.texts()[0].find(path + ": " + text(ids::kUtf16Script)), std::string::npos)
             << form.texts()[0];
         for (int grid = 0; grid < kGridCount; ++grid) {
             SCOPED_TRACE(grid);
@@ -523,7 +527,7 @@ TEST(Utf16Script, OneMessageAndTheTabsItEmptiesSaySo) {
                 EXPECT_EQ(form.editor.grid(grid).dataRowCount(), 0);
                 EXPECT_EQ(form.editor.loadProblem(grid),
                           "This tab shows no actions: its script could not be read (" + path +
-                              ": " + text(2600) + ").");
+                              ": " + text(ids::kUtf16Script) + ").");
             } else {
                 EXPECT_GT(form.editor.grid(grid).dataRowCount(), 0);
                 EXPECT_EQ(form.editor.loadProblem(grid), "");
@@ -548,10 +552,10 @@ TEST(ScriptEncoding, NamedAtTheStartAndNeverWritten) {
         std::string reason;
     };
     const std::string utf16NoMark = std::string("[\0M\0A\0C\0R\0O\0S\0]\0\r\0\n\0", 20);
-    const std::string nulReason = text(2661);
+    const std::string nulReason = text(ids::kNulInScript);
     const std::vector<Case> cases = {
-        {"byte-order mark", "\xFF\xFE" + utf16NoMark, 0, text(2600)},
-        {"NUL between characters", utf16NoMark, 0, text(2600)},
+        {"byte-order mark", "\xFF\xFE" + utf16NoMark, 0, text(ids::kUtf16Script)},
+        {"NUL between characters", utf16NoMark, 0, text(ids::kUtf16Script)},
         {"NUL near the start", "", 3, nulReason + "3"},
         {"NUL at byte 511", "", 511, nulReason + "511"},
         {"NUL further in", "", 600, nulReason + "600"},

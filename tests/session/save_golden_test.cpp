@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/setup_save.h"
 #include "keymap/writers.h"
 #include "platform/files.h"
@@ -70,7 +71,7 @@ TEST_P(GoldenSave, WritesEveryScriptAsExpected) {
 
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
 
-    EXPECT_EQ(s.texts(), std::vector<std::string>{mymyLoadString(1023)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{mymyLoadString(ids::kKeyMapsUpdated)});
     EXPECT_FALSE(s.editor().pendingChanges());
     EXPECT_EQ(s.busy.begins, 1);
     EXPECT_EQ(s.busy.ends, 1);

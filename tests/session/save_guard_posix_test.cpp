@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "platform/file_set.h"
 #include "session/review_diff.h"
 #include "session/save_fixture.h"
@@ -66,7 +67,7 @@ TEST(PlantedJournal, TheNextStartOfTheWindowFollowsNoneOfIt) {
             };
         }
         ASSERT_TRUE(Form_Load(next.ctx));
-        EXPECT_TRUE(mentions(next.texts(), text(2618) + journal)) << c.name;
+        EXPECT_TRUE(mentions(next.texts(), text(ids::kJournalRefused) + journal)) << c.name;
         EXPECT_EQ(s.allScripts(), before);
         EXPECT_EQ(fileBytes(victim), "victim");
         EXPECT_EQ(fileBytes(source), "planted");
@@ -133,7 +134,8 @@ TEST(ChangedOnDisk, TheSaveAsksReloadOverwriteOrCancel) {
         const SaveOutcome outcome = s.save();
 
         ASSERT_FALSE(s.form->dialogs.shown.empty());
-        EXPECT_NE(s.texts().front().find(text(2610) + s.scripts().menuScript), std::string::npos)
+        EXPECT_NE(s.texts().front().find(text(ids::kChangedSinceLoad) + s.scripts().menuScript),
+                  std::string::npos)
             << s.texts().front();
         const std::string after = fileBytes(s.scripts().menuScript);
         const KeyMapGrid& grid = s.grid(kMainMenuTab);
@@ -161,7 +163,7 @@ TEST(ChangedOnDisk, TheSaveAsksReloadOverwriteOrCancel) {
         if (answer != Cancel) {
             s.setKey(kMainMenuTab, "MENU_HELP", "0");
             EXPECT_EQ(s.save(), SaveOutcome::Saved);
-            EXPECT_FALSE(mentions(s.texts(), text(2610)));
+            EXPECT_FALSE(mentions(s.texts(), text(ids::kChangedSinceLoad)));
         }
     }
 }
@@ -176,7 +178,7 @@ TEST(ServerLockFile, ThatCannotBeMadeIsAFailedWrite) {
     EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
     // (The HTML template's copy fails first, as it always did without the folder.)
     EXPECT_TRUE(mentions(s.texts(), s.programFolder() + "/Tessary.lock: "));
-    EXPECT_FALSE(mentions(s.texts(), text(2616)));
+    EXPECT_FALSE(mentions(s.texts(), text(ids::kLockedByOther)));
     EXPECT_EQ(s.allScripts(), before);
     EXPECT_TRUE(s.editor().pendingChanges());
 }
@@ -190,7 +192,7 @@ TEST(ChangedOnDisk, TheReviewNamesTheScripts) {
     putFile(s.scripts().messageScript, fileBytes(s.scripts().messageScript) + "; noon\r\n");
     const SaveReview review = reviewSave(s.form->ctx, stamp);
     EXPECT_EQ(review.changedOnDisk, std::vector<std::string>{s.scripts().messageScript});
-    EXPECT_EQ(changedOnDiskText(review), text(2627) + s.scripts().messageScript);
+    EXPECT_EQ(changedOnDiskText(review), text(ids::kChangedOnDiskNote) + s.scripts().messageScript);
 }
 
 }  // namespace

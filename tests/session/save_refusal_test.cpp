@@ -7,6 +7,7 @@
 
 #include "docs/key_documents.h"
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/conflicts.h"
 #include "platform/files.h"
 #include "session/save_backup.h"
@@ -54,63 +55,69 @@ std::vector<RefusalCase> refusalCases() {
         {"VoicedWithoutKey",
          kOrlune7,
          {{kMainMenuTab, "MENU_SAVED", ""}},
-         text(1064) + naming("Review old messages"),
+         text(ids::kVoicedWithoutKeyRefusal) + naming("Review old messages"),
          kStartTab},
         {"MainMenuDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", " 3"}},
-         text(1031) + "3" + naming("Hear new messages, Review old messages"),
+         text(ids::kDuplicateMainMenu) + "3" + naming("Hear new messages, Review old messages"),
          kMainMenuTab},
         // The locator is on 5: "55" would make the server wait after the first 5.
         {"LocatorStartsDoubleKey",
          kOrlune7,
          {{kMainMenuTab, "MENU_HELP", "55"}},
-         text(1147) + naming("Access message locator, Help"),
+         text(ids::kLocatorStartsRefusal) + naming("Access message locator, Help"),
          kStartTab},
         {"HeaderDuplicate",
          kOrlune7,
          {{kHeaderTab, "HEADER_DELETE", "1"}},
-         text(1034) + "1" + naming("Delete, Reply"),
+         text(ids::kDuplicateHeaderMenu) + "1" + naming("Delete, Reply"),
          kHeaderTab},
         {"BodyDuplicate",
          kOrlune7,
          {{kBodyTab, "BODY_DELETE", "*5"}},
-         text(1032) + "*5" + naming("Delete, Play message properties"),
+         text(ids::kDuplicateBodyMenu) + "*5" + naming("Delete, Play message properties"),
          kBodyTab},
         {"FooterDuplicate",
          kOrlune7,
          {{kFooterTab, "FOOTER_EXIT", "0"}},
-         text(1033) + "0" + naming("Exit message playback, Goto operator call handler"),
+         text(ids::kDuplicateFooterMenu) + "0" +
+             naming("Exit message playback, Goto operator call handler"),
          kFooterTab},
         // The call-back action "44" starts with the slow-down key 4 in every section.
         {"HeaderPlaybackConflict",
          kSarvik,
          {},
-         text(1065) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
+         text(ids::kInvalidHeaderMenu) + "\r\n" + text(ids::kControlStartsRefusal) +
+             naming("Slow playback, Call the sender (Live Reply)"),
          kStartTab},
         {"BodyPlaybackConflict",
          kSarvik,
          {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}},
-         text(1018) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
+         text(ids::kConflictBodyMenu) + "\r\n" + text(ids::kControlStartsRefusal) +
+             naming("Slow playback, Call the sender (Live Reply)"),
          kStartTab},
         {"FooterPlaybackConflict",
          kSarvik,
          {{kHeaderTab, "HEADER_RETURN_CALL", "*2"}, {kBodyTab, "BODY_RETURN_CALL", "*2"}},
-         text(1019) + "\r\n" + text(1148) + naming("Slow playback, Call the sender (Live Reply)"),
+         text(ids::kConflictFooterMenu) + "\r\n" + text(ids::kControlStartsRefusal) +
+             naming("Slow playback, Call the sender (Live Reply)"),
          kStartTab},
         // The main menu and the playback sections pass and are checked first: still nothing is
         // written.
         {"AfterMessageDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", "9"}, {kAfterMessageTab, "MSGMENU_SAVE", "4"}},
-         text(1030) + "4" + naming("Replay message, Save/Restore as saved"),
+         text(ids::kDuplicateAfterMessageMenu) + "4" +
+             naming("Replay message, Save/Restore as saved"),
          kAfterMessageTab},
         {"GlobalsDuplicate",
          kOrlune7,
          {{kMainMenuTab, "MENU_NEW", "9"},
           {kGlobalsTab, "GLOBAL_SPEED_INCREASE", "#1"},
           {kGlobalsTab, "GLOBAL_SPEED_DECREASE", "#1"}},
-         text(1231) + "#1" + naming("Increase Speed and Save, Decrease Speed and Save"),
+         text(ids::kDuplicateGlobals) + "#1" +
+             naming("Increase Speed and Save, Decrease Speed and Save"),
          kGlobalsTab},
     };
 }
@@ -164,7 +171,7 @@ TEST(RefusedSave, TheFixedKeyMapSavesNext) {
     s.setKey(kMainMenuTab, "MENU_NEW", "9");
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
 
-    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(ids::kKeyMapsUpdated)});
     EXPECT_FALSE(s.editor().pendingChanges());
     EXPECT_NE(fileBytes(s.scripts().menuScript).find("MENU_NEW= \"9\"\r\n"), std::string::npos);
 }
@@ -208,7 +215,7 @@ TEST(RefusedSave, AGridTheWindowDoesNotOfferNeitherRefusesNorChanges) {
 
     EXPECT_EQ(s.save(), SaveOutcome::Saved);
 
-    EXPECT_EQ(s.texts(), std::vector<std::string>{text(1023)});
+    EXPECT_EQ(s.texts(), std::vector<std::string>{text(ids::kKeyMapsUpdated)});
     EXPECT_EQ(s.editor().currentTab(), kStartTab);
     const std::string saved = fileBytes(s.scripts().menuScript);
     EXPECT_NE(saved.find("GLOBAL_SPEED_INCREASE= \"*6\"\r\n"), std::string::npos);

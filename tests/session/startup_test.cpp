@@ -6,6 +6,7 @@
 #include <set>
 
 #include "host/script_set.h"
+#include "i18n/string_ids.h"
 #include "i18n/string_table.h"
 #include "platform/files.h"
 #include "session/exit_application.h"
@@ -108,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Startup, UnsupportedHostMessageComesFromTheBuiltInTable) {
-    EXPECT_EQ(builtinText(1151), kRefused);
+    EXPECT_EQ(builtinText(ids::kUnsupportedHost), kRefused);
 }
 
 TEST(Startup, TheSampleServerStartsWithEveryGridLoadedAndNoChangesPending) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "i18n/localize.h"
+#include "i18n/string_ids.h"
 #include "keymap/setup_options.h"
 #include "session/review_diff.h"
 #include "session/save_fixture.h"
@@ -80,7 +81,8 @@ TEST_P(UnloadedScript, IsNeverWrittenAndTheSaveNamesIt) {
     }
     form.editor.markChanged();
     form.dialogs.clear();
-    const std::string refusal = scriptWriteFailureText({unloaded, mymyLoadString(2660)});
+    const std::string refusal =
+        scriptWriteFailureText({unloaded, mymyLoadString(ids::kUnreadAtLoad)});
     // The review shows what the save would say.
     const SaveReview review = reviewSave(
         form.ctx, [](const std::string&) { return 1; }, false);

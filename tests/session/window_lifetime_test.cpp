@@ -1,6 +1,7 @@
 // Closing the window and ending the program.
 
 #include "session/window_lifetime.h"
+#include "i18n/string_ids.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,8 @@ TEST_F(WindowClose, WithChangesPendingAsksWithItsOwnTitleAndNoKeepsTheWindow) {
 
     ASSERT_EQ(form.dialogs.shown.size(), 1u);
     EXPECT_EQ(form.dialogs.shown[0].kind, ScriptedDialogs::Shown::Ask);
-    EXPECT_EQ(form.dialogs.shown[0].text, builtinText(1150));
-    EXPECT_EQ(form.dialogs.shown[0].title, builtinText(1155));
+    EXPECT_EQ(form.dialogs.shown[0].text, builtinText(ids::kUnsavedOnClose));
+    EXPECT_EQ(form.dialogs.shown[0].title, builtinText(ids::kUnsavedOnCloseTitle));
     EXPECT_EQ(form.lifetime.helpWindowCloses, 0);
 }
 
