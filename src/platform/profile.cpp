@@ -439,10 +439,10 @@ void appendKeyLine(std::string& out, std::string_view name, std::string_view val
     out += eol;
 }
 
-// The text with the writes applied, built in one copy: each key's line replaced where the text
-// has it, the new keys of a section after its last key line, the new sections at the end.
-std::string applyWrites(std::string_view text, std::span<const ProfileWrite> writes,
-                        std::vector<WriteResult>& results) {
+// What the writes change: each key's line replaced where the text has it, the new keys of a
+// section after its last key line, the new sections at the end.
+std::vector<TextChange> writeChanges(std::string_view text, std::span<const ProfileWrite> writes,
+                                     std::vector<WriteResult>& results) {
     results.assign(writes.size(), WriteResult{});
     std::vector<SectionWrites> sections;
     SectionWrites* last = nullptr;
@@ -476,13 +476,11 @@ std::string applyWrites(std::string_view text, std::span<const ProfileWrite> wri
         std::size_t key;  // npos: the section's new keys go here
     };
     std::vector<Edit> edits;
-    std::size_t added = 0;
     for (std::size_t n = 0; n < sections.size(); ++n) {
         SectionWrites& s = sections[n];
         matchSection(text, s);
         for (std::size_t k = 0; k < s.keys.size(); ++k) {
             const SectionWrites::Key& key = s.keys[k];
-            added += key.name.size() + key.value.size() + 8;
             if (key.lineBegin != std::string_view::npos) {
                 edits.push_back({key.lineBegin, n, k});
             }
@@ -490,7 +488,6 @@ std::string applyWrites(std::string_view text, std::span<const ProfileWrite> wri
         if (s.unmatched > 0 && s.insertAt != std::string_view::npos) {
             edits.push_back({s.insertAt, n, std::string_view::npos});
         }
-        added += s.name.size() + 8;
     }
     std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) { return a.at < b.at; });
 
@@ -499,19 +496,21 @@ std::string applyWrites(std::string_view text, std::span<const ProfileWrite> wri
     const std::string eol = lineEndOf(text);
     // A last line without a line end gets one before the first line added after it.
     bool lacksEnd = !text.empty() && text.back() != '\r' && text.back() != '\n';
-    std::string out;
-    out.reserve(text.size() + added);
+    std::vector<TextChange> changes;
+    changes.reserve(edits.size() + 1);
     std::size_t copied = 0;
     for (const Edit& e : edits) {
-        out.append(text.substr(copied, e.at - copied));
         copied = e.at;
+        TextChange& change = changes.emplace_back();
+        change.at = e.at;
+        std::string& out = change.bytes;
         const SectionWrites& s = sections[e.section];
         if (e.key != std::string_view::npos) {
             const SectionWrites::Key& k = s.keys[e.key];
             out += k.spelled;
             out += '=';
             out += k.value;
-            copied = k.lineEnd;
+            change.length = k.lineEnd - e.at;
             continue;
         }
         if (lacksEnd && e.at == text.size()) {
@@ -530,12 +529,16 @@ std::string applyWrites(std::string_view text, std::span<const ProfileWrite> wri
                 ++copied;
             }
         }
+        change.length = copied - e.at;
     }
-    out.append(text.substr(copied));
     for (const SectionWrites& s : sections) {
         if (s.insertAt != std::string_view::npos) {
             continue;
         }
+        if (changes.empty() || changes.back().at != text.size()) {
+            changes.push_back({text.size(), 0, {}});
+        }
+        std::string& out = changes.back().bytes;
         if (lacksEnd) {
             out += eol;
             lacksEnd = false;
@@ -548,7 +551,12 @@ std::string applyWrites(std::string_view text, std::span<const ProfileWrite> wri
             appendKeyLine(out, k.name, k.value, eol);
         }
     }
-    return out;
+    return changes;
+}
+
+std::string applyWrites(std::string_view text, std::span<const ProfileWrite> writes,
+                        std::vector<WriteResult>& results) {
+    return withChanges(text, writeChanges(text, writes, results));
 }
 
 }  // namespace
@@ -564,6 +572,12 @@ std::vector<WriteResult> ProfileText::setAll(std::span<const ProfileWrite> write
         }
     }
     return results;
+}
+
+std::vector<TextChange> ProfileText::changesOf(std::string_view text,
+                                               std::span<const ProfileWrite> writes,
+                                               std::vector<WriteResult>& results) {
+    return writeChanges(text, writes, results);
 }
 
 std::string ProfileText::release() {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "platform/files.h"  // WriteResult
+#include "platform/text_changes.h"
 
 namespace tessary {
 
@@ -56,6 +57,10 @@ public:
     // however many keys a section gets. A refused write changes nothing and the others still
     // apply; the results are those set() would give, one per write.
     std::vector<WriteResult> setAll(std::span<const ProfileWrite> writes);
+    // What setAll() would change in `text`, as the stretches it replaces, without a copy of it.
+    static std::vector<TextChange> changesOf(std::string_view text,
+                                             std::span<const ProfileWrite> writes,
+                                             std::vector<WriteResult>& results);
     // Whether set() would refuse a write, whatever the content: the refusal, else ok.
     static WriteResult check(std::string_view section, std::string_view key,
                              std::string_view value);

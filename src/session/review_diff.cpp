@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -126,6 +127,8 @@ std::set<std::string, std::less<>> userKeys(const KeyMapEditor& editor) {
 
 SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages) {
     SaveReview review;
+    // Asked before the scripts are held, since it reads each of them once more.
+    std::vector<std::string> changedOnDisk = changedOnDiskSinceLoad(ctx);
     KeptMessages messages(ctx.dialogs, showMessages, review.refusal);
     FormContext kept{{{ctx.editor, ctx.host, messages}, ctx.programFolder}, ctx.lifetime};
     try {
@@ -140,7 +143,7 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
         review.failure = reviewFailureText(e);
         ctx.dialogs.fail(review.failure);
     }
-    review.changedOnDisk = changedOnDiskSinceLoad(ctx);
+    review.changedOnDisk = std::move(changedOnDisk);
     return review;
 }
 
@@ -223,12 +226,21 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
                 }
             }
         }
-        ProfileText text(script.before);
-        text.setAll(writes);
-        ProfileText userEdited(script.before);
+        // Each text owns its bytes for the lookups below; the bytes on disk are lent to one and
+        // taken back. Of the others only what they change is kept.
+        ProfileText beforeText(std::move(script.before));
+        std::vector<WriteResult> results;
+        std::vector<TextChange> changes =
+            ProfileText::changesOf(beforeText.bytes(), writes, results);
+        ProfileText text(withChanges(beforeText.bytes(), changes));
         if (!ownWrites.empty()) {
-            userEdited.setAll(ownWrites);
+            script.edits = ProfileText::changesOf(beforeText.bytes(), ownWrites, results);
         }
+        std::optional<ProfileText> editedText;
+        if (!script.edits.empty()) {
+            editedText.emplace(withChanges(beforeText.bytes(), script.edits));
+        }
+        const ProfileText& userEdited = editedText ? *editedText : beforeText;
         std::set<std::string, std::less<>> counted;
         for (const ProfileWrite& write : writes) {
             if (mine.count(write.key) > 0 || !counted.insert(write.key).second ||
@@ -239,14 +251,16 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
             }
             ++(write.key.rfind(kOrdinalPrefix, 0) == 0 ? script.renumbered : script.otherKeys);
         }
-        script.edited = userEdited.release();
-        script.after = text.release();
+        editedText.reset();
+        script.before = beforeText.release();
+        const std::string after = text.release();
         // The save stamps the scripts that exist after its writes.
         const bool stampedScript = std::find(stamped.begin(), stamped.end(), path) != stamped.end();
-        if (stampedScript && (exists || !script.after.empty())) {
-            const std::string value = std::to_string(stampValue(script.after));
-            stampChecksumLinesInPlace(script.after, value);
+        if (stampedScript && (exists || !after.empty())) {
+            const std::string value = std::to_string(stampValue(after));
+            changes = composedChanges(script.before, changes, checksumStampChanges(after, value));
         }
+        script.changes = std::move(changes);
         review.scripts.push_back(std::move(script));
     }
     return SaveOutcome::Saved;
@@ -257,7 +271,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
 std::string reviewDiff(const SaveReview& review) {
     std::string diff;
     for (const ScriptReview& script : review.scripts) {
-        diff += unifiedDiff(script.path, script.path, script.before, script.after);
+        diff += unifiedDiff(script.path, script.path, script.before, script.after());
     }
     return diff;
 }
@@ -265,7 +279,9 @@ std::string reviewDiff(const SaveReview& review) {
 std::string reviewEditsDiff(const SaveReview& review) {
     std::string diff;
     for (const ScriptReview& script : review.scripts) {
-        diff += unifiedDiff(script.path, script.path, script.before, script.edited);
+        if (!script.edits.empty()) {
+            diff += unifiedDiff(script.path, script.path, script.before, script.edited());
+        }
     }
     return diff;
 }
@@ -273,7 +289,9 @@ std::string reviewEditsDiff(const SaveReview& review) {
 std::string reviewOwnChangesDiff(const SaveReview& review) {
     std::string diff;
     for (const ScriptReview& script : review.scripts) {
-        diff += unifiedDiff(script.path, script.path, script.edited, script.after);
+        diff += script.edits.empty()
+                    ? unifiedDiff(script.path, script.path, script.before, script.after())
+                    : unifiedDiff(script.path, script.path, script.edited(), script.after());
     }
     return diff;
 }
@@ -285,7 +303,7 @@ std::string reviewOwnChangesSummary(const SaveReview& review) {
     for (const ScriptReview& script : review.scripts) {
         orders += script.renumbered;
         others += script.otherKeys;
-        stamps = stamps || script.after != script.edited;
+        stamps = stamps || !equalsWithChanges(script.after(), script.before, script.edits);
     }
     std::vector<std::string> parts;
     if (orders > 0) {
@@ -317,7 +335,7 @@ bool reviewChangesNothing(const SaveReview& review) {
         }
     }
     for (const ScriptReview& script : review.scripts) {
-        if (stampChecksumLines(script.after, "0") != stampChecksumLines(script.before, "0")) {
+        if (!sameOnceStamped(script.after(), script.before)) {
             return false;
         }
     }

@@ -9,19 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_changes.h"
 #include "session/save_sequence.h"
 
 namespace tessary {
 
 struct FormContext;
 
+// A script is held once, as it is on disk; what the save and the user's edits would make of it
+// are kept as the stretches of it they replace, which are a few lines of a large script.
 struct ScriptReview {
     std::string path;
-    std::string before;  // the bytes on disk now ("" for a script that is not there)
-    std::string after;   // the bytes the save would leave
-    // The bytes with only the user's own edits written (the rows and setup options that differ
-    // from the stored state), before the save's renumbering, derived keys and checksum stamp.
-    std::string edited;
+    std::string before;               // the bytes on disk now ("" for a script that is not there)
+    std::vector<TextChange> changes;  // what the save changes in them
+    // The user's own edits (the rows and setup options that differ from the stored state), before
+    // the save's renumbering, derived keys and checksum stamp.
+    std::vector<TextChange> edits;
+    // The bytes the save would leave.
+    std::string after() const { return withChanges(before, changes); }
+    // The bytes with only the user's edits written.
+    std::string edited() const { return withChanges(before, edits); }
     int renumbered = 0;  // spoken orders the save changes of its own
     int otherKeys = 0;   // other keys it changes of its own (derived key lists)
 };

@@ -61,7 +61,7 @@ bool sameScriptContent(const std::string& onDisk, const std::string& written) {
 
 bool saveChangesNothing(const SaveReview& review) {
     for (const ScriptReview& script : review.scripts) {
-        if (!sameScriptContent(script.before, script.after)) {
+        if (!sameScriptContent(script.before, script.after())) {
             return false;
         }
     }

@@ -126,16 +126,11 @@ void stampChecksumLines(const std::string& bytes, const std::string& checksumTex
     out.append(bytes, run, start - run);
 }
 
-void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumText) {
-    if (!onlyCrLfLineEnds(bytes)) {
-        // Line ends change too: built anew.
-        std::string out;
-        stampChecksumLines(bytes, checksumText, out);
-        bytes = std::move(out);
-        return;
-    }
-    // Where the checksum lines are (from the blanks before their '#' to their CR), found as the
-    // copying stamp finds them.
+namespace {
+
+// Where the checksum lines of a text with only CR LF line ends are (from the blanks before their
+// '#' to their CR), found as the copying stamp finds them.
+std::vector<std::pair<std::size_t, std::size_t>> checksumLinePlaces(const std::string& bytes) {
     std::vector<std::pair<std::size_t, std::size_t>> lines;
     for (std::size_t at = bytes.find('#'); at != std::string::npos; at = bytes.find('#', at + 1)) {
         std::size_t start = at;
@@ -150,6 +145,56 @@ void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumTe
         lines.emplace_back(start, end);
         at = end;
     }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<TextChange> checksumStampChanges(const std::string& bytes,
+                                             const std::string& checksumText) {
+    if (!onlyCrLfLineEnds(bytes)) {
+        return {{0, bytes.size(), stampChecksumLines(bytes, checksumText)}};
+    }
+    const std::string stamp = std::string(kChecksumMark) + ' ' + checksumText;
+    std::vector<TextChange> changes;
+    for (const auto& [start, end] : checksumLinePlaces(bytes)) {
+        changes.push_back({start, end - start, stamp});
+    }
+    return changes;
+}
+
+bool sameOnceStamped(std::string_view a, std::string_view b) {
+    // The stamp ends every line with CR LF and makes each checksum line the same: the lines
+    // compare without their ends, checksum lines with each other whatever they hold.
+    const auto nextLine = [](std::string_view text, std::size_t& at) {
+        const std::size_t end = lineEndAt(text, at);
+        const std::string_view line = text.substr(at, end - at);
+        at = end;
+        if (at < text.size()) {
+            at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1;
+        }
+        return line;
+    };
+    std::size_t i = 0, j = 0;
+    while (i < a.size() && j < b.size()) {
+        const std::string_view left = nextLine(a, i), right = nextLine(b, j);
+        const bool leftMark = isChecksumLine(left), rightMark = isChecksumLine(right);
+        if (leftMark != rightMark || (!leftMark && left != right)) {
+            return false;
+        }
+    }
+    return i == a.size() && j == b.size();
+}
+
+void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumText) {
+    if (!onlyCrLfLineEnds(bytes)) {
+        // Line ends change too: built anew.
+        std::string out;
+        stampChecksumLines(bytes, checksumText, out);
+        bytes = std::move(out);
+        return;
+    }
+    const std::vector<std::pair<std::size_t, std::size_t>> lines = checksumLinePlaces(bytes);
     const std::string stamp = std::string(kChecksumMark) + ' ' + checksumText;
     // Stamped left to right the text only moves left while the stamps so far are not longer
     // than the lines they replace, together; right to left it only moves right while they are

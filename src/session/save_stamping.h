@@ -5,8 +5,11 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/files.h"  // WriteResult
+#include "platform/text_changes.h"
 
 namespace tessary {
 
@@ -34,6 +37,14 @@ void stampChecksumLines(const std::string& bytes, const std::string& checksumTex
                         std::string& out);
 // The same in `bytes` itself, so that a large script is not held twice while it is stamped.
 void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumText);
+
+// What the stamp changes, for a text held as its changes from another.
+std::vector<TextChange> checksumStampChanges(const std::string& bytes,
+                                             const std::string& checksumText);
+
+// Whether the two contents are the same once both are stamped with one value, compared where they
+// stand instead of in stamped copies.
+bool sameOnceStamped(std::string_view a, std::string_view b);
 
 // The new content of the script at `path` (`bytes`) with its checksum lines stamped in place,
 // before anything is written to the script itself: the component is given the bytes,

@@ -127,6 +127,16 @@ TEST(ProfileWriteAll, GivesTheBytesOfWritesOneByOne) {
             ASSERT_EQ(results[i].code, expected[i].code) << "round " << round << ", write " << i;
         }
 
+        // As the stretches it replaces, for a review that keeps only those.
+        std::vector<WriteResult> changeResults;
+        const std::vector<TextChange> changes =
+            ProfileText::changesOf(before, writes, changeResults);
+        ASSERT_EQ(withChanges(before, changes), after) << "round " << round;
+        ASSERT_TRUE(equalsWithChanges(after, before, changes)) << "round " << round;
+        for (std::size_t i = 0; i < changeResults.size(); ++i) {
+            ASSERT_EQ(changeResults[i].ok, expected[i].ok) << "round " << round << ", write " << i;
+        }
+
         // In pieces, with reads between that index the text of the moment.
         ProfileText pieces(before);
         for (std::size_t from = 0; from < writes.size();) {

@@ -272,8 +272,8 @@ TEST_F(ReviewOfASave, IsTheByteDifferenceOfTheSaveThatFollowsAndWritesNothing) {
     for (const ScriptReview& s : r.scripts) {
         SCOPED_TRACE(s.path);
         EXPECT_EQ(s.before, before.at(s.path));
-        EXPECT_EQ(s.after, fileBytes(s.path));
-        EXPECT_EQ(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.after)),
+        EXPECT_EQ(s.after(), fileBytes(s.path));
+        EXPECT_EQ(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.after())),
                   fileBytes(s.path));
     }
     const std::string diff = reviewDiff(r);
@@ -320,9 +320,9 @@ TEST_F(ReviewOfASave, KeepsTheUsersEditsApartFromTheSavesOwnChanges) {
                   " other keys, stamps the checksum lines");
     for (const ScriptReview& s : first.scripts) {
         SCOPED_TRACE(s.path);
-        EXPECT_EQ(applyDiff(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.edited)),
-                            unifiedDiff(s.path, s.path, s.edited, s.after)),
-                  s.after);
+        EXPECT_EQ(applyDiff(applyDiff(s.before, unifiedDiff(s.path, s.path, s.before, s.edited())),
+                            unifiedDiff(s.path, s.path, s.edited(), s.after())),
+                  s.after());
     }
     EXPECT_FALSE(reviewChangesNothing(first));
 
@@ -436,12 +436,13 @@ TEST_P(ReviewOfEveryConversation, IsWhatTheSaveWritesAndLeavesTheInstallationAsI
     for (const ScriptReview& s : r.scripts) {
         SCOPED_TRACE(s.path);
         EXPECT_EQ(s.before, before.at(s.path));
-        EXPECT_EQ(s.after, fileBytes(s.path));
-        EXPECT_NE(s.before, s.after);
+        EXPECT_EQ(s.after(), fileBytes(s.path));
+        EXPECT_NE(s.before, s.after());
     }
-    EXPECT_EQ(applyDiff(r.scripts[0].before, unifiedDiff(r.scripts[0].path, r.scripts[0].path,
-                                                         r.scripts[0].before, r.scripts[0].after)),
-              r.scripts[0].after);
+    EXPECT_EQ(
+        applyDiff(r.scripts[0].before, unifiedDiff(r.scripts[0].path, r.scripts[0].path,
+                                                   r.scripts[0].before, r.scripts[0].after())),
+        r.scripts[0].after());
     for (const DocumentReview& d : r.documents) {
         EXPECT_TRUE(std::filesystem::exists(d.path)) << d.path;
     }

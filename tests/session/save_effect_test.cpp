@@ -44,12 +44,12 @@ TEST(SaveEffect, ASaveChangesNothingOnlyWhenNoScriptChanges) {
     ScriptReview same;
     same.path = "a.cdh";
     same.before = "#CRC 1\r\nA=1\r\n";
-    same.after = "#CRC 2\r\nA=1\r\n";
+    same.changes = {{0, 6, "#CRC 2"}};
     review.scripts.push_back(same);
     EXPECT_TRUE(saveChangesNothing(review));
     ScriptReview made;  // a script the save makes
     made.path = "b.cde";
-    made.after = "#CRC 2\r\nB=1\r\n";
+    made.changes = {{0, 0, "#CRC 2\r\nB=1\r\n"}};
     review.scripts.push_back(made);
     EXPECT_FALSE(saveChangesNothing(review));
 }

@@ -69,6 +69,7 @@ TEST(StampChecksumLinesInRuns, EqualsLineByLineOnMixedLineEnds) {
                                              "#CRC 12", " #cRc", "#CR", "[MACROS]", " "};
     std::mt19937 random(7);
     std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+    std::string previous;
     for (int round = 0; round < 6000; ++round) {
         std::string bytes;
         for (int n = round % 13; n > 0; --n) {
@@ -97,7 +98,19 @@ TEST(StampChecksumLinesInRuns, EqualsLineByLineOnMixedLineEnds) {
                 ASSERT_EQ(inPlace, stampedLineByLine(bytes, value))
                     << value << " in " << ::testing::PrintToString(bytes);
             }
+            ASSERT_EQ(withChanges(bytes, checksumStampChanges(bytes, value)),
+                      stampedLineByLine(bytes, value))
+                << value << " in " << ::testing::PrintToString(bytes);
         }
+        // Compared where they stand as their stamped copies compare: against the text stamped,
+        // against the last round's text, and with one byte more at its end.
+        for (const std::string& other :
+             {stampedLineByLine(bytes, "5"), previous, bytes + pieces[pick(random)]}) {
+            ASSERT_EQ(sameOnceStamped(bytes, other),
+                      stampChecksumLines(bytes, "0") == stampChecksumLines(other, "0"))
+                << ::testing::PrintToString(bytes) << " and " << ::testing::PrintToString(other);
+        }
+        previous = bytes;
     }
 }
 
