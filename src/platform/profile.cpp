@@ -556,7 +556,13 @@ std::vector<TextChange> writeChanges(std::string_view text, std::span<const Prof
 
 std::string applyWrites(std::string_view text, std::span<const ProfileWrite> writes,
                         std::vector<WriteResult>& results) {
-    return withChanges(text, writeChanges(text, writes, results));
+    // Room beyond the text for every line a write could add: the checksum stamp that follows a
+    // save's writes then grows the lines in place instead of copying the script.
+    std::size_t room = 0;
+    for (const ProfileWrite& w : writes) {
+        room += w.section.size() + w.key.size() + w.value.size() + 16;
+    }
+    return withChanges(text, writeChanges(text, writes, results), text.size() + room);
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 
 namespace tessary {
 
-std::string withChanges(std::string_view text, std::span<const TextChange> changes) {
+std::string withChanges(std::string_view text, std::span<const TextChange> changes,
+                        std::size_t capacity) {
     std::size_t size = text.size();
     for (const TextChange& c : changes) {
         size += c.bytes.size() - c.length;
     }
     std::string out;
-    out.reserve(size);
+    out.reserve(std::max(size, capacity));
     std::size_t copied = 0;
     for (const TextChange& c : changes) {
         out.append(text.substr(copied, c.at - copied));

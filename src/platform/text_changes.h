@@ -20,8 +20,10 @@ struct TextChange {
 
 // The changes of a text are in order and do not overlap.
 
-// The text with the changes made.
-std::string withChanges(std::string_view text, std::span<const TextChange> changes);
+// The text with the changes made, in a string of at least `capacity` bytes (room for what is
+// changed in it after).
+std::string withChanges(std::string_view text, std::span<const TextChange> changes,
+                        std::size_t capacity = 0);
 
 // Whether `text` is `base` with the changes made, compared where it stands.
 bool equalsWithChanges(std::string_view text, std::string_view base,
