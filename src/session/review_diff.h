@@ -78,9 +78,9 @@ std::string reviewFailureText(const std::exception& e);
 // The unified diff of every script the save would change, in the order the save writes them.
 std::string reviewDiff(const SaveReview& review);
 
-// The user's own edits: the diff from the bytes on disk to `edited`, script by script.
+// The user's own edits: the diff from the bytes on disk to `edited()`, script by script.
 std::string reviewEditsDiff(const SaveReview& review);
-// What the save changes besides them: the diff from `edited` to the bytes it would leave.
+// What the save changes besides them: the diff from `edited()` to the bytes it would leave.
 std::string reviewOwnChangesDiff(const SaveReview& review);
 // That in one line, in the current language: "The save's own changes: renumbers 38 spoken
 // orders, stamps the checksum lines". Empty when the save changes nothing of its own.

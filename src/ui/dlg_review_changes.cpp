@@ -44,7 +44,7 @@ QString reviewOwnChangesText(const SaveReview& review) {
 }
 
 dlgReviewChanges::dlgReviewChanges(const SaveReview& review, QWidget* parent) : QDialog(parent) {
-    // The review is not kept: it holds every script twice, and its text is all the dialog shows.
+    // The review is not kept: it holds every script, and its text is all the dialog shows.
     setObjectName(QStringLiteral("dlgReviewChanges"));
     setWindowTitle(uiText(ids::kReviewChangesTitle));
     setModal(true);
