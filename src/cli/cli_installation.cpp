@@ -30,15 +30,14 @@ Installation::Installation(const InstallationOptions& options, std::ostream& mes
       m_panels(m_ctx),
       m_checksum(makeSystemScriptChecksum()),
       m_saveServices{*m_checksum, m_clock, m_busy, m_launcher},
-      m_languagesInForce(m_languages) {
+      m_languagesInForce(m_languages, m_dialogs) {
     // The language libraries beside the program give the messages their language, as in the
     // window; the lookup's own failures are messages too.
     m_ctx.readOnly = options.readOnly;
     m_ctx.commandLock = &m_lock;
     m_languages.programFolder = m_folder;
     m_languages.programFileName = kApplicationTitle;
-    m_languages.dialogs = &m_dialogs;
-    InitalizeLanguages(m_languages);
+    InitalizeLanguages(m_languages, m_dialogs);
 }
 
 bool Installation::open() {

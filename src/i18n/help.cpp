@@ -55,13 +55,7 @@ std::string getHelpFileName(const std::string& folder, std::uint32_t lcid) {
 
 std::string getHelpFileName() {
     const LanguageState& state = languageState();
-    std::string folder = state.programFolder;
-    ignoringFailures([&] {
-        if (folder.empty()) {
-            folder = programFolder();
-        }
-    });
-    return getHelpFileName(folder, state.lngLanguageID);
+    return getHelpFileName(state.programFolder, state.lngLanguageID);
 }
 
 std::string configuredHelpViewer() {

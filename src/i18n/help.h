@@ -52,7 +52,7 @@ struct HelpViewer {
 // Tessary_ENU.<ext>, else Tessary.<ext> (returned even when it does not exist, so the viewer
 // reports it). Files are found as Windows finds them, whatever their letter case.
 std::string getHelpFileName(const std::string& folder, std::uint32_t lcid);
-// The same for the program's folder and the current language (lngLanguageID).
+// The same for the folder and the language (lngLanguageID) of the language state in force.
 std::string getHelpFileName();
 
 // The viewer program named by TESSARY_HELP_VIEWER; empty when none is set.

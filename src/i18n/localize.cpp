@@ -38,13 +38,12 @@ constexpr LanguageCode kLanguageCodes[] = {
     {"CHS", 2052},  {"ZHI", 4100},
 };
 
-// The lookup's own failures are shown as the prefix and the description only, through the
-// dialogs of the state it works on.
+// The lookup's own failures are shown as the prefix and the description only.
 struct LookupReport {
-    const LanguageState& state;
+    Dialogs* dialogs;  // null: not shown
     const char* prefix;
     void operator()(const Failure& failure) const {
-        if (Dialogs* dialogs = state.dialogs) {
+        if (dialogs) {
             dialogs->fail(prefix + failure.description());
         }
     }
@@ -101,29 +100,31 @@ std::optional<std::string> codeInFileName(const std::string& name, const std::st
     return characters(length - 7, 3);
 }
 
-// The library's own state until a program puts one in force.
-LanguageState*& stateInForce() {
-    static LanguageState own;
-    static LanguageState* current = &own;
+struct InForce {
+    LanguageState* state = nullptr;  // null: none, the built-in texts
+    Dialogs* dialogs = nullptr;
+};
+
+InForce& inForce() {
+    static InForce current;
     return current;
 }
 
 }  // namespace
 
-LanguageState& languageState() {
-    return *stateInForce();
+const LanguageState& languageState() {
+    static const LanguageState none;
+    const LanguageState* state = inForce().state;
+    return state ? *state : none;
 }
 
-LanguageStateInForce::LanguageStateInForce(LanguageState& state) : m_before(stateInForce()) {
-    stateInForce() = &state;
+LanguageStateInForce::LanguageStateInForce(LanguageState& state, Dialogs& dialogs)
+    : m_before(inForce().state), m_dialogsBefore(inForce().dialogs) {
+    inForce() = {&state, &dialogs};
 }
 
 LanguageStateInForce::~LanguageStateInForce() {
-    stateInForce() = m_before;
-}
-
-void resetLanguageState() {
-    languageState() = LanguageState{};
+    inForce() = {m_before, m_dialogsBefore};
 }
 
 std::string mymyLoadString(long id) {
@@ -134,8 +135,8 @@ std::string mymyLoadString(long id) {
 
 void mymyLoadString(long id, std::string& out) {
     out.clear();
-    LanguageState& state = languageState();
-    const LookupReport report{state, "error in mymyLoadString: "};
+    const LanguageState& state = languageState();
+    const LookupReport report{inForce().dialogs, "error in mymyLoadString: "};
     std::u16string text;
     runStatement(report, [&] {
         if (state.hLanguageModule) {
@@ -160,20 +161,8 @@ std::string_view mymyLoadStringView(long id, std::string& room) {
     return room;
 }
 
-void InitalizeLanguages() {
-    InitalizeLanguages(languageState());
-}
-
-void InitalizeLanguages(LanguageState& state) {
-    const LookupReport report{state, "Error in InitalizeLanguages: "};
-    runStatement(report, [&] {
-        if (state.programFolder.empty()) {
-            state.programFolder = programFolder();
-        }
-        if (state.programFileName.empty()) {
-            state.programFileName = programFileName();
-        }
-    });
+void InitalizeLanguages(LanguageState& state, Dialogs& dialogs) {
+    const LookupReport report{&dialogs, "Error in InitalizeLanguages: "};
     runStatement(report, [&] {
         if (state.lngLanguageID == 0) {
             state.lngLanguageID = userDefaultLanguageId();

@@ -27,39 +27,38 @@ std::string LanguageNameFromLCID(std::uint32_t lcid);
 std::string LanguageNameFromCode(const std::string& code);
 std::uint32_t LCIDFromLanguageCode(const std::string& code);
 
-// Program-wide language state; nothing of it is kept between runs.
+// The language of the texts: the process's, so one state is in force for all lookups. Nothing of
+// it is kept between runs.
 struct LanguageState {
     std::uint32_t lngLanguageID = 0;                   // 0: not chosen yet
     std::shared_ptr<LanguageLibrary> hLanguageModule;  // null: none loaded
     std::vector<std::string> strLanguages;             // codes found, in folder order
-    std::string programFolder;                         // where language libraries are looked for
-    std::string programFileName;                       // "Tessary"
-    Dialogs* dialogs = nullptr;                        // for the lookup's own failure reports
+    std::string programFolder;    // where language libraries and help files are looked for
+    std::string programFileName;  // "Tessary": what the libraries' names start with
     // Set by the window program: gives every open window the fonts of lngLanguageID. Called at
     // the end of InitalizeLanguages.
     std::function<void()> applyFonts;
 };
-// The state the lookups read: the one a program has put in force, else one of the library's own.
-LanguageState& languageState();
-// A program's own state in force for as long as this lives; the one before it comes back after.
+// The state the lookups read: the one in force, else one with no library (the built-in texts).
+const LanguageState& languageState();
+// `state` in force for as long as this lives, the lookups' own failures reported through
+// `dialogs`; the state and dialogs before come back after. A program puts its own in force once
+// at its start, a test for each case.
 class LanguageStateInForce {
 public:
-    explicit LanguageStateInForce(LanguageState& state);
+    LanguageStateInForce(LanguageState& state, Dialogs& dialogs);
     ~LanguageStateInForce();
     LanguageStateInForce(const LanguageStateInForce&) = delete;
     LanguageStateInForce& operator=(const LanguageStateInForce&) = delete;
 
 private:
     LanguageState* m_before;
+    Dialogs* m_dialogsBefore;
 };
-// The state in force back to the start state (tests).
-void resetLanguageState();
 
 // Chooses and loads the library of lngLanguageID (the user's default language when none is
-// chosen) and lists the available libraries into strLanguages; failures are reported through the
-// state's dialogs.
-void InitalizeLanguages(LanguageState& state);
-// The same on the state in force.
-void InitalizeLanguages();
+// chosen) and lists the available libraries of programFolder into strLanguages; failures are
+// reported through `dialogs`.
+void InitalizeLanguages(LanguageState& state, Dialogs& dialogs);
 
 }  // namespace tessary

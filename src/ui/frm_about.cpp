@@ -224,7 +224,7 @@ void frmAbout::Form_Load() {
             installLanguageFontHook(m_languages);
         }
     });
-    step([&] { InitalizeLanguages(m_languages); });
+    step([&] { InitalizeLanguages(m_languages, m_dialogs); });
     const std::vector<std::string> codes = m_languages.strLanguages;
     for (std::size_t k = 0; k < codes.size(); ++k) {
         step([&] {
@@ -299,7 +299,7 @@ void frmAbout::mnuLanguageList_Click(int index) {
         const QString tag = mnuLanguageList[index]->data().toString();
         m_languages.lngLanguageID = tag.trimmed().toUInt();
     });
-    ignoringFailures([&] { InitalizeLanguages(m_languages); });
+    ignoringFailures([&] { InitalizeLanguages(m_languages, m_dialogs); });
     // Windows that close on the way are passed over.
     QList<QPointer<QWidget>> windows;
     for (QWidget* window : QApplication::topLevelWidgets()) {

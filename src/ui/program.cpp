@@ -38,8 +38,8 @@ struct TessaryProgram::Parts {
           ctx{{{editor, host, dialogs}, folder}, lifetime},
           panels(ctx),
           languages(s.languages ? *s.languages : ownLanguages),
-          languagesInForce(languages),
-          languageFolder(languages, folder, dialogs),
+          languageFolder(languages, folder),
+          languagesInForce(languages, dialogs),
           designFont((QApplication::setFont(frmMain::designFont()), true)),
           window(ctx, panels,
                  WindowServices{launcher, checksum, clock, waitCursor, help, languages}) {
@@ -50,23 +50,24 @@ struct TessaryProgram::Parts {
     }
 
     // The language libraries and help files are looked for in the program's folder (unless a
-    // folder was chosen for them already), and the lookup reports through the program's message
-    // boxes, for as long as the program lives.
+    // folder was chosen for them already), for as long as the program lives.
     struct LanguageFolder {
-        LanguageFolder(LanguageState& state, const std::string& folder, Dialogs& dialogs)
-            : state(state), oldFolder(state.programFolder), oldDialogs(state.dialogs) {
+        LanguageFolder(LanguageState& state, const std::string& folder)
+            : state(state), oldFolder(state.programFolder), oldFileName(state.programFileName) {
             if (oldFolder.empty()) {
                 state.programFolder = folder;
             }
-            state.dialogs = &dialogs;
+            if (oldFileName.empty()) {
+                state.programFileName = programFileName();
+            }
         }
         ~LanguageFolder() {
             state.programFolder = oldFolder;
-            state.dialogs = oldDialogs;
+            state.programFileName = oldFileName;
         }
         LanguageState& state;
         std::string oldFolder;
-        Dialogs* oldDialogs;
+        std::string oldFileName;
     };
 
     QtDialogs qtDialogs;
@@ -89,9 +90,9 @@ struct TessaryProgram::Parts {
     SidePanels panels;
     LanguageState ownLanguages;
     LanguageState& languages;
-    LanguageStateInForce languagesInForce;
     LanguageFolder languageFolder;
-    bool designFont;  // every window of the program gets the design's font
+    LanguageStateInForce languagesInForce;  // the lookups report through the program's boxes
+    bool designFont;                        // every window of the program gets the design's font
     frmMain window;
 };
 

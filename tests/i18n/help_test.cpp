@@ -11,6 +11,7 @@
 #include "i18n/localize.h"
 #include "platform/files.h"
 #include "support/recording_process_launcher.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -35,13 +36,13 @@ std::string upperCase(std::string text) {
 
 class HelpFolder : public ::testing::Test {
 protected:
-    void SetUp() override { resetLanguageState(); }
-    void TearDown() override { resetLanguageState(); }
-
     void add(const std::string& name) { std::ofstream(path(name)) << "<html></html>"; }
     std::string path(const std::string& name) const { return joinPath(folder.path(), name); }
 
     test::TempFolder folder;
+    ScriptedDialogs lookupDialogs;
+    LanguageState languages;
+    LanguageStateInForce inForce{languages, lookupDialogs};
 };
 
 struct HelpFileCase {
@@ -112,10 +113,10 @@ TEST_F(HelpFolder, FolderNamedLikeTheLanguageFileIsNoHelpFile) {
 TEST_F(HelpFolder, CurrentLanguageAndProgramFolderComeFromTheLanguageState) {
     add(helpName("_FRA"));
     add(helpName("_ENU"));
-    languageState().programFolder = folder.path();
-    languageState().lngLanguageID = kFrench;
+    languages.programFolder = folder.path();
+    languages.lngLanguageID = kFrench;
     EXPECT_EQ(getHelpFileName(), path(helpName("_FRA")));
-    languageState().lngLanguageID = kGerman;
+    languages.lngLanguageID = kGerman;
     EXPECT_EQ(getHelpFileName(), path(helpName("_ENU")));
 }
 
@@ -158,8 +159,8 @@ TEST_F(HelpViewerLifetime, ShowStartsTheViewerWithTheFileAndRemembersIt) {
 TEST_F(HelpViewerLifetime, HelpMenuOpensTheFileOfTheCurrentLanguage) {
     add(helpName("_DEU"));
     add(helpName("_ENU"));
-    languageState().programFolder = folder.path();
-    languageState().lngLanguageID = kGerman;
+    languages.programFolder = folder.path();
+    languages.lngLanguageID = kGerman;
     HelpViewer help(launcher, "helpview");
     mnuHelp_Click(help, dialogs);
     ASSERT_EQ(launcher.started.size(), 1u);
@@ -175,7 +176,7 @@ TEST_F(HelpViewerLifetime, HelpMenuReportsAnOpenerThatEndsWithAFailure) {
         GTEST_SKIP() << "the platform's opener does not tell by its exit code";
     }
     const std::string opener = desktopOpenCommand("x").front();
-    languageState().programFolder = folder.path();
+    languages.programFolder = folder.path();
     HelpViewer named(launcher, "helpview");
     mnuHelp_Click(named, dialogs);
     HelpViewer desktop(launcher);
@@ -194,8 +195,8 @@ TEST_F(HelpViewerLifetime, HelpMenuReportsAnOpenerThatEndsWithAFailure) {
 }
 
 TEST_F(HelpViewerLifetime, HelpMenuWithoutHelpFilesAsksForTheNeutralFile) {
-    languageState().programFolder = folder.path();
-    languageState().lngLanguageID = kGerman;
+    languages.programFolder = folder.path();
+    languages.lngLanguageID = kGerman;
     HelpViewer help(launcher, "helpview");
     mnuHelp_Click(help, dialogs);
     ASSERT_EQ(launcher.started.size(), 1u);
@@ -269,7 +270,7 @@ class HelpWithoutViewer : public HelpViewerLifetime,
 TEST_P(HelpWithoutViewer, SaysWhyNamingTheHelpFile) {
     const HelpFailureCase& c = GetParam();
     add(helpName("_ENU"));
-    languageState().programFolder = folder.path();
+    languages.programFolder = folder.path();
     HelpViewer help(launcher, c.viewer);
     help.htmlHelp = nullptr;  // the viewer program, on every platform
     launcher.failNext = c.startFails;
@@ -303,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HelpViewerLifetime, ALauncherThatThrowsIsAViewerThatFailedToStart) {
     add(helpName("_ENU"));
-    languageState().programFolder = folder.path();
+    languages.programFolder = folder.path();
     ThrowingLauncher throwing;
     HelpViewer help(throwing, "helpview");
     help.htmlHelp = nullptr;

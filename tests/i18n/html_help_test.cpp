@@ -25,16 +25,17 @@ using std::chrono::milliseconds;
 class HtmlHelpDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetLanguageState();
         help.htmlHelp = &viewer;
         help.owner = 0x2040;
     }
-    void TearDown() override { resetLanguageState(); }
 
     SleepFor recordSleep() {
         return [this](milliseconds duration) { sleeps.push_back(duration); };
     }
 
+    ScriptedDialogs lookupDialogs;
+    LanguageState languages;
+    LanguageStateInForce inForce{languages, lookupDialogs};
     RecordingProcessLauncher launcher;
     RecordingHtmlHelpViewer viewer;
     HelpViewer help{launcher};
@@ -72,8 +73,8 @@ TEST_F(HtmlHelpDisplay, HelpMenuShowsTheFileOfTheCurrentLanguage) {
             joinPath(folder.path(), std::string("Tessary") + suffix + "." + kHelpFileExtension))
             << "help";
     }
-    languageState().programFolder = folder.path();
-    languageState().lngLanguageID = 1031;
+    languages.programFolder = folder.path();
+    languages.lngLanguageID = 1031;
     ScriptedDialogs dialogs;
     mnuHelp_Click(help, dialogs);
     EXPECT_TRUE(dialogs.shown.empty());
@@ -119,7 +120,7 @@ TEST_F(HtmlHelpDisplay, ANamedViewerProgramTakesPrecedence) {
 
 TEST_F(HtmlHelpDisplay, HelpMenuSaysWhenTheViewerDidNotOpenTheFile) {
     test::TempFolder folder;
-    languageState().programFolder = folder.path();
+    languages.programFolder = folder.path();
     viewer.failNext = true;
     ScriptedDialogs dialogs;
     mnuHelp_Click(help, dialogs);

@@ -74,14 +74,8 @@ class ProgramFolder : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = temp.path();
-        resetLanguageState();
-        LanguageState& state = languageState();
         state.programFolder = folder;
         state.programFileName = "Tessary";
-        state.dialogs = &dialogs;
-    }
-    void TearDown() override {
-        resetLanguageState();  // lets go of the library before its folder goes
     }
     // Written under exactly this name: the file functions would find "TESSARY_deu.DLL" as an
     // existing "Tessary_DEU.dll".
@@ -93,15 +87,18 @@ protected:
     void putLibrary(const std::string& name, const std::string& from) const {
         put(name, testLibraryBytes(from));
     }
-    void initialize(std::uint32_t lcid) const {
-        languageState().lngLanguageID = lcid;
-        InitalizeLanguages();
+    void initialize(std::uint32_t lcid) {
+        state.lngLanguageID = lcid;
+        InitalizeLanguages(state, dialogs);
     }
 
     test::TempFolder temp;
     std::string folder;
     ScriptedDialogs dialogs;
     SavedLocaleEnvironment environment;
+    // Goes before the folder, so that the library is let go first.
+    LanguageState state;
+    LanguageStateInForce inForce{state, dialogs};
 };
 
 using Languages = ProgramFolder;
@@ -110,7 +107,7 @@ TEST_F(Languages, GermanTextsWithTheEnglishOnesForIdsTheLibraryLacks) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
     initialize(1031);
-    ASSERT_TRUE(languageState().hLanguageModule);
+    ASSERT_TRUE(state.hLanguageModule);
     const std::pair<long, std::string> cases[] = {
         {ids::kErrorNumberPrefix, "Fehler "},
         {ids::kMainMenuTabCaption, "Hauptmen\xc3\xbc"},
@@ -165,10 +162,10 @@ TEST_F(Languages, ATextLookedUpIntoAReusedBufferIsTheTextReturned) {
 TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     initialize(1031);
-    ASSERT_TRUE(languageState().hLanguageModule);
+    ASSERT_TRUE(state.hLanguageModule);
     // The test library holds a text of 1300 characters under this id.
     const std::u16string full =
-        languageState().hLanguageModule->loadString(ids::kConflictHeaderMenu, 5000);
+        state.hLanguageModule->loadString(ids::kConflictHeaderMenu, 5000);
     ASSERT_EQ(full.size(), 1300u);
     const std::string text = mymyLoadString(ids::kConflictHeaderMenu);
     EXPECT_EQ(text, utf16ToUtf8(full.substr(0, 1199)));
@@ -178,12 +175,12 @@ TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
 
 TEST_F(Languages, BeforeInitialisingEveryTextIsBuiltIn) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
-    languageState().lngLanguageID = 1031;
+    state.lngLanguageID = 1031;
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
     EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
     EXPECT_EQ(mymyLoadString(1218), "");
     EXPECT_EQ(mymyLoadString(999), "");
-    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_FALSE(state.hLanguageModule);
 }
 
 TEST_F(Languages, WithoutAChoiceTheUsersDefaultLanguageIsLoaded) {
@@ -194,12 +191,12 @@ TEST_F(Languages, WithoutAChoiceTheUsersDefaultLanguageIsLoaded) {
     putLibrary("Tessary_FRA.dll", "Tessary_FRA.dll");
     SavedLocaleEnvironment::set(nullptr, nullptr, "fr_FR.UTF-8");
     initialize(0);
-    EXPECT_EQ(languageState().lngLanguageID, 1036u);
+    EXPECT_EQ(state.lngLanguageID, 1036u);
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Erreur ");
     // A chosen language stays chosen.
     SavedLocaleEnvironment::set("de_DE.UTF-8", nullptr, nullptr);
-    InitalizeLanguages();
-    EXPECT_EQ(languageState().lngLanguageID, 1036u);
+    InitalizeLanguages(state, dialogs);
+    EXPECT_EQ(state.lngLanguageID, 1036u);
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Erreur ");
 }
 
@@ -213,26 +210,41 @@ TEST_F(Languages, SwitchingLanguagesReplacesTheLibrary) {
     // German has this id, French not: no German text stays behind.
     EXPECT_EQ(mymyLoadString(ids::kKeyBoxHint), builtinText(ids::kKeyBoxHint));
     initialize(1033);
-    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_FALSE(state.hLanguageModule);
     EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
     // Each run lists the folder afresh instead of adding to the last list.
-    EXPECT_EQ(languageState().strLanguages.size(), 2u);
+    EXPECT_EQ(state.strLanguages.size(), 2u);
+}
+
+TEST_F(Languages, AStateInForceGivesWayToTheOneBeforeWhenItGoes) {
+    // The window program puts its own state in force inside whatever a test put in force.
+    putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
+    initialize(1031);
+    {
+        LanguageState english;
+        ScriptedDialogs otherDialogs;
+        const LanguageStateInForce inner(english, otherDialogs);
+        EXPECT_EQ(&languageState(), &english);
+        EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
+    }
+    EXPECT_EQ(&languageState(), &state);
+    EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Fehler ");
 }
 
 TEST_F(Languages, TheLibraryIsFoundWithoutRegardToLetterCase) {
     putLibrary("tessary_deu.DLL", "Tessary_DEU.dll");
     initialize(1031);
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Fehler ");
-    EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"deu"});
+    EXPECT_EQ(state.strLanguages, std::vector<std::string>{"deu"});
 }
 
 TEST_F(Languages, NoLibraryIsNoError) {
     put("Tessary.exe", "MZ");
     initialize(1031);
-    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_FALSE(state.hLanguageModule);
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
-    ASSERT_EQ(languageState().strLanguages, std::vector<std::string>{""});
-    EXPECT_EQ(LanguageNameFromCode(languageState().strLanguages[0]), "English (United States)");
+    ASSERT_EQ(state.strLanguages, std::vector<std::string>{""});
+    EXPECT_EQ(LanguageNameFromCode(state.strLanguages[0]), "English (United States)");
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -272,7 +284,7 @@ TEST_F(Languages, DiscoveryListsCodesInFolderOrder) {
 #else
     EXPECT_EQ(expected.size(), 6u);
 #endif
-    EXPECT_EQ(languageState().strLanguages, expected);
+    EXPECT_EQ(state.strLanguages, expected);
     EXPECT_TRUE(dialogs.shown.empty());
 }
 
@@ -280,21 +292,21 @@ TEST_F(Languages, CodesOfTheListMapByTheExactTable) {
     put("Tessary_.dll", "x");
     put("TESSARY_deu.DLL", "x");
     initialize(1033);
-    for (const std::string& code : languageState().strLanguages) {
+    for (const std::string& code : state.strLanguages) {
         EXPECT_EQ(LCIDFromLanguageCode(code), 1033u) << code;
     }
 }
 
 TEST_F(Languages, AFailingFileNameIsReportedAndTheOthersAreStillListed) {
     // With a one-letter program name "T_dll" matches but has no three characters before ".dll".
-    languageState().programFileName = "T";
+    state.programFileName = "T";
     put("T_dll", "x");
     putLibrary("T_DEU.dll", "Tessary_DEU.dll");
     initialize(1031);
     EXPECT_EQ(dialogs.texts(),
               std::vector<std::string>{
                   "Error in InitalizeLanguages: Invalid procedure call or argument"});
-    EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
+    EXPECT_EQ(state.strLanguages, std::vector<std::string>{"DEU"});
     EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Fehler ");
 }
 
@@ -313,11 +325,11 @@ TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
         initialize(1031);
 #ifndef _WIN32
         // The system's loader may take a damaged file as data all the same; it then has no texts.
-        EXPECT_FALSE(languageState().hLanguageModule);
+        EXPECT_FALSE(state.hLanguageModule);
 #endif
         EXPECT_EQ(mymyLoadString(ids::kErrorNumberPrefix), "Error ");
         EXPECT_EQ(mymyLoadString(ids::kMainMenuTabCaption), builtinText(ids::kMainMenuTabCaption));
-        EXPECT_EQ(languageState().strLanguages, std::vector<std::string>{"DEU"});
+        EXPECT_EQ(state.strLanguages, std::vector<std::string>{"DEU"});
     }
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -325,19 +337,19 @@ TEST_F(Languages, DamagedLibrariesGiveTheBuiltInTexts) {
 TEST_F(Languages, TheFontHookRunsLastWithTheNewState) {
     putLibrary("Tessary_DEU.dll", "Tessary_DEU.dll");
     int calls = 0;
-    languageState().applyFonts = [&] {
+    state.applyFonts = [&] {
         ++calls;
-        const LanguageState& state = languageState();
-        EXPECT_EQ(state.lngLanguageID, 1031u);
-        EXPECT_TRUE(state.hLanguageModule);
-        EXPECT_EQ(state.strLanguages, std::vector<std::string>{"DEU"});
+        const LanguageState& seen = languageState();
+        EXPECT_EQ(seen.lngLanguageID, 1031u);
+        EXPECT_TRUE(seen.hLanguageModule);
+        EXPECT_EQ(seen.strLanguages, std::vector<std::string>{"DEU"});
     };
     initialize(1031);
     EXPECT_EQ(calls, 1);
 }
 
 TEST_F(Languages, AFailingFontHookIsReported) {
-    languageState().applyFonts = [] { throw std::runtime_error("no window"); };
+    state.applyFonts = [] { throw std::runtime_error("no window"); };
     initialize(1033);
     EXPECT_EQ(dialogs.texts(), std::vector<std::string>{"Error in InitalizeLanguages: no window"});
 }

@@ -13,6 +13,7 @@
 #include "keymap/key_map_grid.h"
 #include "platform/files.h"
 #include "platform/language_library.h"
+#include "support/scripted_dialogs.h"
 
 namespace tessary {
 namespace {
@@ -44,11 +45,12 @@ public:
     GermanTexts() {
         m_state.hLanguageModule =
             LanguageLibrary::load(joinPath(TESSARY_DEMO_LANG_DIR, "Tessary_DEU.dll"));
-        m_inForce = std::make_unique<LanguageStateInForce>(m_state);
+        m_inForce = std::make_unique<LanguageStateInForce>(m_state, m_dialogs);
     }
     bool loaded() const { return m_state.hLanguageModule != nullptr; }
 
 private:
+    ScriptedDialogs m_dialogs;
     LanguageState m_state;
     std::unique_ptr<LanguageStateInForce> m_inForce;
 };

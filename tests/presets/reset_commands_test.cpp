@@ -391,7 +391,6 @@ TEST(ResetCommands, AFailureInTheHandlerIsReportedNotLetOut) {
 class GermanDisplay : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetLanguageState();
         std::vector<test::StringBlock> blocks;
         auto put = [&](long id, std::u16string text) {
             const auto block = static_cast<std::uint16_t>(id / 16 + 1);
@@ -412,12 +411,14 @@ protected:
         put(ids::kResetToAlternateNDone, u"Auf Tastenbelegung (N) zur\u00fcckgesetzt");
         put(ids::kResetToInternalDone,
             u"Auf die intern verwendeten Tastenbelegungen zur\u00fcckgesetzt");
-        LanguageState& state = languageState();
         state.lngLanguageID = 1031;
         state.hLanguageModule = LanguageLibrary::fromBytes(test::buildPeImage(blocks).bytes);
         ASSERT_TRUE(state.hLanguageModule);
     }
-    void TearDown() override { resetLanguageState(); }
+
+    ScriptedDialogs lookupDialogs;
+    LanguageState state;
+    LanguageStateInForce inForce{state, lookupDialogs};
 };
 
 TEST_F(GermanDisplay, OnlyTheStandardAndInternalClosingMessagesAreTranslated) {

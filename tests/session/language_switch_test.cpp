@@ -16,6 +16,7 @@
 #include "platform/language_library.h"
 #include "platform/text_case.h"
 #include "session/startup.h"
+#include "support/scripted_dialogs.h"
 #include "support/server_installation.h"
 
 namespace tessary {
@@ -64,7 +65,6 @@ std::shared_ptr<LanguageLibrary> germanLibrary() {
 struct Bench {
     explicit Bench(HostSpec host = {})
         : server(ServerInstallation::withSampleScripts(host)), form(*server) {
-        resetLanguageState();
         form.setVersion(host.major, host.minor, host.release, host.build, host.sarvik);
         const ConversationScriptNames& names = conversationScriptNames(1);
         form.editor.setScriptSet({server->scriptPath(names.menu), server->scriptPath(names.message),
@@ -72,7 +72,6 @@ struct Bench {
         LoadKeyMapInfo(form.ctx);
         form.editor.setPendingChanges(false);
     }
-    ~Bench() { resetLanguageState(); }
     Bench(const Bench&) = delete;
     Bench& operator=(const Bench&) = delete;
 
@@ -88,8 +87,11 @@ struct Bench {
         EXPECT_GT(r, 0) << token;
         return r < 1 ? 0 : r;
     }
-    static void switchToGerman() { languageState().hLanguageModule = germanLibrary(); }
+    void switchToGerman() { languages.hLanguageModule = germanLibrary(); }
 
+    ScriptedDialogs lookupDialogs;
+    LanguageState languages;
+    LanguageStateInForce inForce{languages, lookupDialogs};
     std::unique_ptr<ServerInstallation> server;
     TestForm form;
     SidePanels panels{form.ctx};
@@ -117,7 +119,7 @@ TEST(LanguageSwitch, PendingEditsAreKeptAndOnlyTheActionNamesChange) {
     editor.addListener(
         [&](EditorChange what, int) { gridAnnouncements += what == EditorChange::Grid ? 1 : 0; });
 
-    Bench::switchToGerman();
+    bench.switchToGerman();
     autoInitKeyMaps(bench.form.ctx, bench.panels);
 
     for (int g = 0; g < kGridCount; ++g) {
@@ -156,7 +158,7 @@ TEST(LanguageSwitch, WithNothingPendingTheScriptsAreReadAgain) {
     bench.server->writeScript(menu, script);
     ASSERT_FALSE(bench.form.editor.pendingChanges());
 
-    Bench::switchToGerman();
+    bench.switchToGerman();
     autoInitKeyMaps(bench.form.ctx, bench.panels);
 
     EXPECT_EQ(bench.keys(kMainMenuTab, "MENU_SEND"), "2");
@@ -185,7 +187,7 @@ TEST(LanguageSwitch, AKeyInABoxSurvivesTheSwitch) {
         }
         bench.panels.setKeyText(kMainMenuTab, "7");
 
-        Bench::switchToGerman();
+        bench.switchToGerman();
         autoInitKeyMaps(bench.form.ctx, bench.panels);
 
         EXPECT_EQ(bench.panels.panel(kMainMenuTab).keyText, "7");
@@ -207,11 +209,11 @@ class RelabelAsLoaded : public ::testing::TestWithParam<HostSpec> {};
 TEST_P(RelabelAsLoaded, EveryRowNamedAsAFreshLoadNamesIt) {
     Bench edited(GetParam());
     edited.form.editor.markChanged();
-    Bench::switchToGerman();
+    edited.switchToGerman();
     autoInitKeyMaps(edited.form.ctx, edited.panels);
 
     Bench fresh(GetParam());  // loaded in English first, then again in German
-    Bench::switchToGerman();
+    fresh.switchToGerman();
     LoadKeyMapInfo(fresh.form.ctx);
     for (int g = 0; g < kGridCount; ++g) {
         ASSERT_EQ(edited.grid(g).rows(), fresh.grid(g).rows()) << g;
@@ -237,7 +239,7 @@ class GotoNames : public ::testing::TestWithParam<GotoCase> {};
 TEST_P(GotoNames, TheGotoRowsTakeTheNameOfTheirHostVersion) {
     Bench bench(GetParam().host);
     bench.form.editor.markChanged();
-    Bench::switchToGerman();
+    bench.switchToGerman();
     relabelGridActions(bench.form.ctx);
     const std::string expected = utf8(kGermanNames.at(GetParam().nameId));
     EXPECT_EQ(bench.action(kHeaderTab, "HEADER_GOTO_ENABLE"), expected);
@@ -261,7 +263,7 @@ TEST(LanguageSwitch, RowsWithoutAnActionNameAndTheHeaderKeepTheirTexts) {
     grid.appendRow({"lower", "6", "menu_new", "700"});
     bench.form.editor.markChanged();
 
-    Bench::switchToGerman();
+    bench.switchToGerman();
     autoInitKeyMaps(bench.form.ctx, bench.panels);
 
     EXPECT_EQ(grid.text(0, Column::Action), "Aktion");

@@ -52,18 +52,12 @@ public slots:
 class AboutBox : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetLanguageState();
-        LanguageState& state = languageState();
         state.programFolder = folder.path();
         state.programFileName = "Tessary";
-        state.dialogs = &dialogs;
         // The default language of the machine running the tests must not matter.
         state.lngLanguageID = 1033;
     }
-    void TearDown() override {
-        about.reset();
-        resetLanguageState();
-    }
+    void TearDown() override { about.reset(); }
 
     void putLibrary(const std::string& name, const std::string& from) const {
         ASSERT_TRUE(
@@ -77,7 +71,7 @@ protected:
     }
     frmAbout& open() {
         if (!about) {
-            about = std::make_unique<frmAbout>(languageState(), dialogs);
+            about = std::make_unique<frmAbout>(state, dialogs);
         }
         about->show();
         return *about;
@@ -108,6 +102,8 @@ protected:
 
     TempFolder folder;
     ScriptedDialogs dialogs;
+    LanguageState state;
+    LanguageStateInForce inForce{state, dialogs};
     std::unique_ptr<frmAbout> about;
 };
 
@@ -177,12 +173,12 @@ TEST_F(AboutBox, FixedBoxWithTheDesignsControlsAndEnglishCaptions) {
 
 TEST_F(AboutBox, FirstOpeningCaptionsBeforeTheLibraryIsLoaded) {
     putBothLibraries();
-    languageState().lngLanguageID = 1031;
+    state.lngLanguageID = 1031;
     frmAbout& box = open();
     // The box's own captions were applied in English; lookups made now are German.
     EXPECT_EQ(box.windowTitle(), builtin(ids::kWindowTitleText));
     EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(ids::kChangeLanguageCaption));
-    ASSERT_TRUE(languageState().hLanguageModule);
+    ASSERT_TRUE(state.hLanguageModule);
     EXPECT_EQ(q(mymyLoadString(ids::kChangeLanguageCaption)),
               QString::fromUtf8("Sprache \xc3\xa4ndern"));
 }
@@ -227,7 +223,7 @@ TEST_F(AboutBox, ChoosingFrenchSwitchesEveryWindowThatHasACaptionProcedure) {
 
     about->languageItems()[french]->trigger();
 
-    EXPECT_EQ(languageState().lngLanguageID, 1036u);
+    EXPECT_EQ(state.lngLanguageID, 1036u);
     EXPECT_EQ(probe.calls, 1);
     EXPECT_EQ(probe.textSeen, QStringLiteral("Menu principal"));  // the library came first
     // The box re-captioned itself by name too; its version line stays as first written.
@@ -238,20 +234,20 @@ TEST_F(AboutBox, ChoosingFrenchSwitchesEveryWindowThatHasACaptionProcedure) {
     EXPECT_TRUE(dialogs.shown.empty());
 
     about->languageItems()[itemOf("DEU")]->trigger();
-    EXPECT_EQ(languageState().lngLanguageID, 1031u);
+    EXPECT_EQ(state.lngLanguageID, 1031u);
     EXPECT_EQ(probe.calls, 2);
     EXPECT_EQ(probe.textSeen, QString::fromUtf8("Hauptmen\xc3\xbc"));
 }
 
 TEST_F(AboutBox, WithoutLibrariesOneItemNamedAfterUsEnglish) {
-    languageState().lngLanguageID = 0;  // the default language, whatever it is: no library
+    state.lngLanguageID = 0;  // the default language, whatever it is: no library
     open();
     EXPECT_EQ(itemTexts(), QStringList{q(LanguageNameFromLCID(1033))});
     EXPECT_EQ(itemTags(), QStringList{QStringLiteral(" 1033")});
-    EXPECT_FALSE(languageState().hLanguageModule);
+    EXPECT_FALSE(state.hLanguageModule);
 
     about->languageItems()[0]->trigger();
-    EXPECT_EQ(languageState().lngLanguageID, 1033u);
+    EXPECT_EQ(state.lngLanguageID, 1033u);
     EXPECT_EQ(q(mymyLoadString(ids::kMainMenuTabCaption)), builtin(ids::kMainMenuTabCaption));
     EXPECT_EQ(label("lblChangeLanguage")->text(), builtin(ids::kChangeLanguageCaption));
 }
@@ -260,7 +256,7 @@ TEST_F(AboutBox, SecondOpeningNeitherRebuildsTheListNorReloadsTheLanguage) {
     putBothLibraries();
     frmAbout& box = open();
     const QList<QAction*> items = box.languageItems();
-    const auto library = languageState().hLanguageModule;
+    const auto library = state.hLanguageModule;
     control<QPushButton>("cmdOK")->click();
     ASSERT_FALSE(box.isVisible());
 
@@ -268,8 +264,8 @@ TEST_F(AboutBox, SecondOpeningNeitherRebuildsTheListNorReloadsTheLanguage) {
     open();
     EXPECT_TRUE(box.isVisible());
     EXPECT_EQ(box.languageItems(), items);
-    EXPECT_EQ(languageState().strLanguages.size(), 2u);
-    EXPECT_EQ(languageState().hLanguageModule, library);
+    EXPECT_EQ(state.strLanguages.size(), 2u);
+    EXPECT_EQ(state.hLanguageModule, library);
 }
 
 TEST_F(AboutBox, TheLinkPopsTheMenuUpAndAMissingItemChangesNothing) {
@@ -281,7 +277,7 @@ TEST_F(AboutBox, TheLinkPopsTheMenuUpAndAMissingItemChangesNothing) {
     about->languageMenu()->hide();
 
     about->mnuLanguageList_Click(7);
-    EXPECT_EQ(languageState().lngLanguageID, 1033u);
+    EXPECT_EQ(state.lngLanguageID, 1033u);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(dialogs.shown.empty());
 }
@@ -342,8 +338,8 @@ TEST_F(AboutBox, LanguageFacesOnEveryControlAndBackToTheDesignFaces) {
         {1036, nullptr},
     };
     for (const Step& step : steps) {
-        languageState().lngLanguageID = step.lcid;
-        SetFormFont(&window, languageState().lngLanguageID);
+        state.lngLanguageID = step.lcid;
+        SetFormFont(&window, state.lngLanguageID);
         if (step.face != nullptr) {
             const QString face = QString::fromUtf8(step.face);
             EXPECT_EQ(window.font().family(), face) << step.lcid;
@@ -361,9 +357,9 @@ TEST_F(AboutBox, LanguageFacesOnEveryControlAndBackToTheDesignFaces) {
 TEST_F(AboutBox, TheFontHookReachesEveryTopLevelWindow) {
     QWidget window;
     window.setObjectName(QStringLiteral("frmFonts"));
-    installLanguageFontHook(languageState());
-    languageState().lngLanguageID = 2052;
-    InitalizeLanguages();
+    installLanguageFontHook(state);
+    state.lngLanguageID = 2052;
+    InitalizeLanguages(state, dialogs);
     EXPECT_EQ(window.font().family(), QString::fromUtf8("\xe5\xae\x8b\xe4\xbd\x93"));
 }
 
@@ -371,17 +367,15 @@ TEST_F(AboutBox, TheFontHookReachesEveryTopLevelWindow) {
 class AboutBoxOverMainWindow : public MainWindowTest {
 protected:
     void SetUp() override {
-        resetLanguageState();
-        languageState().programFolder = libraries.path();
-        languageState().programFileName = "Tessary";
-        languageState().lngLanguageID = 1033;
+        languages.programFolder = libraries.path();
+        languages.programFileName = "Tessary";
+        languages.lngLanguageID = 1033;
         for (const char* name : {"Tessary_DEU.dll", "Tessary_FRA.dll"}) {
             ASSERT_TRUE(copyFile(std::string(TESSARY_TEST_LANG_DIR) + "/" + name,
                                  joinPath(libraries.path(), name))
                             .ok);
         }
     }
-    void TearDown() override { resetLanguageState(); }
 
     TempFolder libraries;
 };

@@ -58,10 +58,9 @@ Qt::Key letterKey(QChar letter) {
 class Keyboard : public MainWindowTest, public ::testing::WithParamInterface<Language> {
 protected:
     void SetUp() override {
-        resetLanguageState();
-        languageState().programFolder = libraries.path();
-        languageState().programFileName = "Tessary";
-        languageState().lngLanguageID = 1033;
+        languages.programFolder = libraries.path();
+        languages.programFileName = "Tessary";
+        languages.lngLanguageID = 1033;
         for (const char* name : {"Tessary_DEU.dll", "Tessary_FRA.dll"}) {
             ASSERT_TRUE(
                 copyFile(joinPath(TESSARY_DEMO_LANG_DIR, name), joinPath(libraries.path(), name))
@@ -77,11 +76,6 @@ protected:
                   GetParam().lcid == 1033);
         dialogs.clear();
     }
-    void TearDown() override {
-        program.reset();
-        resetLanguageState();
-    }
-
     // A key as the platform delivers it: to the open menu, else to the focus.
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::activePopupWidget();

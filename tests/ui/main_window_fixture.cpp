@@ -40,7 +40,7 @@ void MainWindowTest::launch() {
     services.launcher = realLauncher ? realLauncher : &launcher;
     services.htmlHelp = &htmlHelp;
     services.sleep = [this](std::chrono::milliseconds d) { waits.push_back(d); };
-    services.languages = &languageState();  // as the test prepared it before the launch
+    services.languages = &languages;
     program = std::make_unique<TessaryProgram>(std::move(services));
     ASSERT_TRUE(program->start());
     window().activateWindow();

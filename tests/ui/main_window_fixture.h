@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "i18n/localize.h"
 #include "platform/dialogs.h"
 #include "platform/process.h"
 #include "session/form_context.h"
@@ -81,6 +82,8 @@ protected:
     RecordingHtmlHelpViewer htmlHelp;  // Windows' HTML Help viewer, where the program uses it
     ProcessLauncher* realLauncher = nullptr;  // set before the launch: used instead of `launcher`
     std::vector<std::chrono::milliseconds> waits;  // instead of waiting
+    // The program's language state, to prepare before the launch.
+    LanguageState languages;
     std::unique_ptr<TessaryProgram> program;
 };
 

@@ -264,10 +264,9 @@ private:
 class LanguageLayout : public MainWindowTest {
 protected:
     void SetUp() override {
-        resetLanguageState();
-        languageState().programFolder = libraries.path();
-        languageState().programFileName = "Tessary";
-        languageState().lngLanguageID = kEnglish.lcid;  // whatever the machine's language is
+        languages.programFolder = libraries.path();
+        languages.programFileName = "Tessary";
+        languages.lngLanguageID = kEnglish.lcid;  // whatever the machine's language is
         for (const char* name : {"Tessary_DEU.dll", "Tessary_FRA.dll"}) {
             ASSERT_TRUE(
                 copyFile(joinPath(TESSARY_DEMO_LANG_DIR, name), joinPath(libraries.path(), name))
@@ -276,11 +275,6 @@ protected:
         }
         start();
     }
-    void TearDown() override {
-        program.reset();
-        resetLanguageState();
-    }
-
     void makeEveryPage() {
         for (int t = 0; t < kTabCount; ++t) {
             window().ensurePage(t);
@@ -509,8 +503,8 @@ TEST_F(LanguageLayout, BackInEnglishEveryControlIsWhereItWas) {
     ASSERT_EQ(mainMenuCaption(), QString::fromUtf8(kFrench.tabCaption));
 
     // No English library beside the program: the built-in texts come back.
-    languageState().lngLanguageID = kEnglish.lcid;
-    InitalizeLanguages();
+    languages.lngLanguageID = kEnglish.lcid;
+    InitalizeLanguages(languages, dialogs);
     box.frmAbout_Auto_Init();
     window().frmMain_Auto_Init();
     ASSERT_EQ(mainMenuCaption(), QString::fromUtf8(kEnglish.tabCaption));
