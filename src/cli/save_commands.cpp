@@ -86,7 +86,8 @@ bool writableFolder(const std::string& folder) {
         return false;
     }
     std::string made;
-    if (!writeTemporaryFile(joinPath(folder, "Tessary.check"), FileStatus{}, "", false, made)) {
+    if (!writeTemporaryFile(systemFileSystem(), joinPath(folder, "Tessary.check"), FileStatus{}, "",
+                            false, made)) {
         return false;
     }
     deleteFile(made);
@@ -142,7 +143,7 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
     }
     const std::string scripts = inst.host().strGetScriptPath();
     if (holdsTemporaryFiles(scripts)) {
-        removeStaleTemporaryFiles(scripts);
+        removeStaleTemporaryFiles(inst.host().files(), scripts);
     }
     const std::string program = inst.context().programFolder;
     const std::string backups = backupFolder(inst.context());
@@ -150,7 +151,7 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
         return;
     }
     // Another server's save may be writing into a program folder they share: not while it does.
-    ServerLock lock;
+    ServerLock lock(inst.host().files());
     const auto bare = [](std::string folder) {
         while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
             folder.pop_back();
@@ -163,7 +164,7 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
     }
     for (const std::string& folder : {program, backups}) {
         if (holdsTemporaryFiles(folder)) {
-            removeStaleTemporaryFiles(folder);
+            removeStaleTemporaryFiles(inst.host().files(), folder);
         }
     }
 }
@@ -386,7 +387,8 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
         for (const std::string& name : restorableBackups(inst.context())) {
             ++kept;
             std::string now, backup;
-            if (!readBytes(backups + name, backup) || !readBytes(joinPath(script, name), now) ||
+            if (!readBytes(inst.host().files(), backups + name, backup) ||
+                !readBytes(inst.host().files(), joinPath(script, name), now) ||
                 !sameScriptContent(now, backup)) {
                 same = false;
             }
@@ -416,8 +418,8 @@ int runRestore(Installation& inst, const SaveOptions& save, Streams io) {
     const std::vector<std::string> restorable = restorableBackups(inst.context());
     for (const std::string& name : restorable) {
         std::string before, after;
-        readBytes(joinPath(script, name), before);
-        readBytes(backups + name, after);
+        readBytes(inst.host().files(), joinPath(script, name), before);
+        readBytes(inst.host().files(), backups + name, after);
         try {
             io.result.diff += unifiedDiff(script + name, backups + name, before, after);
         } catch (const std::exception& e) {

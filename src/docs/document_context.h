@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/files.h"
+
 namespace tessary {
 
 class Dialogs;
@@ -21,7 +23,8 @@ struct DocumentContext {
     std::function<bool(int, int, int, int)> versionAtLeast;
     bool generateHelp = false;  // "Generate key map HTML document" ticked
     Dialogs* dialogs = nullptr;
-    ProcessLauncher* launcher = nullptr;  // for the user guide generator
+    FileSystem* files = &systemFileSystem();  // every document read and written through it
+    ProcessLauncher* launcher = nullptr;      // for the user guide generator
     // The current language's text of a string id; when unset, the built-in English table.
     std::function<std::string(long)> loadString;
 

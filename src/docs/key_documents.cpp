@@ -140,7 +140,7 @@ void KeyDocumentWriter::CopyHTMLTemplate() {
         return;
     }
     std::string bytes;
-    if (WriteResult r = readBytes(templatePath, bytes); !r) {
+    if (WriteResult r = readBytes(*m_context.files, templatePath, bytes); !r) {
         m_failed = true;
         throw Failure(failures::PathFileAccessError, r.named(templatePath).text());
     }
@@ -157,7 +157,7 @@ bool KeyDocumentWriter::loadHtmlText() {
     std::string bytes;
     if (m_html.dirty) {
         bytes = m_html.raw;  // the template copy not yet written
-    } else if (WriteResult r = readBytes(m_htmlPath, bytes); !r) {
+    } else if (WriteResult r = readBytes(*m_context.files, m_htmlPath, bytes); !r) {
         m_failed = true;
         m_context.reportFailure(failures::PathFileAccessError, r.named(m_htmlPath).text(),
                                 "ConstructKeyDocument");
@@ -259,7 +259,7 @@ void KeyDocumentWriter::FinishHTMLDocument() {
 bool KeyDocumentWriter::flushXml(FailureMode mode) {
     if (!m_xml.dirty) {
         if (m_xml.removeOld) {
-            if (WriteResult r = deleteFile(m_context.xmlPath); !r) {
+            if (WriteResult r = deleteFile(*m_context.files, m_context.xmlPath); !r) {
                 m_xml = XmlState{};
                 fail(mode, failures::PathFileAccessError, r.named(m_context.xmlPath).text(),
                      "DeleteXMLDocument");
@@ -274,7 +274,7 @@ bool KeyDocumentWriter::flushXml(FailureMode mode) {
     if (!prepareXml(mode, content, bytes)) {
         return false;
     }
-    return finishXml(mode, replaceFile(m_context.xmlPath, *bytes), content);
+    return finishXml(mode, replaceFile(*m_context.files, m_context.xmlPath, *bytes), content);
 }
 
 bool KeyDocumentWriter::prepareXml(FailureMode mode, std::string& content,
@@ -282,14 +282,14 @@ bool KeyDocumentWriter::prepareXml(FailureMode mode, std::string& content,
     if (m_xml.removeOld) {
         // A forced delete clears a read-only old document out of the way; a failure is of no
         // harm, since the new content is whole and replaces it.
-        deleteFile(m_context.xmlPath);
+        deleteFile(*m_context.files, m_context.xmlPath);
         m_xml.removeOld = false;
     }
     if (m_xml.whole) {
         bytes = &m_xml.bytes;
         return true;
     }
-    if (WriteResult r = readBytes(m_context.xmlPath, content); !r) {
+    if (WriteResult r = readBytes(*m_context.files, m_context.xmlPath, content); !r) {
         return finishXml(mode, r, content);
     }
     content += m_xml.bytes;
@@ -316,7 +316,7 @@ bool KeyDocumentWriter::finishXml(FailureMode mode, const WriteResult& r, std::s
 bool KeyDocumentWriter::flushHtml(FailureMode mode) {
     if (!m_html.dirty) {
         if (m_html.removeOld) {
-            if (WriteResult r = deleteFile(m_htmlPath); !r) {
+            if (WriteResult r = deleteFile(*m_context.files, m_htmlPath); !r) {
                 m_html = HtmlState{};
                 fail(mode, failures::PathFileAccessError, r.named(m_htmlPath).text(),
                      "CopyHTMLTemplate");
@@ -328,12 +328,12 @@ bool KeyDocumentWriter::flushHtml(FailureMode mode) {
     }
     std::string encoded;
     const std::string& bytes = prepareHtml(encoded);
-    return finishHtml(mode, replaceFile(m_htmlPath, bytes));
+    return finishHtml(mode, replaceFile(*m_context.files, m_htmlPath, bytes));
 }
 
 const std::string& KeyDocumentWriter::prepareHtml(std::string& encoded) {
     if (m_html.removeOld) {
-        deleteFile(m_htmlPath);  // as for the XML document
+        deleteFile(*m_context.files, m_htmlPath);  // as for the XML document
         m_html.removeOld = false;
     }
     if (!m_html.isText) {
@@ -382,8 +382,8 @@ bool KeyDocumentWriter::flush(FailureMode mode) {
         if (xmlReady) {
             std::string encoded;
             const std::string& htmlBytes = prepareHtml(encoded);
-            const std::vector<WriteResult> results =
-                replaceEachFile({{m_context.xmlPath, xmlBytes}, {m_htmlPath, &htmlBytes}});
+            const std::vector<WriteResult> results = replaceEachFile(
+                *m_context.files, {{m_context.xmlPath, xmlBytes}, {m_htmlPath, &htmlBytes}});
             attempt([&] { return finishXml(mode, results[0], xmlContent); });
             attempt([&] { return finishHtml(mode, results[1]); });
         } else {

@@ -89,7 +89,7 @@ void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xm
     }
     const std::string outputFolder = generatorFolder(context.appFolder) + pathSeparator() + "PDF";
     if (!folderExists(outputFolder)) {
-        if (WriteResult r = createFolder(outputFolder); !r) {
+        if (WriteResult r = createFolder(*context.files, outputFolder); !r) {
             context.reportFailure(failures::PathFileAccessError, r.named(outputFolder).text(),
                                   kProcedure);
         }
@@ -101,7 +101,7 @@ void GeneratePDFWalletCard(const DocumentContext& context, const std::string& xm
         }
         const std::string target =
             context.xmlPath.empty() ? xmlKeyMapPath(context.appFolder) : context.xmlPath;
-        if (WriteResult r = copyFile(xmlFile, target); !r) {
+        if (WriteResult r = copyFile(*context.files, xmlFile, target); !r) {
             context.reportFailure(failures::PathFileAccessError, r.named(target).text(),
                                   kProcedure);
         }

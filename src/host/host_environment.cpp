@@ -47,8 +47,8 @@ long long hexadecimal(const std::string& text) {
 
 }  // namespace
 
-HostEnvironment::HostEnvironment(RegistryAPI registry, Dialogs& dialogs)
-    : m_registry(std::move(registry)), m_dialogs(&dialogs) {}
+HostEnvironment::HostEnvironment(RegistryAPI registry, Dialogs& dialogs, FileSystem& files)
+    : m_registry(std::move(registry)), m_dialogs(&dialogs), m_files(&files) {}
 
 HostVersion HostEnvironment::getVersion() const {
     const auto report =

@@ -7,6 +7,7 @@
 
 #include "host/host_version.h"
 #include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 
 namespace tessary {
@@ -27,7 +28,8 @@ inline constexpr std::int16_t kMessageStoreOther = 1;
 // everything that asks about the host asks this object.
 class HostEnvironment {
 public:
-    HostEnvironment(RegistryAPI registry, Dialogs& dialogs);
+    // Every file of the server and of the program is read and written through `files`.
+    HostEnvironment(RegistryAPI registry, Dialogs& dialogs, FileSystem& files = systemFileSystem());
 
     // Reads the version from the registry now (it does not store it).
     HostVersion getVersion() const;
@@ -54,10 +56,14 @@ public:
 
     const RegistryAPI& registry() const { return m_registry; }
     Dialogs& dialogs() const { return *m_dialogs; }
+    FileSystem& files() const { return *m_files; }
+    // Another file system from now on (a test's, for one save).
+    void useFiles(FileSystem& files) { m_files = &files; }
 
 private:
     RegistryAPI m_registry;
     Dialogs* m_dialogs;
+    FileSystem* m_files;
     HostVersion m_version;
     bool m_legacyHost = true;
 };

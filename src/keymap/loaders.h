@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "keymap/action_catalogue.h"
+#include "platform/files.h"
 #include "platform/profile.h"
 #include "platform/profile_section.h"
 
@@ -42,7 +43,8 @@ void LoadSetupInfo(KeymapContext& ctx, ScriptReads* reads = nullptr);
 // with reads of its own sees the disk again.
 class ScriptReads {
 public:
-    ScriptReads() = default;
+    // Every script read through `files`.
+    explicit ScriptReads(FileSystem& files = systemFileSystem()) : m_files(&files) {}
     ScriptReads(const ScriptReads&) = delete;
     ScriptReads& operator=(const ScriptReads&) = delete;
 
@@ -62,8 +64,10 @@ public:
     // load find why here (null while none failed).
     void noteUnreadable(const std::string& path, std::string why);
     const std::string* unreadable(const std::string& path) const;
+    FileSystem& files() const { return *m_files; }
 
 private:
+    FileSystem* m_files;
     std::shared_ptr<const ProfileText>* find(const std::string& path);
     const std::shared_ptr<const ProfileText>* find(const std::string& path) const;
 
@@ -98,12 +102,13 @@ void addCatalogueRows(KeymapContext& ctx, const ProcedureReport& report, int gri
 // that copy is the one the load goes on with.
 bool scriptExists(const std::string& path, const ScriptReads* reads);
 
-// The whole script as the server's profile reader sees it, through `reads` when given, else from
-// disk now. A file that exists but cannot be read is a Failure (75) naming the reason.
 // Why these bytes are neither loaded nor written as a script (UTF-16, a NUL byte), for the
 // message that names the script; empty when they may be.
 std::string scriptBytesRefusal(const std::string& bytes);
 
+// The whole script as the server's profile reader sees it, through `reads` when given, else from
+// disk now (the system's file system). A file that exists but cannot be read is a Failure (75)
+// naming the reason.
 std::shared_ptr<const ProfileText> readScript(const std::string& path,
                                               ScriptReads* reads = nullptr);
 // scriptExists and readScript at once: null when the script is not there, a Failure as readScript

@@ -22,10 +22,11 @@ Failure unreadable(const std::string& path, const WriteResult& result) {
 }
 
 // Null when the read failed: `result` says why.
-std::shared_ptr<const ProfileText> tryRead(const std::string& path, WriteResult& result) {
+std::shared_ptr<const ProfileText> tryRead(FileSystem& fs, const std::string& path,
+                                           WriteResult& result) {
     // readBytes finds the file without regard to letter case, as the host does.
     std::string bytes;
-    result = readBytes(path, bytes);
+    result = readBytes(fs, path, bytes);
     if (!result.ok) {
         return nullptr;
     }
@@ -35,9 +36,9 @@ std::shared_ptr<const ProfileText> tryRead(const std::string& path, WriteResult&
     return std::make_shared<const ProfileText>(std::move(bytes));
 }
 
-std::shared_ptr<const ProfileText> readFromDisk(const std::string& path) {
+std::shared_ptr<const ProfileText> readFromDisk(FileSystem& fs, const std::string& path) {
     WriteResult result;
-    auto text = tryRead(path, result);
+    auto text = tryRead(fs, path, result);
     if (!text) {
         throw unreadable(path, result);
     }
@@ -77,7 +78,7 @@ std::shared_ptr<const ProfileText> ScriptReads::read(const std::string& path) {
         cached = &m_scripts.emplace_back(path, nullptr).second;
     }
     if (!*cached) {
-        *cached = readFromDisk(path);
+        *cached = readFromDisk(*m_files, path);
     }
     return *cached;
 }
@@ -133,7 +134,7 @@ std::shared_ptr<const ProfileText> readScriptIfThere(const std::string& path, Sc
         return reads->read(path);
     }
     WriteResult result;
-    auto text = tryRead(path, result);
+    auto text = tryRead(reads ? reads->files() : systemFileSystem(), path, result);
     if (!text) {
         if (!fileExists(path)) {
             return nullptr;
@@ -215,7 +216,7 @@ void addCatalogueRows(KeymapContext& ctx, const ProcedureReport& report, int gri
 }
 
 std::shared_ptr<const ProfileText> readScript(const std::string& path, ScriptReads* reads) {
-    return reads ? reads->read(path) : readFromDisk(path);
+    return reads ? reads->read(path) : readFromDisk(systemFileSystem(), path);
 }
 
 }  // namespace tessary

@@ -16,7 +16,7 @@ ProfileEditSession& ScriptEdits::session(const std::string& path) {
             return *s;
         }
     }
-    m_sessions.push_back(std::make_unique<ProfileEditSession>(path));
+    m_sessions.push_back(std::make_unique<ProfileEditSession>(*m_files, path));
     return *m_sessions.back();
 }
 
@@ -94,7 +94,7 @@ std::optional<FileFailure> ScriptEdits::commit(const JournalScope& journal, cons
         file.before = &s->original();
         // A file that would be refused is named before anything, even a file for the stamp,
         // is written.
-        if (const WriteResult r = checkReplaceable(file.path); !r) {
+        if (const WriteResult r = checkReplaceable(*m_files, file.path); !r) {
             return r.named(file.path);
         }
         files.push_back(std::move(file));
@@ -117,7 +117,7 @@ std::optional<FileFailure> ScriptEdits::commit(const JournalScope& journal, cons
     if (scope.path.empty()) {
         scope.path = joinPath(folderPart(files.front().path), "Tessary.journal");
     }
-    const FileSetResult result = replaceFilesTogether(files, scope);
+    const FileSetResult result = replaceFilesTogether(*m_files, files, scope);
     if (!result.ok) {
         m_notRestored = result.notRestored;
         return result.failure;

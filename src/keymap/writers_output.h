@@ -29,6 +29,9 @@ public:
     // Makes a script's new bytes those to write (its checksum line filled in), in place.
     using Stamp = std::function<WriteResult(const std::string& path, std::string& bytes)>;
 
+    // Every script read and written through `files`.
+    explicit ScriptEdits(FileSystem& files = systemFileSystem()) : m_files(&files) {}
+
     // A script path that is empty (no such script on this server) takes no keys.
     void write(const std::string& path, const std::string& key, const std::string& value);
     // A script written (and stamped) by the commit even when no key of it changes.
@@ -63,6 +66,7 @@ private:
     ProfileEditSession& session(const std::string& path);
     bool loaded(ProfileEditSession& s);
 
+    FileSystem* m_files;
     std::vector<std::unique_ptr<ProfileEditSession>> m_sessions;
     std::vector<std::string> m_included;
     std::vector<Edit> m_edits;

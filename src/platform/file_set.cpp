@@ -95,29 +95,28 @@ struct Planned {
     std::string tmp;
 };
 
-void removeTemporaries(std::vector<Planned>& planned, std::size_t from = 0) {
+void removeTemporaries(FileSystem& fs, std::vector<Planned>& planned, std::size_t from = 0) {
     for (std::size_t i = from; i < planned.size(); ++i) {
         if (!planned[i].tmp.empty()) {
-            fileSystem().remove(planned[i].tmp);
+            fs.remove(planned[i].tmp);
             planned[i].tmp.clear();
         }
     }
 }
 
 // The files before `failed` were renamed already: their old contents go back, each crash-safely.
-std::vector<std::string> rollBack(std::vector<Planned>& planned, std::size_t failed,
+std::vector<std::string> rollBack(FileSystem& fs, std::vector<Planned>& planned, std::size_t failed,
                                   const std::vector<std::string>& folders) {
-    FileSystem& fs = fileSystem();
     std::vector<std::string> notRestored;
-    removeTemporaries(planned, failed);
+    removeTemporaries(fs, planned, failed);
     for (std::size_t j = 0; j < failed; ++j) {
         const Planned& p = planned[j];
         WriteResult r;
         if (p.file->existed) {
             static const std::string kNothing;
             std::string tmp;
-            r = writeTemporaryFile(p.target, p.status, p.file->before ? *p.file->before : kNothing,
-                                   true, tmp);
+            r = writeTemporaryFile(fs, p.target, p.status,
+                                   p.file->before ? *p.file->before : kNothing, true, tmp);
             if (r) {
                 r = fs.rename(tmp, p.target);
                 if (!r) {
@@ -149,10 +148,10 @@ std::vector<std::string> rollBack(std::vector<Planned>& planned, std::size_t fai
 
 }  // namespace
 
-WriteResult checkReplaceable(const std::string& path) {
+WriteResult checkReplaceable(FileSystem& fs, const std::string& path) {
     const std::string resolved = resolvePath(path);
     FileStatus status;
-    if (WriteResult r = fileSystem().status(resolved.empty() ? path : resolved, status); !r) {
+    if (WriteResult r = fs.status(resolved.empty() ? path : resolved, status); !r) {
         return r;
     }
     return replacementRefusal(status);
@@ -210,9 +209,8 @@ struct Rename {
 
 // Why this entry may not be followed, empty when it may; `rename` is what following it means,
 // its `tmp` empty when the rename was done before the crash.
-std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
+std::string entryRefusal(FileSystem& fs, const JournalScope& scope, const std::string& tmp,
                          const std::string& target, Rename& rename) {
-    FileSystem& fs = fileSystem();
     const std::string name = fileNamePart(target);
     if (folderWithoutSeparator(folderPart(target)) != folderWithoutSeparator(scope.folder)) {
         return target + " is not in " + scope.folder;
@@ -255,8 +253,7 @@ std::string entryRefusal(const JournalScope& scope, const std::string& tmp,
 }
 
 // The journal read and checked whole: every rename it asks for, or why none may be done.
-JournalRepair readJournal(const JournalScope& scope, std::vector<Rename>& renames) {
-    FileSystem& fs = fileSystem();
+JournalRepair readJournal(FileSystem& fs, const JournalScope& scope, std::vector<Rename>& renames) {
     JournalRepair repair;
     FileStatus journal;
     if (WriteResult r = fs.status(scope.path, journal); !r) {
@@ -287,7 +284,7 @@ JournalRepair readJournal(const JournalScope& scope, std::vector<Rename>& rename
     }
     for (const auto& [tmp, target] : entries) {
         Rename rename;
-        if (std::string why = entryRefusal(scope, tmp, target, rename); !why.empty()) {
+        if (std::string why = entryRefusal(fs, scope, tmp, target, rename); !why.empty()) {
             repair.refusal = why;
             renames.clear();
             return repair;
@@ -302,15 +299,14 @@ JournalRepair readJournal(const JournalScope& scope, std::vector<Rename>& rename
 
 }  // namespace
 
-JournalRepair inspectInterruptedReplacement(const JournalScope& scope) {
+JournalRepair inspectInterruptedReplacement(FileSystem& fs, const JournalScope& scope) {
     std::vector<Rename> renames;
-    return readJournal(scope, renames);
+    return readJournal(fs, scope, renames);
 }
 
-JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
-    FileSystem& fs = fileSystem();
+JournalRepair completeInterruptedReplacement(FileSystem& fs, const JournalScope& scope) {
     std::vector<Rename> renames;
-    JournalRepair repair = readJournal(scope, renames);
+    JournalRepair repair = readJournal(fs, scope, renames);
     if (!repair.found || !repair.refusal.empty() || repair.failure) {
         return repair;
     }
@@ -338,9 +334,8 @@ JournalRepair completeInterruptedReplacement(const JournalScope& scope) {
     return repair;
 }
 
-FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
+FileSetResult replaceFilesTogether(FileSystem& fs, const std::vector<FileReplacement>& files,
                                    const JournalScope& journal) {
-    FileSystem& fs = fileSystem();
     if (files.empty()) {
         return {};
     }
@@ -355,7 +350,7 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
     // A journal left by a crash is completed first: its files must be whole before they are read
     // or replaced again, and a new journal must not take its place unfinished. One refused is
     // none of ours: this replacement's own journal takes its place.
-    if (JournalRepair repair = completeInterruptedReplacement(scope); repair.failure) {
+    if (JournalRepair repair = completeInterruptedReplacement(fs, scope); repair.failure) {
         return failedAt(std::move(*repair.failure));
     }
 
@@ -380,20 +375,20 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
     std::vector<std::string> cleaned = folders;
     addFolder(cleaned, journalPath);
     for (const std::string& folder : cleaned) {
-        removeStaleTemporaryFiles(folder);
+        removeStaleTemporaryFiles(fs, folder);
     }
 
     for (Planned& p : planned) {
-        if (WriteResult r = writeTemporaryFile(p.target, p.status, p.file->bytes, true, p.tmp);
+        if (WriteResult r = writeTemporaryFile(fs, p.target, p.status, p.file->bytes, true, p.tmp);
             !r) {
-            removeTemporaries(planned);
+            removeTemporaries(fs, planned);
             return failedAt(p.file->path, r);
         }
     }
     // The temporary files must be found after a power loss once the journal names them.
     for (const std::string& folder : folders) {
         if (WriteResult r = fs.syncFolder(folder); !r) {
-            removeTemporaries(planned);
+            removeTemporaries(fs, planned);
             return failedAt(folder, r);
         }
     }
@@ -407,7 +402,7 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
     ownerOnly.ownerOnly = true;
     std::string journalTmp;
     WriteResult r =
-        writeTemporaryFile(journalPath, ownerOnly, journalText(entries), true, journalTmp);
+        writeTemporaryFile(fs, journalPath, ownerOnly, journalText(entries), true, journalTmp);
     if (r) {
         r = fs.rename(journalTmp, journalPath);
         if (!r) {
@@ -421,14 +416,14 @@ FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
         }
     }
     if (!r) {
-        removeTemporaries(planned);
+        removeTemporaries(fs, planned);
         return failedAt(journalPath, r);
     }
 
     for (std::size_t i = 0; i < planned.size(); ++i) {
         if (WriteResult renamed = fs.rename(planned[i].tmp, planned[i].target); !renamed) {
             FileSetResult result = failedAt(planned[i].file->path, renamed);
-            result.notRestored = rollBack(planned, i, folders);
+            result.notRestored = rollBack(fs, planned, i, folders);
             fs.remove(journalPath);
             return result;
         }

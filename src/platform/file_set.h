@@ -22,6 +22,8 @@
 
 namespace tessary {
 
+class FileSystem;
+
 struct FileReplacement {
     std::string path;
     std::string bytes;
@@ -53,9 +55,10 @@ struct JournalScope {
 
 // Whether the file could be replaced: not a folder, not read-only, its owner and group kept.
 // What replaceFilesTogether checks of every file before it writes anything.
-WriteResult checkReplaceable(const std::string& path);
+WriteResult checkReplaceable(FileSystem& fs, const std::string& path);
 
-FileSetResult replaceFilesTogether(const std::vector<FileReplacement>& files,
+// Every call goes through `fs`.
+FileSetResult replaceFilesTogether(FileSystem& fs, const std::vector<FileReplacement>& files,
                                    const JournalScope& journal);
 
 struct JournalRepair {
@@ -70,9 +73,9 @@ struct JournalRepair {
 // Completes what the journal of the scope names; nothing when there is none. A journal refused
 // (not ours, not whole, or naming anything outside its scope) renames nothing and stays where it
 // is for the administrator to look at; the next replacement's own journal takes its place.
-JournalRepair completeInterruptedReplacement(const JournalScope& journal);
+JournalRepair completeInterruptedReplacement(FileSystem& fs, const JournalScope& journal);
 // What completing it would do, without doing anything: for commands that only read.
-JournalRepair inspectInterruptedReplacement(const JournalScope& journal);
+JournalRepair inspectInterruptedReplacement(FileSystem& fs, const JournalScope& journal);
 
 // The journal's text for these pairs of temporary file and file, and back.
 std::string journalText(const std::vector<std::pair<std::string, std::string>>& entries);

@@ -10,8 +10,6 @@ namespace tessary {
 
 namespace {
 
-FileSystem* g_fileSystem = nullptr;
-
 constexpr const char* kTemporaryMark = ".tmp-";
 constexpr std::size_t kTemporarySuffix = 6;
 
@@ -44,14 +42,6 @@ std::string folderWithoutSeparator(std::string folder) {
     return folder;
 }
 
-FileSystem& fileSystem() {
-    return g_fileSystem ? *g_fileSystem : systemFileSystem();
-}
-
-void setFileSystem(FileSystem* fs) {
-    g_fileSystem = fs;
-}
-
 bool isTemporaryFileName(const std::string& name) {
     const std::size_t mark = name.rfind(kTemporaryMark);
     if (name.size() < 2 || name[0] != '.' || mark == std::string::npos || mark < 2) {
@@ -70,9 +60,8 @@ bool isTemporaryFileName(const std::string& name) {
     return true;
 }
 
-WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like,
+WriteResult writeTemporaryFile(FileSystem& fs, const std::string& target, const FileStatus& like,
                                const std::string& bytes, bool durable, std::string& tmpPath) {
-    FileSystem& fs = fileSystem();
     const std::string folder = folderPart(target);
     FileSystem::Handle handle = 0;
     WriteResult r;
@@ -104,10 +93,13 @@ WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like
 }
 
 WriteResult createFolder(const std::string& path) {
+    return createFolder(systemFileSystem(), path);
+}
+
+WriteResult createFolder(FileSystem& fs, const std::string& path) {
     if (folderExists(path)) {
         return {};
     }
-    FileSystem& fs = fileSystem();
     if (WriteResult r = fs.createFolder(path); !r) {
         // Made by someone else meanwhile is as good as ours; a file of that name is not.
         return folderExists(path) ? WriteResult{} : r;
@@ -122,8 +114,7 @@ WriteResult createFolder(const std::string& path) {
     return fs.syncFolder(parent.empty() ? "." : parent);
 }
 
-void removeStaleTemporaryFiles(const std::string& folder) {
-    FileSystem& fs = fileSystem();
+void removeStaleTemporaryFiles(FileSystem& fs, const std::string& folder) {
     std::vector<std::string> names;
     if (!fs.list(folder.empty() ? "." : folder, names)) {
         return;  // the save itself will say what is wrong with the folder
@@ -156,12 +147,16 @@ WriteResult replacementRefusal(const FileStatus& status) {
 }
 
 WriteResult readBytes(const std::string& path, std::string& bytes) {
+    return readBytes(systemFileSystem(), path, bytes);
+}
+
+WriteResult readBytes(FileSystem& fs, const std::string& path, std::string& bytes) {
     bytes.clear();
     if (path.empty()) {
         return WriteResult::failure(FileError::NotFound, "file not found");
     }
     // The name as spelled is read at once; only a missing one is looked up without case.
-    WriteResult r = fileSystem().read(path, bytes);
+    WriteResult r = fs.read(path, bytes);
     if (r || r.code != FileError::NotFound) {
         return r;
     }
@@ -169,7 +164,7 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
     if (real.empty() || real == path) {
         return WriteResult::failure(FileError::NotFound, "file not found");
     }
-    r = fileSystem().read(real, bytes);
+    r = fs.read(real, bytes);
     if (!r) {
         bytes.clear();
     }
@@ -179,12 +174,11 @@ WriteResult readBytes(const std::string& path, std::string& bytes) {
 namespace {
 
 // replaceFile up to the flush of the folder, which is named in `folder`.
-WriteResult replaceUnflushed(const std::string& path, const std::string& bytes,
+WriteResult replaceUnflushed(FileSystem& fs, const std::string& path, const std::string& bytes,
                              std::string& folder) {
     if (path.empty()) {
         return WriteResult::failure(FileError::BadName, "no file name");
     }
-    FileSystem& fs = fileSystem();
     const std::string resolved = resolvePath(path);
     const std::string asked = resolved.empty() ? path : resolved;
     FileStatus status;
@@ -196,7 +190,7 @@ WriteResult replaceUnflushed(const std::string& path, const std::string& bytes,
     }
     const std::string target = status.exists ? status.target : asked;
     std::string tmp;
-    if (WriteResult r = writeTemporaryFile(target, status, bytes, true, tmp); !r) {
+    if (WriteResult r = writeTemporaryFile(fs, target, status, bytes, true, tmp); !r) {
         return r;
     }
     if (WriteResult r = fs.rename(tmp, target); !r) {
@@ -213,27 +207,35 @@ WriteResult replaceUnflushed(const std::string& path, const std::string& bytes,
 }  // namespace
 
 WriteResult replaceFile(const std::string& path, const std::string& bytes) {
+    return replaceFile(systemFileSystem(), path, bytes);
+}
+
+WriteResult replaceFile(FileSystem& fs, const std::string& path, const std::string& bytes) {
     std::string folder;
-    if (WriteResult r = replaceUnflushed(path, bytes, folder); !r) {
+    if (WriteResult r = replaceUnflushed(fs, path, bytes, folder); !r) {
         return r;
     }
-    return fileSystem().syncFolder(folder);
+    return fs.syncFolder(folder);
 }
 
 std::vector<WriteResult> replaceEachFile(const std::vector<FileWrite>& files) {
+    return replaceEachFile(systemFileSystem(), files);
+}
+
+std::vector<WriteResult> replaceEachFile(FileSystem& fs, const std::vector<FileWrite>& files) {
     std::vector<WriteResult> results(files.size());
     std::vector<std::string> folders(files.size());
     for (std::size_t i = 0; i < files.size(); ++i) {
         static const std::string kNothing;
-        results[i] = replaceUnflushed(files[i].path, files[i].bytes ? *files[i].bytes : kNothing,
-                                      folders[i]);
+        results[i] = replaceUnflushed(fs, files[i].path,
+                                      files[i].bytes ? *files[i].bytes : kNothing, folders[i]);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (!results[i] || folders[i].empty()) {
             continue;
         }
         const std::string folder = folders[i];
-        const WriteResult synced = fileSystem().syncFolder(folder);
+        const WriteResult synced = fs.syncFolder(folder);
         for (std::size_t j = i; j < files.size(); ++j) {
             if (results[j] && folders[j] == folder) {
                 results[j] = synced;
@@ -245,15 +247,23 @@ std::vector<WriteResult> replaceEachFile(const std::vector<FileWrite>& files) {
 }
 
 WriteResult copyFile(const std::string& from, const std::string& to) {
+    return copyFile(systemFileSystem(), from, to);
+}
+
+WriteResult copyFile(FileSystem& fs, const std::string& from, const std::string& to) {
     std::string bytes;
-    if (WriteResult r = readBytes(from, bytes); !r) {
+    if (WriteResult r = readBytes(fs, from, bytes); !r) {
         return withContext(r, "cannot read " + from + ": ");
     }
     // A read-only copy at the target is refused like any read-only file.
-    return replaceFile(to, bytes);
+    return replaceFile(fs, to, bytes);
 }
 
 WriteResult deleteFile(const std::string& path) {
+    return deleteFile(systemFileSystem(), path);
+}
+
+WriteResult deleteFile(FileSystem& fs, const std::string& path) {
     if (path.empty()) {
         return {};
     }
@@ -261,7 +271,7 @@ WriteResult deleteFile(const std::string& path) {
     if (real.empty()) {
         return {};
     }
-    return fileSystem().remove(real);
+    return fs.remove(real);
 }
 
 }  // namespace tessary

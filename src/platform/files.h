@@ -142,21 +142,27 @@ public:
 };
 
 FileSystem& systemFileSystem();
-FileSystem& fileSystem();
-// Null puts the system's back.
-void setFileSystem(FileSystem* fileSystem);
+
+// The calls above that read or write, through a file system passed in: the program passes the
+// system's, a test its own. The forms without one use the system's.
+WriteResult readBytes(FileSystem& fs, const std::string& path, std::string& bytes);
+WriteResult replaceFile(FileSystem& fs, const std::string& path, const std::string& bytes);
+std::vector<WriteResult> replaceEachFile(FileSystem& fs, const std::vector<FileWrite>& files);
+WriteResult copyFile(FileSystem& fs, const std::string& from, const std::string& to);
+WriteResult deleteFile(FileSystem& fs, const std::string& path);
+WriteResult createFolder(FileSystem& fs, const std::string& path);
 
 // Temporary files of our making: ".<name>.tmp-" and six letters or digits, beside the file they
 // are to replace.
 bool isTemporaryFileName(const std::string& name);
 // A new temporary file beside `target`, written and closed; flushed to disk when `durable`.
-WriteResult writeTemporaryFile(const std::string& target, const FileStatus& like,
+WriteResult writeTemporaryFile(FileSystem& fs, const std::string& target, const FileStatus& like,
                                const std::string& bytes, bool durable, std::string& tmpPath);
 // Why an existing file may not be replaced (a folder, read-only, an owner or group that a new file
 // could not carry); ok when it may.
 WriteResult replacementRefusal(const FileStatus& status);
 // Removes temporary files of our making a save that was cut short left in the folder.
-void removeStaleTemporaryFiles(const std::string& folder);
+void removeStaleTemporaryFiles(FileSystem& fs, const std::string& folder);
 
 // Text in the machine's single-byte code page (Windows-1252 on Linux) <-> UTF-8.
 std::string singleByteToUtf8(const std::string& bytes);

@@ -157,12 +157,12 @@ std::string refusal(std::string_view section, std::string_view key, std::string_
 }
 
 // The file's bytes for a write: empty when it does not exist yet.
-WriteResult loadForWrite(const std::string& path, std::string& bytes) {
+WriteResult loadForWrite(FileSystem& fs, const std::string& path, std::string& bytes) {
     bytes.clear();
     if (!fileExists(path)) {
         return {};
     }
-    return readBytes(path, bytes);
+    return readBytes(fs, path, bytes);
 }
 
 }  // namespace
@@ -604,7 +604,7 @@ std::string readProfileString(const std::string& section, const std::string& key
 WriteResult writeProfileString(const std::string& section, const std::string& key,
                                const std::string& value, const std::string& path) {
     std::string bytes;
-    if (WriteResult r = loadForWrite(path, bytes); !r) {
+    if (WriteResult r = loadForWrite(systemFileSystem(), path, bytes); !r) {
         return r;
     }
     ProfileText text(std::move(bytes));
@@ -614,12 +614,16 @@ WriteResult writeProfileString(const std::string& section, const std::string& ke
     return replaceFile(path, text.bytes());
 }
 
-ProfileEditSession::ProfileEditSession(std::string path) : m_path(std::move(path)) {}
+ProfileEditSession::ProfileEditSession(std::string path)
+    : m_files(&systemFileSystem()), m_path(std::move(path)) {}
+
+ProfileEditSession::ProfileEditSession(FileSystem& files, std::string path)
+    : m_files(&files), m_path(std::move(path)) {}
 
 WriteResult ProfileEditSession::load() {
     if (!m_loaded) {
         m_existed = fileExists(m_path);
-        m_loadResult = loadForWrite(m_path, m_original);
+        m_loadResult = loadForWrite(*m_files, m_path, m_original);
         m_loaded = true;
     }
     return m_loadResult;
@@ -670,7 +674,7 @@ WriteResult ProfileEditSession::commit() {
     if (!m_dirty) {
         return {};
     }
-    WriteResult r = replaceFile(m_path, bytes());
+    WriteResult r = replaceFile(*m_files, m_path, bytes());
     if (r) {
         m_dirty = false;
     }

@@ -101,7 +101,8 @@ WriteResult writeProfileString(const std::string& section, const std::string& ke
 // one with writeProfileString. The file is read at the first set().
 class ProfileEditSession {
 public:
-    explicit ProfileEditSession(std::string path);
+    explicit ProfileEditSession(std::string path);  // through the system's file system
+    ProfileEditSession(FileSystem& files, std::string path);
     // A refused set changes nothing and the others still apply, as with single writes. When the
     // file cannot be read, every set and the commit report that. The writes are kept and applied
     // together when the bytes are next asked for, so that a section's many keys cost one pass.
@@ -124,6 +125,7 @@ public:
 private:
     void applyPending() const;
 
+    FileSystem* m_files;
     std::string m_path;
     // Holds the bytes only once a write was applied; before, they are those of m_original.
     mutable ProfileText m_text;

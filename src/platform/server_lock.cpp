@@ -14,6 +14,7 @@ namespace tessary {
 namespace {
 
 struct Held {
+    FileSystem* fs = nullptr;  // the one that took it, and unlocks it
     FileSystem::Handle handle = 0;
     int count = 0;
 };
@@ -60,6 +61,8 @@ std::string describeLockHolder(const std::string& text) {
            " since " + fields["since"];
 }
 
+ServerLock::ServerLock() : m_files(&systemFileSystem()) {}
+
 WriteResult ServerLock::acquire(const std::string& folder, std::chrono::milliseconds wait) {
     release();
     m_holder.clear();
@@ -71,14 +74,14 @@ WriteResult ServerLock::acquire(const std::string& folder, std::chrono::millisec
         m_path = m_lockPath;
         return {};
     }
-    FileSystem& fs = fileSystem();
+    FileSystem& fs = *m_files;
     const std::string text = lockHolderText();
     const auto deadline = std::chrono::steady_clock::now() + wait;
     for (;;) {
         FileSystem::Handle handle = 0;
         WriteResult r = fs.lock(m_lockPath, text, handle);
         if (r) {
-            held[m_lockPath] = {handle, 1};
+            held[m_lockPath] = {&fs, handle, 1};
             m_path = m_lockPath;
             return r;
         }
@@ -102,7 +105,7 @@ void ServerLock::release() {
     std::lock_guard<std::mutex> guard(g_mutex);
     auto& held = heldLocks();
     if (auto it = held.find(m_path); it != held.end() && --it->second.count == 0) {
-        fileSystem().unlock(it->second.handle);
+        it->second.fs->unlock(it->second.handle);
         held.erase(it);
     }
     m_path.clear();

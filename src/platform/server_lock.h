@@ -15,13 +15,16 @@
 
 namespace tessary {
 
+class FileSystem;
+
 inline constexpr const char* kLockFileName = "Tessary.lock";
 // How long a second writer waits for the first before it gives up.
 inline constexpr std::chrono::milliseconds kLockWait{5000};
 
 class ServerLock {
 public:
-    ServerLock() = default;
+    ServerLock();  // through the system's file system
+    explicit ServerLock(FileSystem& files) : m_files(&files) {}
     ~ServerLock() { release(); }
     ServerLock(const ServerLock&) = delete;
     ServerLock& operator=(const ServerLock&) = delete;
@@ -37,6 +40,7 @@ public:
     const std::string& lockPath() const { return m_lockPath; }
 
 private:
+    FileSystem* m_files;
     std::string m_path;  // of the lock held
     std::string m_lockPath;
     std::string m_holder;

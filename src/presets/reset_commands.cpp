@@ -82,7 +82,7 @@ void runReset(ResetContext& ctx, const ResetRecipe& recipe) {
         // A missing script is reported by the loaders themselves; the grids then keep their rows.
         std::string path;
         report.run([&] { path = scriptPath(ctx, recipe); });
-        ScriptReads readTheScriptOnce;
+        ScriptReads readTheScriptOnce(ctx.host.files());
         report.run([&] { LoadVCRKeyMapInfo(ctx, path, &readTheScriptOnce); });
         report.run([&] { LoadAfterMessageKeyMapInfo(ctx, path, &readTheScriptOnce); });
     }

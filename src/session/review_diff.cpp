@@ -170,7 +170,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     std::vector<ScriptEdits::Edit> edited;
     std::vector<std::string> paths;
     {
-        ScriptEdits edits;
+        ScriptEdits edits(ctx.host.files());
         SaveOutput out{edits, nullptr};
         writeKeyMapInfo(ctx, out, ProcedureReport::ofMainWindow(ctx.dialogs, "SaveKeyMapInfo"));
         if (const auto& problem = edits.problem()) {
@@ -194,7 +194,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
 
     const auto mine = userKeys(ctx.editor);
     const auto read = [&](const std::string& path, std::string& bytes) {
-        if (const WriteResult r = readBytes(path, bytes); !r) {
+        if (const WriteResult r = readBytes(ctx.host.files(), path, bytes); !r) {
             ctx.dialogs.fail(scriptWriteFailureText(r.named(path)));
             review.scripts.clear();
             return false;
@@ -203,7 +203,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     };
     for (const std::string& path : paths) {
         // A script the save could not replace fails it before anything is written.
-        if (const WriteResult r = scriptReplaceable(path); !r) {
+        if (const WriteResult r = scriptReplaceable(ctx.host.files(), path); !r) {
             ctx.dialogs.fail(scriptWriteFailureText(r.named(path)));
             review.scripts.clear();
             return SaveOutcome::WriteFailed;

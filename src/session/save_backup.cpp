@@ -111,15 +111,15 @@ struct SetPlan {
     std::string refusal;
 };
 
-SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int conversation,
-                const std::vector<std::string>& found) {
+SetPlan planSet(FileSystem& fs, const std::string& backup, const std::string& scriptFolder,
+                int conversation, const std::vector<std::string>& found) {
     SetPlan plan;
     plan.conversation = conversation;
     plan.manifest = backupManifestPath(backup, conversation);
     plan.names = found;
     std::string text;
     Manifest m;
-    if (!readBytes(plan.manifest, text) || !parseManifest(text, m)) {
+    if (!readBytes(fs, plan.manifest, text) || !parseManifest(text, m)) {
         plan.refusal = mymyLoadString(ids::kNoManifest);
         return plan;
     }
@@ -135,7 +135,7 @@ SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int 
             return plan;
         }
         std::string bytes;
-        if (!readBytes(backup + name, bytes) || quickDigest(bytes) != digest) {
+        if (!readBytes(fs, backup + name, bytes) || quickDigest(bytes) != digest) {
             plan.refusal = mymyLoadString(ids::kFileMismatch) + backup + name;
             plan.names = found;
             return plan;
@@ -146,7 +146,8 @@ SetPlan planSet(const std::string& backup, const std::string& scriptFolder, int 
     return plan;
 }
 
-std::vector<SetPlan> planRestore(const std::string& backup, const std::string& scriptFolder) {
+std::vector<SetPlan> planRestore(FileSystem& fs, const std::string& backup,
+                                 const std::string& scriptFolder) {
     std::vector<std::string> byConversation[kConversations];
     for (const std::string& name : listFolder(backup)) {
         if (const int conversation = restorableConversation(name); conversation > 0) {
@@ -157,7 +158,7 @@ std::vector<SetPlan> planRestore(const std::string& backup, const std::string& s
     for (int conversation = 1; conversation <= kConversations; ++conversation) {
         if (!byConversation[conversation - 1].empty()) {
             plans.push_back(
-                planSet(backup, scriptFolder, conversation, byConversation[conversation - 1]));
+                planSet(fs, backup, scriptFolder, conversation, byConversation[conversation - 1]));
         }
     }
     return plans;
@@ -166,7 +167,8 @@ std::vector<SetPlan> planRestore(const std::string& backup, const std::string& s
 // Replaces the scripts of the set together with the backups' bytes, checked against the
 // manifest. When any script cannot be read or replaced, each script stays as it was and the file
 // and the reason are given back ("<path>: <reason>"); nothing on success.
-std::optional<std::string> restoreTogether(const SetPlan& plan, const std::string& scriptFolder) {
+std::optional<std::string> restoreTogether(FileSystem& fs, const SetPlan& plan,
+                                           const std::string& scriptFolder) {
     std::vector<FileReplacement> files(plan.names.size());
     std::vector<std::string> before(plan.names.size());
     for (std::size_t i = 0; i < plan.names.size(); ++i) {
@@ -178,13 +180,13 @@ std::optional<std::string> restoreTogether(const SetPlan& plan, const std::strin
         file.path = resolved.empty() ? target : resolved;
         file.existed = fileExists(file.path);
         if (file.existed) {
-            if (WriteResult r = readBytes(file.path, before[i]); !r) {
+            if (WriteResult r = readBytes(fs, file.path, before[i]); !r) {
                 return r.named(file.path).text();
             }
             file.before = &before[i];
         }
     }
-    const FileSetResult result = replaceFilesTogether(files, serverJournal(scriptFolder));
+    const FileSetResult result = replaceFilesTogether(fs, files, serverJournal(scriptFolder));
     if (!result.ok) {
         return result.failure.text();
     }
@@ -214,7 +216,7 @@ std::vector<std::string> restorableBackups(FormContext& ctx) {
     if (!folderExists(folder)) {
         return out;
     }
-    for (const SetPlan& plan : planRestore(folder, serverScriptFolder(ctx))) {
+    for (const SetPlan& plan : planRestore(ctx.host.files(), folder, serverScriptFolder(ctx))) {
         if (plan.refusal.empty()) {
             out.insert(out.end(), plan.names.begin(), plan.names.end());
         }
@@ -239,12 +241,12 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "BackupScriptFiles");
     const std::string folder = backupFolder(ctx);
     if (!folderExists(folder)) {
-        if (WriteResult r = createFolder(folder); !r) {
+        if (WriteResult r = createFolder(ctx.host.files(), folder); !r) {
             report.show(accessFailure(folder, r));
             return false;
         }
     } else {
-        removeStaleTemporaryFiles(folder);
+        removeStaleTemporaryFiles(ctx.host.files(), folder);
     }
     const ScriptSet& scripts = ctx.editor.scriptSet();
     std::vector<std::string> backedUp = {scripts.menuScript, scripts.messageScript};
@@ -267,7 +269,7 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
         // The bytes just written need no second read of the script.
         const std::string* bytes = written ? written->written(script) : nullptr;
         if (bytes == nullptr) {
-            if (WriteResult r = readBytes(script, read[i]); !r) {
+            if (WriteResult r = readBytes(ctx.host.files(), script, read[i]); !r) {
                 failures[i] = accessFailure(script, r);
                 continue;
             }
@@ -287,10 +289,10 @@ bool BackupScriptFiles(FormContext& ctx, const ScriptEdits* written) {
     const std::string manifestBytes = manifestText(manifest);
     if (whole) {
         copies.push_back({manifestPath, &manifestBytes});
-    } else if (WriteResult r = fileSystem().remove(manifestPath); !r) {
+    } else if (WriteResult r = ctx.host.files().remove(manifestPath); !r) {
         report.show(accessFailure(manifestPath, r));
     }
-    const std::vector<WriteResult> results = replaceEachFile(copies);
+    const std::vector<WriteResult> results = replaceEachFile(ctx.host.files(), copies);
     bool ok = whole;
     for (std::size_t k = 0; k < copied.size(); ++k) {
         if (!results[k]) {
@@ -322,8 +324,8 @@ bool RestoreScriptfiles(FormContext& ctx) {
     }
     std::string scriptFolder;
     report.run([&] { scriptFolder = ctx.host.strGetScriptPath(); });
-    ServerLock lock;
-    ServerLock programLock;
+    ServerLock lock(ctx.host.files());
+    ServerLock programLock(ctx.host.files());
     if (!scriptFolder.empty()) {
         if (!lockServerAndProgramFolder(ctx, lock, programLock, scriptFolder)) {
             return false;
@@ -341,7 +343,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
     int restored = 0;
     std::vector<std::string> failed;
     std::vector<std::string> reasons;
-    for (const SetPlan& plan : planRestore(folder, scriptFolder)) {
+    for (const SetPlan& plan : planRestore(ctx.host.files(), folder, scriptFolder)) {
         // Without the server's script folder nothing can be copied (never into the current
         // folder); that failure has been reported.
         if (scriptFolder.empty()) {
@@ -350,7 +352,7 @@ bool RestoreScriptfiles(FormContext& ctx) {
             failed.insert(failed.end(), plan.names.begin(), plan.names.end());
             reasons.push_back(mymyLoadString(ids::kSetNotRestored) + plan.manifest + ": " +
                               plan.refusal);
-        } else if (const auto why = restoreTogether(plan, scriptFolder)) {
+        } else if (const auto why = restoreTogether(ctx.host.files(), plan, scriptFolder)) {
             failed.insert(failed.end(), plan.names.begin(), plan.names.end());
             reasons.push_back(*why);
         } else {

@@ -137,8 +137,8 @@ std::string scriptWriteFailureText(const FileFailure& failure) {
     return text;
 }
 
-WriteResult scriptReplaceable(const std::string& path) {
-    if (WriteResult r = checkReplaceable(path); !r) {
+WriteResult scriptReplaceable(FileSystem& fs, const std::string& path) {
+    if (WriteResult r = checkReplaceable(fs, path); !r) {
         return r;
     }
     const std::string folder = folderPart(path);
@@ -158,7 +158,7 @@ void warnUnwritableScripts(FormContext& ctx) {
         if (path.empty() || !fileExists(path)) {
             continue;
         }
-        if (const WriteResult r = scriptReplaceable(path); !r) {
+        if (const WriteResult r = scriptReplaceable(ctx.host.files(), path); !r) {
             ctx.dialogs.warn(
                 mymyLoadString(ids::kCannotBeSaved) + r.named(path).text() + "\r\n" +
                 fillPlaceholders(mymyLoadString(ids::kAdviseWritingUser), {folderPart(path)}));
@@ -181,6 +181,7 @@ DocumentContext makeDocumentContext(const FormContext& ctx, ProcessLauncher* lau
     };
     dc.generateHelp = ctx.editor.documentFlag(DocumentFlag::GenerateHelp);
     dc.dialogs = &ctx.dialogs;
+    dc.files = &ctx.host.files();
     dc.launcher = launcher;
     dc.loadString = [](long id) { return mymyLoadString(id); };
     return dc;
@@ -233,8 +234,8 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     }
 
     const std::string folder = serverScriptFolder(ctx);
-    ServerLock lock;
-    ServerLock programLock;
+    ServerLock lock(ctx.host.files());
+    ServerLock programLock(ctx.host.files());
     const auto stopped = [&](SaveOutcome outcome) {
         programLock.release();
         lock.release();
@@ -246,7 +247,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
     // What this save may write over: the scripts as loaded, or as they were when the user chose
     // to overwrite them.
     std::vector<ScriptDigest> expected = ctx.editor.scriptDigests();
-    ScriptEdits scripts;
+    ScriptEdits scripts(ctx.host.files());
     RecordedDocuments recorded;
     for (;;) {
         ctx.lockUnwritable = false;
@@ -257,7 +258,7 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         if (!completeInterruptedSave(ctx)) {
             return stopped(SaveOutcome::WriteFailed);
         }
-        scripts = ScriptEdits();
+        scripts = ScriptEdits(ctx.host.files());
         recorded = RecordedDocuments();
         SaveOutput out{scripts, documentsWanted ? &recorded : nullptr};
         writeKeyMapInfo(ctx, out, report);
@@ -299,8 +300,8 @@ SaveOutcome SaveKeyMapInfo(FormContext& ctx, SaveServices& services, KeyDocument
         return SaveOutcome::ChangedOnDisk;
     }
 
-    const auto stampScript = [&services](const std::string& path, std::string& bytes) {
-        return stampNewScript(path, bytes, services.checksum, services.clock);
+    const auto stampScript = [&services, &ctx](const std::string& path, std::string& bytes) {
+        return stampNewScript(ctx.host.files(), path, bytes, services.checksum, services.clock);
     };
     if (const auto problem = scripts.commit(serverJournal(folder), stampScript)) {
         std::string message = scriptWriteFailureText(*problem);

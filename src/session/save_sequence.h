@@ -23,6 +23,7 @@ namespace tessary {
 struct FormContext;
 class BusyIndicator;
 class Clock;
+class FileSystem;
 class KeyDocumentWriter;
 class ProcessLauncher;
 class ProcedureReport;
@@ -81,7 +82,7 @@ std::string scriptWriteFailureText(const FileFailure& failure);
 
 // Why the save could not replace the script: it may not be written, or its folder may not; ok
 // when it could (also when it does not exist yet).
-WriteResult scriptReplaceable(const std::string& path);
+WriteResult scriptReplaceable(FileSystem& fs, const std::string& path);
 
 // A warning naming the first script of the key map loaded that the save could not replace, with
 // the advice; nothing when every one could be.

@@ -242,23 +242,23 @@ void stampChecksumLinesInPlace(std::string& bytes, const std::string& checksumTe
     }
 }
 
-WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
-                           const Clock& clock) {
+WriteResult stampNewScript(FileSystem& fs, const std::string& path, std::string& bytes,
+                           ScriptChecksum& checksum, const Clock& clock) {
     std::int32_t value = 0;
     if (!checksum.checksumOfBytes(checksumSeed(clock.now()), bytes, value)) {
         const std::string resolved = resolvePath(path);
         FileStatus status;
-        if (WriteResult r = fileSystem().status(resolved.empty() ? path : resolved, status); !r) {
+        if (WriteResult r = fs.status(resolved.empty() ? path : resolved, status); !r) {
             return r;
         }
         const std::string beside =
             status.exists ? status.target : (resolved.empty() ? path : resolved);
         std::string tmp;
-        if (WriteResult r = writeTemporaryFile(beside, FileStatus{}, bytes, false, tmp); !r) {
+        if (WriteResult r = writeTemporaryFile(fs, beside, FileStatus{}, bytes, false, tmp); !r) {
             return r;
         }
         value = lGetScriptChecksum(tmp, checksum, clock);
-        fileSystem().remove(tmp);
+        fs.remove(tmp);
     }
     stampChecksumLinesInPlace(bytes, std::to_string(value));
     return {};

@@ -15,6 +15,7 @@ namespace tessary {
 
 class Clock;
 class Dialogs;
+class FileSystem;
 class ScriptChecksum;
 
 // Attempts made before a script is stamped with 0.
@@ -51,9 +52,9 @@ bool sameOnceStamped(std::string_view a, std::string_view b);
 // or, when it needs a file, a temporary file beside the script that is removed again (the
 // checksum leaves the "#CRC" lines out, so the value holds for the stamped bytes). Asked as
 // lGetScriptChecksum asks; 0 after six failures. Fails only when the temporary file cannot be
-// written.
-WriteResult stampNewScript(const std::string& path, std::string& bytes, ScriptChecksum& checksum,
-                           const Clock& clock);
+// written (through `fs`).
+WriteResult stampNewScript(FileSystem& fs, const std::string& path, std::string& bytes,
+                           ScriptChecksum& checksum, const Clock& clock);
 
 // Rewrites the file's checksum lines, crash-safely. Nothing when the text or the path is empty or
 // the file does not exist. A file that cannot be read or written is reported ("(error):" ... in

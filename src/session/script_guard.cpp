@@ -18,7 +18,7 @@ constexpr int kConversations = 3;
 // completed.
 bool settleJournal(FormContext& ctx, const JournalScope& journal) {
     if (ctx.readOnly) {
-        const JournalRepair found = inspectInterruptedReplacement(journal);
+        const JournalRepair found = inspectInterruptedReplacement(ctx.host.files(), journal);
         if (!found.refusal.empty()) {
             ctx.dialogs.warn(mymyLoadString(ids::kJournalRefused) + journal.path + ": " +
                              found.refusal);
@@ -29,7 +29,7 @@ bool settleJournal(FormContext& ctx, const JournalScope& journal) {
         }
         return true;
     }
-    const JournalRepair repair = completeInterruptedReplacement(journal);
+    const JournalRepair repair = completeInterruptedReplacement(ctx.host.files(), journal);
     if (!repair.refusal.empty()) {
         ctx.dialogs.warn(mymyLoadString(ids::kJournalRefused) + journal.path + ": " +
                          repair.refusal);
@@ -120,7 +120,7 @@ bool lockServerAndProgramFolder(FormContext& ctx, ServerLock& server, ServerLock
     }
     // Temporary files of documents and backups that a save cut short left: no other writer of
     // this folder runs now.
-    removeStaleTemporaryFiles(folderWithoutSeparator(ctx.programFolder));
+    removeStaleTemporaryFiles(ctx.host.files(), folderWithoutSeparator(ctx.programFolder));
     return true;
 }
 
@@ -143,7 +143,7 @@ bool completeInterruptedSave(FormContext& ctx) {
     // A journal an earlier version left in the program folder is settled only when it names
     // this server's scripts; one of another server stays for that server's next start.
     if (legacy.path != own.path && fileExists(legacy.path)) {
-        const JournalRepair found = inspectInterruptedReplacement(legacy);
+        const JournalRepair found = inspectInterruptedReplacement(ctx.host.files(), legacy);
         if (found.refusal.empty()) {
             return settleJournal(ctx, legacy);
         }
@@ -187,7 +187,8 @@ std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
             continue;
         }
         std::string bytes;
-        if (!readBytes(loaded.path, bytes) || quickDigest(bytes) != loaded.digest) {
+        if (!readBytes(ctx.host.files(), loaded.path, bytes) ||
+            quickDigest(bytes) != loaded.digest) {
             changed.push_back(loaded.path);
         }
     }

@@ -137,7 +137,7 @@ bool Form_Load(FormContext& ctx, const std::function<void()>& frmMainAutoInit) {
     if (ctx.readOnly) {
         completeInterruptedSave(ctx);
     } else if (interruptedSaveLeft(ctx)) {
-        ServerLock lock;
+        ServerLock lock(ctx.host.files());
         if (lockServer(ctx, lock, serverScriptFolder(ctx))) {
             completeInterruptedSave(ctx);
         }
@@ -205,7 +205,7 @@ bool LoadScriptPaths(FormContext& ctx) {
 
 void LoadKeyMapInfo(FormContext& ctx) {
     const auto report = ProcedureReport::ofMainWindow(ctx.dialogs, "LoadKeyMapInfo");
-    ScriptReads readEachScriptOnce;
+    ScriptReads readEachScriptOnce(ctx.host.files());
     ctx.editor.forgetUnreadScripts();
     report.run([&] { LoadMainMenuKeyMapInfo(ctx, &readEachScriptOnce); });
     report.run([&] { LoadVCRKeyMapInfo(ctx, "", &readEachScriptOnce); });

@@ -96,7 +96,7 @@ TEST(ScriptReading, AScriptReadAtOnceIsLookedForOnlyWhenTheReadFails) {
         }
         const bool exists = scriptExists(path, nullptr);
         EXPECT_EQ(exists, c.outcome != Case::Missing);
-        ScriptReads load;
+        ScriptReads load(files);
         switch (c.outcome) {
             case Case::Text: {
                 const auto text = readScriptIfThere(path, &load);
@@ -115,7 +115,8 @@ TEST(ScriptReading, AScriptReadAtOnceIsLookedForOnlyWhenTheReadFails) {
             case Case::Failing: {
                 std::string expected;
                 try {
-                    readScript(path);
+                    ScriptReads once(files);
+                    readScript(path, &once);
                 } catch (const Failure& f) {
                     expected = f.description();
                 }

@@ -61,7 +61,7 @@ TEST(Journal, CompletedAtTheNextStart) {
     putFile(tmpB, "new b");
     putFile(scope.path, journalText({{tmpA, a}, {tmpB, b}}));
 
-    const JournalRepair repair = completeInterruptedReplacement(scope);
+    const JournalRepair repair = completeInterruptedReplacement(systemFileSystem(), scope);
     EXPECT_TRUE(repair.found);
     EXPECT_EQ(repair.refusal, "");
     EXPECT_FALSE(repair.failure.has_value());
@@ -70,7 +70,7 @@ TEST(Journal, CompletedAtTheNextStart) {
     EXPECT_EQ(fileBytes(b), "new b");
     EXPECT_FALSE(fileExists(tmpB));
     EXPECT_FALSE(fileExists(scope.path));
-    EXPECT_FALSE(completeInterruptedReplacement(scope).found);
+    EXPECT_FALSE(completeInterruptedReplacement(systemFileSystem(), scope).found);
 }
 
 // A journal is followed only when all of it names the scope's files and our temporary files
@@ -114,10 +114,10 @@ TEST(Journal, AnythingButOurOwnIsRefusedWhole) {
         const std::string text = c.text.empty() ? journalText(c.entries) : c.text;
         putFile(scope.path, text);
 
-        const JournalRepair inspected = inspectInterruptedReplacement(scope);
+        const JournalRepair inspected = inspectInterruptedReplacement(systemFileSystem(), scope);
         EXPECT_NE(inspected.refusal, "") << c.name;
         EXPECT_FALSE(inspected.pending) << c.name;
-        const JournalRepair repair = completeInterruptedReplacement(scope);
+        const JournalRepair repair = completeInterruptedReplacement(systemFileSystem(), scope);
         EXPECT_TRUE(repair.found) << c.name;
         EXPECT_NE(repair.refusal, "") << c.name;
         EXPECT_TRUE(repair.replaced.empty()) << c.name;
@@ -138,12 +138,13 @@ TEST(Journal, InspectedWithoutRenaming) {
     putFile(a, "old a");
     putFile(tmpA, "new a");
     putFile(scope.path, journalText({{tmpA, a}}));
-    const JournalRepair inspected = inspectInterruptedReplacement(scope);
+    const JournalRepair inspected = inspectInterruptedReplacement(systemFileSystem(), scope);
     EXPECT_EQ(inspected.refusal, "");
     EXPECT_TRUE(inspected.pending);
     EXPECT_EQ(fileBytes(a), "old a");
     EXPECT_TRUE(fileExists(scope.path));
-    EXPECT_EQ(completeInterruptedReplacement(scope).replaced, std::vector<std::string>{a});
+    EXPECT_EQ(completeInterruptedReplacement(systemFileSystem(), scope).replaced,
+              std::vector<std::string>{a});
     EXPECT_EQ(fileBytes(a), "new a");
 }
 
@@ -179,7 +180,7 @@ TEST(Journal, AStepThatFailsNamesItsFile) {
         test::TestFileSystem files(folder.path());
         files.failWhere(c.when, WriteResult::failure(c.code, "planted"));
 
-        const JournalRepair repair = completeInterruptedReplacement(scope);
+        const JournalRepair repair = completeInterruptedReplacement(files, scope);
         ASSERT_TRUE(repair.failure.has_value()) << c.name;
         EXPECT_EQ(repair.failure->text(), c.named + ": planted") << c.name;
         EXPECT_EQ(repair.failure->code, c.code) << c.name;
@@ -187,7 +188,7 @@ TEST(Journal, AStepThatFailsNamesItsFile) {
 
         putFile(tmpB, "new b");
         const std::string before = fileBytes(b);
-        const FileSetResult set = replaceFilesTogether({{b, "newer b"}}, scope);
+        const FileSetResult set = replaceFilesTogether(files, {{b, "newer b"}}, scope);
         EXPECT_FALSE(set.ok) << c.name;
         EXPECT_EQ(set.failure.text(), c.named + ": planted") << c.name;
         EXPECT_EQ(set.failure.code, c.code) << c.name;

@@ -200,7 +200,7 @@ TEST(CreateFolder, IsACallOfTheFileSystemFollowedByAFlushOfItsParent) {
         if (c.powerOffAfter > 0) {
             files.cutPowerAfter(c.powerOffAfter);
         }
-        const WriteResult r = createFolder(joinPath(root.path(), c.made));
+        const WriteResult r = createFolder(files, joinPath(root.path(), c.made));
         EXPECT_EQ(r.ok, c.ok) << r.error;
         ASSERT_FALSE(files.calls().empty());
         EXPECT_EQ(files.calls()[0].operation, "createFolder");
@@ -220,7 +220,7 @@ TEST(CreateFolder, AnExistingFolderTakesNoCall) {
     test::TempFolder root;
     fs::create_directory(joinPath(root.path(), "Backup"));
     test::TestFileSystem files(root.path());
-    EXPECT_TRUE(createFolder(joinPath(root.path(), "Backup")).ok);
+    EXPECT_TRUE(createFolder(files, joinPath(root.path(), "Backup")).ok);
     EXPECT_TRUE(files.calls().empty());
 }
 

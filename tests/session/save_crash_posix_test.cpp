@@ -133,7 +133,7 @@ const Reference& reference() {
         SaveRun run;
         r.old = run.scripts();
         {
-            test::TestFileSystem fs(run.installation());
+            test::TestFileSystem fs(run.installation(), run.s.form->host);
             EXPECT_EQ(run.save(), SaveOutcome::Saved)
                 << (run.s.texts().empty() ? "" : run.s.texts().front());
             r.calls = fs.calls().size();
@@ -152,9 +152,9 @@ const Reference& reference() {
 void checkNextStart(SaveRun& run, const std::string& where) {
     const Reference& ref = reference();
     const Scripts before = run.scripts();
-    // Without faults; it only spares the waits for the disk.
-    test::TestFileSystem quiet(run.installation());
     test::TestForm next(*run.s.server);
+    // Without faults; it only spares the waits for the disk.
+    test::TestFileSystem quiet(run.installation(), next.host);
     ASSERT_TRUE(Form_Load(next.ctx)) << where;
     EXPECT_FALSE(fsys::exists(run.journal())) << where;
     const Scripts after = run.scripts();
@@ -195,7 +195,7 @@ TEST(SaveCrash, PowerLossAfterEveryCall) {
     std::size_t states = 0;
     for (std::size_t cut = 0; cut <= ref.calls; ++cut) {
         SaveRun run;
-        test::TestFileSystem fs(run.installation());
+        test::TestFileSystem fs(run.installation(), run.s.form->host);
         fs.cutPowerAfter(cut);
         run.save();
         fs.detach();
@@ -234,7 +234,7 @@ TEST(SaveCrash, EveryCallFailingWithEachError) {
             std::string where = std::string(error.name) + " at call " + std::to_string(call);
             SaveOutcome outcome;
             {
-                test::TestFileSystem fs(run.installation());
+                test::TestFileSystem fs(run.installation(), run.s.form->host);
                 fs.failCall(call, error.result);
                 outcome = run.save();
                 ASSERT_GE(fs.calls().size(), call) << where;
@@ -295,14 +295,14 @@ TEST(RestoreCrash, PowerLossAfterEveryCallLeavesTheScriptsChangedOrRestored) {
     std::size_t calls = 0;
     {
         RestoreRun run;
-        test::TestFileSystem fs(run.installation());
+        test::TestFileSystem fs(run.installation(), run.s.form->host);
         ASSERT_TRUE(RestoreScriptfiles(run.s.form->ctx));
         calls = fs.calls().size();
         ASSERT_EQ(run.scripts(), run.restored);
     }
     for (std::size_t cut = 0; cut <= calls; ++cut) {
         RestoreRun run;
-        test::TestFileSystem fs(run.installation());
+        test::TestFileSystem fs(run.installation(), run.s.form->host);
         fs.cutPowerAfter(cut);
         RestoreScriptfiles(run.s.form->ctx);
         fs.detach();

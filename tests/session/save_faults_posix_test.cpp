@@ -81,7 +81,7 @@ class SaveFaults : public ::testing::Test, public EditedSample {};
 TEST_F(SaveFaults, EachScriptIsReplacedOnceAfterEveryNewScriptAndTheJournalAreOnDisk) {
     std::vector<Call> calls;
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         ASSERT_EQ(s.save(), SaveOutcome::Saved);
         calls = fs.calls();
     }
@@ -123,7 +123,7 @@ TEST_F(SaveFaults, EachScriptIsReplacedOnceAfterEveryNewScriptAndTheJournalAreOn
 TEST_F(SaveFaults, StampThatCannotBeMadeStopsTheSave) {
     const auto before = s.allScripts();
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere([](const Call& c) { return c.operation == "create"; },
                      WriteResult::failure(FileError::Io, "No space left on device"));
         EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
@@ -140,7 +140,7 @@ TEST_F(SaveFaults, ScriptsThatCouldNotBePutBackAreNamed) {
     const std::string message = s.scripts().messageScript;
     int ontoMenu = 0;
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere(
             [&](const Call& c) {
                 return isRenameOnto(c, message) || (isRenameOnto(c, menu) && ++ontoMenu == 2);
@@ -164,7 +164,7 @@ TEST_F(SaveFaults, FolderThatCannotBeFlushedAfterTheRenamesIsAnUnconfirmedSave) 
     s.editor().setDocumentFlag(DocumentFlag::GenerateHelp, true);
     bool renamed = false;
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere(
             [&](const Call& c) {
                 if (c.operation == "rename" &&
@@ -203,7 +203,7 @@ TEST(ReplaceFile, FolderThatCannotBeFlushedFailsTheReplacement) {
     putFile(path, "old");
     test::TestFileSystem fs(folder.path());
     fs.failWhere([](const Call& c) { return c.operation == "syncFolder"; }, kEio);
-    const WriteResult r = replaceFile(path, "new");
+    const WriteResult r = replaceFile(fs, path, "new");
     EXPECT_FALSE(r.ok);
     EXPECT_EQ(r.error, "Input/output error");
 }
@@ -228,7 +228,7 @@ TEST(ReplaceFile, EachFolderFlushedOnceAfterItsLastRename) {
         test::TestFileSystem fs(folder.path());
         fs.failWhere([&](const Call& c) { return c.operation == "syncFolder" && c.path == b; },
                      kEio);
-        const std::vector<WriteResult> results = replaceEachFile(files);
+        const std::vector<WriteResult> results = replaceEachFile(fs, files);
         ASSERT_EQ(results.size(), 4u);
         EXPECT_TRUE(results[0].ok);
         EXPECT_FALSE(results[1].ok);  // no such folder
@@ -261,7 +261,7 @@ TEST_F(SaveFaults, TheNewBackupFolderIsFlushedIntoTheProgramFolder) {
     ASSERT_FALSE(fsys::exists(backup));
     std::vector<Call> calls;
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         ASSERT_EQ(s.save(), SaveOutcome::Saved);
         calls = fs.calls();
     }
@@ -337,7 +337,7 @@ TEST_F(SaveFaults, XmlDocumentThatCannotBeDeletedIsReplacedWhole) {
     const std::string xml = s.editor().xmlKeyMapPath();
     putFile(xml, "<ConversationKeyMap>OLD-DOCUMENT</ConversationKeyMap>\r\n");
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere([&](const Call& c) { return c.operation == "remove" && c.path == xml; },
                      WriteResult::failure(FileError::Denied, "Permission denied"));
         ASSERT_EQ(s.save(), SaveOutcome::Saved);
@@ -397,7 +397,7 @@ TEST_F(SaveFaults, ClosingMessageSaysWhatWasWritten) {
         // An HTML document of an earlier save must not be offered as this one's.
         putFile(t.html(), "earlier document");
         {
-            test::TestFileSystem fs(t.s.server->root());
+            test::TestFileSystem fs(t.s.server->root(), t.s.form->host);
             fs.failWhere([&](const Call& call) { return c.fails(call, t); },
                          WriteResult::failure(FileError::Denied, "Permission denied"));
             EXPECT_EQ(t.s.save(), c.outcome);
@@ -422,7 +422,7 @@ TEST_F(SaveFaults, MessagesNameTheFileAndTheRealReason) {
     const std::string menu = s.scripts().menuScript;
     {
         // A look at the file that fails is no read-only file.
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere([&](const Call& c) { return c.operation == "status" && c.path == message; },
                      kEio);
         EXPECT_EQ(s.save(), SaveOutcome::WriteFailed);
@@ -434,7 +434,7 @@ TEST_F(SaveFaults, MessagesNameTheFileAndTheRealReason) {
     // A backup whose script cannot be read names the script, not the copy.
     s.form->dialogs.clear();
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.failWhere([&](const Call& c) { return c.operation == "read" && c.path == menu; }, kEio);
         EXPECT_FALSE(BackupScriptFiles(s.form->ctx));
     }
@@ -445,7 +445,7 @@ TEST_F(SaveFaults, MessagesNameTheFileAndTheRealReason) {
     // A script that cannot be read at the start is named.
     test::TestForm next(*s.server);
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), next.host);
         fs.failWhere([&](const Call& c) { return c.operation == "read" && c.path == menu; }, kEio);
         Form_Load(next.ctx);
     }
@@ -477,7 +477,7 @@ TEST_F(SaveFaults, ScriptOfAnotherOwnerIsRefusedBeforeAnythingIsWritten) {
     const std::string scriptFolder = fsys::path(message).parent_path().string();
     const auto before = allFiles(scriptFolder);
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         fs.alterStatus = [&](const std::string& path, FileStatus& st) {
             if (path == message) {
                 st.identityKept = false;

@@ -58,7 +58,7 @@ TEST(PlantedJournal, TheNextStartOfTheWindowFollowsNoneOfIt) {
         putFile(journal, c.text);
         const auto before = s.allScripts();
         test::TestForm next(*s.server);
-        test::TestFileSystem watch(s.server->root());
+        test::TestFileSystem watch(s.server->root(), next.host);
         if (c.foreignOwner) {
             watch.alterStatus = [&](const std::string& path, FileStatus& status) {
                 if (path == journal) {
@@ -87,7 +87,7 @@ TEST(Journal, OfACrashIsCompletedAndPrivate) {
     std::string journalText;
     mode_t mode = 0;
     {
-        test::TestFileSystem fs(s.server->root());
+        test::TestFileSystem fs(s.server->root(), s.form->host);
         // The power goes right after the first rename of a script.
         bool renamed = false;
         fs.failWhere(

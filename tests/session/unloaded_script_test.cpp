@@ -50,7 +50,7 @@ TEST_P(UnloadedScript, IsNeverWrittenAndTheSaveNamesIt) {
     test::TestForm form(*server);
     const std::string unloaded = server->scriptPath(nameOf(c.script));
     {
-        test::TestFileSystem fs(server->root());
+        test::TestFileSystem fs(server->root(), form.host);
         // A setup script whose options are all off: loaded as all on, it would be saved so.
         if (c.script == Script::Setup) {
             putFile(unloaded, test::macrosScript({{"MAIN_GREETINGS", " \"\""}}));

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "host/host_environment.h"
+
 namespace tessary::test {
 
 namespace fs = std::filesystem;
@@ -36,7 +38,13 @@ TestFileSystem::TestFileSystem(std::string root)
     }
     m_flushedEntries = m_entries;
     m_flushedContent = m_content;
-    setFileSystem(this);
+}
+
+TestFileSystem::TestFileSystem(std::string root, HostEnvironment& host)
+    : TestFileSystem(std::move(root)) {
+    m_host = &host;
+    m_before = &host.files();
+    host.useFiles(*this);
 }
 
 TestFileSystem::~TestFileSystem() {
@@ -44,9 +52,10 @@ TestFileSystem::~TestFileSystem() {
 }
 
 void TestFileSystem::detach() {
-    if (&fileSystem() == this) {
-        setFileSystem(nullptr);
+    if (m_host != nullptr && &m_host->files() == this) {
+        m_host->useFiles(*m_before);
     }
+    m_host = nullptr;
 }
 
 void TestFileSystem::changed(std::vector<Step> steps) {

@@ -12,6 +12,10 @@
 
 #include "platform/files.h"
 
+namespace tessary {
+class HostEnvironment;
+}
+
 namespace tessary::test {
 
 class TestFileSystem : public FileSystem {
@@ -25,8 +29,10 @@ public:
     };
 
     // Files and folders under `root` are kept track of for a power loss; the state on disk now
-    // counts as flushed. Puts itself in place of the system's file system until it goes.
+    // counts as flushed.
     explicit TestFileSystem(std::string root);
+    // The same, in place of the file system of `host` until it goes.
+    TestFileSystem(std::string root, HostEnvironment& host);
     ~TestFileSystem() override;
     TestFileSystem(const TestFileSystem&) = delete;
     TestFileSystem& operator=(const TestFileSystem&) = delete;
@@ -50,8 +56,8 @@ public:
     void loseUnflushedData(std::size_t kept = 0);
     // How many changes of folder entries were not flushed.
     std::size_t unflushedChanges() const { return m_unflushed.size(); }
-    // Puts the system's file system back in place before this one goes (to start the program
-    // again on what the power loss left).
+    // Puts the host's file system before this one back in place before this one goes (to start
+    // the program again on what the power loss left).
     void detach();
 
     const std::vector<Call>& calls() const { return m_calls; }
@@ -81,6 +87,8 @@ private:
     Entries& entriesOf(const std::string& folder);
 
     FileSystem& m_system;
+    HostEnvironment* m_host = nullptr;  // whose file system this is, until detach()
+    FileSystem* m_before = nullptr;     // the host's before
     std::string m_root;
     std::vector<Call> m_calls;
     std::size_t m_failAt = 0;
