@@ -76,6 +76,27 @@ struct EditedSample {
 
 class SaveFaults : public ::testing::Test, public EditedSample {};
 
+// A test's file system is that of one server's host: another server saved meanwhile goes on with
+// its own, and the host has its own back once the test's goes, also from within another.
+TEST(FileSystemInUse, IsTheHostsOwnUntilTheTestsGoes) {
+    EditedSample watched;
+    EditedSample other;
+    {
+        test::TestFileSystem outer(watched.s.server->root(), watched.s.form->host);
+        {
+            test::TestFileSystem inner(watched.s.server->root(), watched.s.form->host);
+            ASSERT_EQ(other.s.save(), SaveOutcome::Saved);
+            EXPECT_TRUE(inner.calls().empty());
+            EXPECT_EQ(&watched.s.form->host.files(), &inner);
+        }
+        EXPECT_EQ(&watched.s.form->host.files(), &outer);
+        ASSERT_EQ(watched.s.save(), SaveOutcome::Saved);
+        EXPECT_FALSE(outer.calls().empty());
+    }
+    EXPECT_EQ(&watched.s.form->host.files(), &systemFileSystem());
+    EXPECT_EQ(&other.s.form->host.files(), &systemFileSystem());
+}
+
 // Each script is replaced by exactly one rename, and only once every new script is flushed and the
 // journal naming them all is in place.
 TEST_F(SaveFaults, EachScriptIsReplacedOnceAfterEveryNewScriptAndTheJournalAreOnDisk) {
