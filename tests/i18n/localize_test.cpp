@@ -164,8 +164,7 @@ TEST_F(Languages, LibraryTextsAreCutTo1199Characters) {
     initialize(1031);
     ASSERT_TRUE(state.hLanguageModule);
     // The test library holds a text of 1300 characters under this id.
-    const std::u16string full =
-        state.hLanguageModule->loadString(ids::kConflictHeaderMenu, 5000);
+    const std::u16string full = state.hLanguageModule->loadString(ids::kConflictHeaderMenu, 5000);
     ASSERT_EQ(full.size(), 1300u);
     const std::string text = mymyLoadString(ids::kConflictHeaderMenu);
     EXPECT_EQ(text, utf16ToUtf8(full.substr(0, 1199)));
