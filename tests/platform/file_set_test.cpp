@@ -156,6 +156,9 @@ TEST(Journal, AStepThatFailsNamesItsFile) {
     const std::string b = folder.path() + "/b.cde";
     const std::string tmpB = folder.path() + "/.b.cde.tmp-ghijkl";
     const JournalScope scope = scopeOf(folder.path());
+    // The rename goes onto the file as the disk spells it (on Windows, with its separators).
+    putFile(b, "old b");
+    const std::string bOnDisk = resolvePath(b);
     struct Case {
         const char* name;
         std::function<bool(const Call&)> when;
@@ -164,8 +167,10 @@ TEST(Journal, AStepThatFailsNamesItsFile) {
     };
     const std::vector<Case> cases = {
         {"the rename onto the file",
-         [&](const Call& c) { return c.operation == "rename" && c.path == tmpB + " -> " + b; }, b,
-         FileError::Denied},
+         [&](const Call& c) {
+             return c.operation == "rename" && c.path == tmpB + " -> " + bOnDisk;
+         },
+         bOnDisk, FileError::Denied},
         {"the flush of the folder",
          [&](const Call& c) { return c.operation == "syncFolder" && c.path == folder.path(); },
          folder.path(), FileError::Io},
