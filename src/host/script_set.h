@@ -13,7 +13,7 @@ struct ScriptSet {
     bool operator==(const ScriptSet&) const = default;
 };
 
-// One script as it was read: its quick digest, empty when it could not be read.
+// One script as it was read: its wide digest, empty when it could not be read.
 struct ScriptDigest {
     std::string path;
     std::string digest;

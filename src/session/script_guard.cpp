@@ -159,7 +159,7 @@ std::vector<ScriptDigest> scriptDigests(
             continue;
         }
         const std::string* bytes = read(*path);
-        out.push_back({*path, bytes ? quickDigest(*bytes) : std::string()});
+        out.push_back({*path, bytes ? wideDigest(*bytes) : std::string()});
     }
     return out;
 }
@@ -173,7 +173,7 @@ std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
         }
         // A script this save did not read, it does not write either.
         const std::string* now = edits.original(script.path);
-        if (now != nullptr && quickDigest(*now) != script.digest) {
+        if (now != nullptr && wideDigest(*now) != script.digest) {
             changed.push_back(script.path);
         }
     }
@@ -188,7 +188,7 @@ std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
         }
         std::string bytes;
         if (!readBytes(ctx.host.files(), loaded.path, bytes) ||
-            quickDigest(bytes) != loaded.digest) {
+            wideDigest(bytes) != loaded.digest) {
             changed.push_back(loaded.path);
         }
     }
