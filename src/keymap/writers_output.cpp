@@ -27,9 +27,17 @@ bool ScriptEdits::loaded(ProfileEditSession& s) {
         }
         return false;
     }
+    // The bytes are looked at once, not at every key: each look is a pass over the whole script.
+    for (const auto& [checked, accepted] : m_checked) {
+        if (checked == &s) {
+            return accepted;
+        }
+    }
     // The server's scripts are text of its code page; a UTF-16 one would be written as garbage, a
     // damaged one (a NUL byte) kept as it is.
-    if (std::string refusal = scriptBytesRefusal(s.original()); !refusal.empty()) {
+    std::string refusal = scriptBytesRefusal(s.original());
+    m_checked.emplace_back(&s, refusal.empty());
+    if (!refusal.empty()) {
         if (!m_problem) {
             m_problem = FileFailure{s.path(), std::move(refusal), FileError::Refused};
         }

@@ -68,6 +68,8 @@ private:
 
     FileSystem* m_files;
     std::vector<std::unique_ptr<ProfileEditSession>> m_sessions;
+    // The sessions whose bytes were looked at, and whether they may be written.
+    std::vector<std::pair<const ProfileEditSession*, bool>> m_checked;
     std::vector<std::string> m_included;
     std::vector<Edit> m_edits;
     std::optional<FileFailure> m_problem;

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "keymap/writers_output.h"
 #include "platform/files.h"
@@ -51,6 +54,47 @@ TEST(ScriptEdits, ProblemsNameTheScriptWithTheirCodeAndLeaveEveryScriptAsItWas) 
 
     EXPECT_EQ(bytesOf(menu), "[MACROS]\r\nA=1\r\n");
     EXPECT_EQ(bytesOf(message), "[MACROS]\r\nB=1\r\n");
+}
+
+// A damaged script (a NUL byte) is refused at whichever of its keys comes first, and stays
+// refused for every key after it; a sound script beside it is never taken for it.
+TEST(ScriptEdits, ADamagedScriptIsRefusedAtEveryKeyAndNamedOnce) {
+    test::TempFolder folder;
+    const std::string sound = joinPath(folder.path(), "menu.cdh");
+    const std::string damaged = joinPath(folder.path(), "message.cde");
+    std::ofstream(sound, std::ios::binary) << "[MACROS]\r\nA=1\r\nB=1\r\n";
+    std::ofstream(damaged, std::ios::binary) << std::string("[MACROS]\r\nC=1\0\r\nD=1\r\n", 22);
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> writes;  // script, key
+    };
+    const std::vector<Case> cases = {
+        {"damaged first", {{damaged, "C"}, {sound, "A"}, {damaged, "D"}, {sound, "B"}}},
+        {"sound first", {{sound, "A"}, {sound, "B"}, {damaged, "C"}, {damaged, "D"}}},
+        {"damaged twice", {{damaged, "C"}, {damaged, "D"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptEdits edits;
+        for (const auto& [script, key] : c.writes) {
+            edits.write(script, key, " \"2\"");
+            if (script == damaged) {
+                ASSERT_TRUE(edits.problem().has_value());
+            }
+        }
+        ASSERT_TRUE(edits.problem().has_value());
+        EXPECT_EQ(edits.problem()->path, damaged);
+        EXPECT_EQ(edits.problem()->code, FileError::Refused);
+        EXPECT_TRUE(edits.problem()->reason.ends_with(" 13")) << edits.problem()->reason;
+        EXPECT_TRUE(edits.commit().has_value());
+    }
+    ScriptEdits soundOnly;
+    soundOnly.write(sound, "A", " \"2\"");
+    soundOnly.write(sound, "B", " \"3\"");
+    EXPECT_FALSE(soundOnly.problem().has_value());
+    EXPECT_FALSE(soundOnly.commit().has_value());
+    EXPECT_EQ(bytesOf(sound), "[MACROS]\r\nA= \"2\"\r\nB= \"3\"\r\n");
+    EXPECT_EQ(bytesOf(damaged), std::string("[MACROS]\r\nC=1\0\r\nD=1\r\n", 22));
 }
 
 }  // namespace
