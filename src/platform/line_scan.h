@@ -30,6 +30,21 @@ inline std::size_t lineEndAt(std::string_view text, std::size_t from) {
     return size;
 }
 
+// How many bytes the two texts begin with in common: a block at a time by memcmp while whole
+// blocks agree, then byte by byte.
+inline std::size_t commonPrefixLength(std::string_view a, std::string_view b) {
+    constexpr std::size_t block = 256;
+    const std::size_t room = a.size() < b.size() ? a.size() : b.size();
+    std::size_t n = 0;
+    while (n + block <= room && std::memcmp(a.data() + n, b.data() + n, block) == 0) {
+        n += block;
+    }
+    while (n < room && a[n] == b[n]) {
+        ++n;
+    }
+    return n;
+}
+
 // The high bit of each byte of `word` that equals `c`, no other bit.
 inline std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char c) {
     constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/line_scan.h"
 #include "platform/text_case.h"
 #include "session/review_diff.h"
 
@@ -47,6 +48,16 @@ bool sameScriptContent(const std::string& onDisk, const std::string& written) {
     }
     std::size_t a = 0, b = 0;
     while (a < onDisk.size() && b < written.size()) {
+        // The lines both have alike are passed over as one run of equal bytes, up to the last line
+        // feed in it: where each line before it ends does not depend on the bytes after the run.
+        const std::string_view same = std::string_view(onDisk).substr(
+            a, commonPrefixLength(std::string_view(onDisk).substr(a),
+                                  std::string_view(written).substr(b)));
+        if (const std::size_t lf = same.rfind('\n'); lf != std::string_view::npos) {
+            a += lf + 1;
+            b += lf + 1;
+            continue;
+        }
         const std::string_view left = nextLine(onDisk, a);
         const std::string_view right = nextLine(written, b);
         if (left == right) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "session/review_diff.h"
 #include "session/save_effect.h"
 
@@ -30,11 +32,23 @@ TEST(SaveEffect, ChecksumValuesAreLeftOutAndEverythingElseCounts) {
         {"a key line for the checksum line", "MENU_X=1\r\n[MACROS]\r\nMENU_NEW= \"1\"\r\n", false},
         {"nothing for a script", "", false},
     };
+    // The same behind a long stretch of lines both have, which is passed over as a whole.
+    std::string lines;
+    for (int i = 0; i < 60; ++i) {
+        lines += "Step" + std::to_string(i) + "=Prompt_" + std::to_string(i) + ".wav\r\n";
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sameScriptContent(disk, c.written), c.same);
+        EXPECT_EQ(sameScriptContent(lines + disk, lines + c.written), c.same);
+        EXPECT_EQ(sameScriptContent(lines + disk + lines, lines + c.written + lines),
+                  c.same && c.written.ends_with('\n'));
     }
     EXPECT_TRUE(sameScriptContent("", ""));
+    // A CR that ends a line on one side only, right where the common bytes end.
+    EXPECT_FALSE(sameScriptContent(lines + "A=1\r\nB=2\r\n", lines + "A=1\rB=2\r\n"));
+    EXPECT_FALSE(sameScriptContent(lines + "#CRC 1\r\nB=2\r\n", lines + "#CRC 1\rB=2\r\n"));
+    EXPECT_TRUE(sameScriptContent(lines + "#CRC 1\r\n" + lines, lines + "#CRC 22\r\n" + lines));
 }
 
 TEST(SaveEffect, ASaveChangesNothingOnlyWhenNoScriptChanges) {
