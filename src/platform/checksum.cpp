@@ -7,6 +7,9 @@
 #ifdef TESSARY_HAVE_ZLIB
 #include <zlib.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "platform/files.h"
 #include "platform/line_scan.h"
@@ -80,6 +83,34 @@ public:
     // moved on by what it keeps, so no load waits for the one before it.
     void addWithoutCr(const char* data, std::size_t size) {
         std::size_t i = 0;
+#ifdef __SSE2__
+        // Sixteen at a time where the vector instructions are there. A piece with at most one CR
+        // is stored whole, and the bytes after the CR stored again from the text one place on;
+        // the second store reaches past the piece, so the text must go on for 17 bytes more.
+        const __m128i crs = _mm_set1_epi8('\r');
+        for (; i + 33 <= size; i += 16) {
+            if (m_used + 32 > kPiece) {
+                flush();
+            }
+            char* out = m_piece.data() + m_used;
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+            const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+            if ((cr & (cr - 1)) == 0) {
+                const auto at = static_cast<unsigned>(std::countr_zero(cr | 0x10000u));  // 16: none
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(out + at),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + at + 1)));
+                m_used += 16 - static_cast<unsigned>(cr != 0);
+                continue;
+            }
+            for (std::size_t k = i; k < i + 16; ++k) {
+                *out = data[k];
+                out += data[k] != '\r';
+            }
+            m_used = static_cast<std::size_t>(out - m_piece.data());
+        }
+#endif
         if constexpr (std::endian::native == std::endian::little) {
             for (; i + 8 <= size; i += 8) {
                 if (m_used + 8 > kPiece) {
