@@ -142,9 +142,27 @@ public:
                 ::close(fd);
                 return WriteResult::failure(FileError::NotAFile, "not a regular file");
             }
-            // Room for the whole file at once, so a large script is not copied as it grows.
+            // The size the file has now read straight into the bytes, in one call and without a
+            // copy through a buffer; whatever it has grown by since comes after, below.
             if (st.st_size > 0) {
-                bytes.reserve(static_cast<std::size_t>(st.st_size));
+                bytes.resize(static_cast<std::size_t>(st.st_size));
+                std::size_t have = 0;
+                while (have < bytes.size()) {
+                    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
+                    if (n < 0 && errno == EINTR) {
+                        continue;
+                    }
+                    if (n < 0) {
+                        WriteResult r = failed("cannot read");
+                        ::close(fd);
+                        return r;
+                    }
+                    if (n == 0) {
+                        break;
+                    }
+                    have += static_cast<std::size_t>(n);
+                }
+                bytes.resize(have);
             }
         }
         char buf[65536];

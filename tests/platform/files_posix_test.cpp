@@ -58,6 +58,23 @@ TEST_F(PosixFiles, ExactNameWinsOverACaseVariant) {
     EXPECT_EQ(get("a.txt"), "lower");
 }
 
+// A read gives the file byte for byte at every size, around the sizes read at a time too; a file
+// whose status tells no size (as the kernel's own files do) is read to its end all the same.
+TEST_F(PosixFiles, AReadGivesEveryByteWhateverTheSize) {
+    for (const std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{65535},
+                                   std::size_t{65536}, std::size_t{65537}, std::size_t{300001}}) {
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < size; ++i) {
+            bytes[i] = static_cast<char>('a' + i % 23);
+        }
+        put("s.cdh", bytes);
+        EXPECT_EQ(get("s.cdh"), bytes) << size;
+    }
+    std::string status;
+    ASSERT_TRUE(readBytes("/proc/self/status", status).ok);
+    EXPECT_NE(status.find("\nPid:"), std::string::npos) << status;
+}
+
 TEST_F(PosixFiles, ReplaceKeepsPermissionsAndLeavesNoTemporaryFile) {
     put("s.cdh", "old");
     ::chmod(path("s.cdh").c_str(), 0640);
