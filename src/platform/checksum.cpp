@@ -4,13 +4,11 @@
 #include <bit>
 #include <cstring>
 
-#ifdef TESSARY_HAVE_ZLIB
-#include <zlib.h>
-#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 
+#include "platform/crc32.h"
 #include "platform/files.h"
 #include "platform/line_scan.h"
 #include "platform/text_case.h"
@@ -18,43 +16,6 @@
 namespace tessary {
 
 namespace {
-
-#ifndef TESSARY_HAVE_ZLIB
-std::array<std::uint32_t, 256> makeCrcTable() {
-    std::array<std::uint32_t, 256> t{};
-    for (std::uint32_t i = 0; i < 256; ++i) {
-        std::uint32_t c = i;
-        for (int k = 0; k < 8; ++k) {
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        t[i] = c;
-    }
-    return t;
-}
-#endif
-
-// The CRC-32 of zlib (reflected polynomial 0xEDB88320, all ones in and out), continued over one
-// more piece: crc32Update(crc32Update(0, a), b) is the CRC of a followed by b.
-std::uint32_t crc32Update(std::uint32_t crc, const char* data, std::size_t size) {
-#ifdef TESSARY_HAVE_ZLIB
-    constexpr std::size_t kPiece = std::size_t{1} << 30;  // what one call of zlib takes
-    for (; size > 0;) {
-        const std::size_t n = size < kPiece ? size : kPiece;
-        crc = static_cast<std::uint32_t>(
-            ::crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(n)));
-        data += n;
-        size -= n;
-    }
-    return crc;
-#else
-    static const auto table = makeCrcTable();
-    crc = ~crc;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xFF] ^ (crc >> 8);
-    }
-    return ~crc;
-#endif
-}
 
 bool isChecksumLine(std::string_view line) {
     const std::size_t first = line.find_first_not_of(' ');
