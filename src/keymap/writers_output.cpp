@@ -156,6 +156,16 @@ const std::string* ScriptEdits::original(const std::string& path) const {
     return nullptr;
 }
 
+bool ScriptEdits::takeOriginal(const std::string& path, std::string& bytes) {
+    for (const auto& s : m_sessions) {
+        if (s->path() == path && s->existed()) {
+            bytes = s->takeOriginal();
+            return true;
+        }
+    }
+    return false;
+}
+
 const std::string* ScriptEdits::written(const std::string& path) const {
     for (const auto& [p, bytes] : m_written) {
         if (p == path) {

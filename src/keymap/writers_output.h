@@ -55,6 +55,8 @@ public:
     const std::optional<FileFailure>& unconfirmed() const { return m_unconfirmed; }
     // What the script held when it was read for this save; null when it was not read.
     const std::string* original(const std::string& path) const;
+    // Those bytes handed over, for a caller done with the writes; false when it was not read.
+    bool takeOriginal(const std::string& path, std::string& bytes);
 
     const std::vector<Edit>& edits() const { return m_edits; }
     // The scripts that take keys, in the order of their first key.

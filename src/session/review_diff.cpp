@@ -98,7 +98,8 @@ std::string withoutEnd(const std::string& line) {
     return body;
 }
 
-SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review);
+SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review,
+                          std::vector<std::string>& read);
 
 // The script keys of what the user changed: the key and the order of every row that differs from
 // the stored state, and the setup options that do.
@@ -127,12 +128,11 @@ std::set<std::string, std::less<>> userKeys(const KeyMapEditor& editor) {
 
 SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showMessages) {
     SaveReview review;
-    // Asked before the scripts are held, since it reads each of them once more.
-    std::vector<std::string> changedOnDisk = changedOnDiskSinceLoad(ctx);
     KeptMessages messages(ctx.dialogs, showMessages, review.refusal);
     FormContext kept{{{ctx.editor, ctx.host, messages}, ctx.programFolder}, ctx.lifetime};
+    std::vector<std::string> read;  // the scripts whose bytes on disk the review holds
     try {
-        review.outcome = reviewScripts(kept, stampValue, review);
+        review.outcome = reviewScripts(kept, stampValue, review, read);
         if (review.outcome == SaveOutcome::Saved) {
             addDocuments(ctx, review);
         }
@@ -143,7 +143,14 @@ SaveReview reviewSave(FormContext& ctx, const StampValue& stampValue, bool showM
         review.failure = reviewFailureText(e);
         ctx.dialogs.fail(review.failure);
     }
-    review.changedOnDisk = std::move(changedOnDisk);
+    // The bytes the review holds are those on disk now: they are not read once more for this.
+    std::vector<std::pair<std::string, const std::string*>> held;
+    for (const ScriptReview& script : review.scripts) {
+        if (std::find(read.begin(), read.end(), script.path) != read.end()) {
+            held.emplace_back(script.path, &script.before);
+        }
+    }
+    review.changedOnDisk = changedOnDiskSinceLoad(ctx, held);
     return review;
 }
 
@@ -161,14 +168,16 @@ std::string reviewFailureText(const std::exception& e) {
 
 namespace {
 
-SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review) {
+SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveReview& review,
+                          std::vector<std::string>& read) {
     if (!checkKeyMapInfo(ctx)) {
         return SaveOutcome::Refused;
     }
-    // Only the edits are kept: the writers' own copies of the scripts go before the scripts are
-    // read again.
+    // Only the edits and the bytes the writers read are kept: the writers' own copies of the
+    // scripts go before the review goes on.
     std::vector<ScriptEdits::Edit> edited;
     std::vector<std::string> paths;
+    std::vector<std::pair<std::string, std::string>> originals;
     {
         ScriptEdits edits(ctx.host.files());
         SaveOutput out{edits, nullptr};
@@ -179,6 +188,12 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         }
         edited = edits.edits();
         paths = edits.paths();
+        for (const std::string& path : paths) {
+            std::string bytes;
+            if (edits.takeOriginal(path, bytes)) {
+                originals.emplace_back(path, std::move(bytes));
+            }
+        }
     }
 
     const ScriptSet& set = ctx.editor.scriptSet();
@@ -193,7 +208,7 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
     }
 
     const auto mine = userKeys(ctx.editor);
-    const auto read = [&](const std::string& path, std::string& bytes) {
+    const auto readScript = [&](const std::string& path, std::string& bytes) {
         if (const WriteResult r = readBytes(ctx.host.files(), path, bytes); !r) {
             ctx.dialogs.fail(scriptWriteFailureText(r.named(path)));
             review.scripts.clear();
@@ -210,9 +225,17 @@ SaveOutcome reviewScripts(FormContext& ctx, const StampValue& stampValue, SaveRe
         }
         ScriptReview script;
         script.path = path;
-        const bool exists = fileExists(path);
-        if (exists && !read(path, script.before)) {
+        const auto original = std::find_if(originals.begin(), originals.end(),
+                                           [&](const auto& o) { return o.first == path; });
+        const bool taken = original != originals.end();
+        const bool exists = taken || fileExists(path);
+        if (taken) {
+            script.before = std::move(original->second);
+        } else if (exists && !readScript(path, script.before)) {
             return SaveOutcome::WriteFailed;
+        }
+        if (exists) {
+            read.push_back(path);
         }
         // The save's edits replayed give the bytes its single replace would write; together, so
         // that the many keys of a large script's section cost one pass.

@@ -1,5 +1,7 @@
 #include "session/script_guard.h"
 
+#include <algorithm>
+
 #include "i18n/localize.h"
 #include "i18n/string_ids.h"
 #include "keymap/writers_output.h"
@@ -180,10 +182,19 @@ std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
     return changed;
 }
 
-std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx) {
+std::vector<std::string> changedOnDiskSinceLoad(
+    const FormContext& ctx, const std::vector<std::pair<std::string, const std::string*>>& held) {
     std::vector<std::string> changed;
     for (const ScriptDigest& loaded : ctx.editor.scriptDigests()) {
         if (loaded.digest.empty()) {
+            continue;
+        }
+        const auto it = std::find_if(held.begin(), held.end(),
+                                     [&](const auto& h) { return h.first == loaded.path; });
+        if (it != held.end()) {
+            if (wideDigest(*it->second) != loaded.digest) {
+                changed.push_back(loaded.path);
+            }
             continue;
         }
         std::string bytes;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/script_set.h"
@@ -58,8 +59,11 @@ std::vector<ScriptDigest> scriptDigests(
 // since). A script the load could not read counts as unchanged: nothing of it is shown.
 std::vector<std::string> changedSince(const std::vector<ScriptDigest>& expected,
                                       const ScriptEdits& edits);
-// The same against the disk as it is now, for the review of a save.
-std::vector<std::string> changedOnDiskSinceLoad(const FormContext& ctx);
+// The same against the disk as it is now, for the review of a save; a script `held` names (read
+// since the load) is not read again.
+std::vector<std::string> changedOnDiskSinceLoad(
+    const FormContext& ctx,
+    const std::vector<std::pair<std::string, const std::string*>>& held = {});
 
 // Paths for a message, one after the other.
 std::string joinedPaths(const std::vector<std::string>& paths);

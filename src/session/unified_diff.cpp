@@ -1,7 +1,6 @@
 #include "session/unified_diff.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -62,16 +61,24 @@ std::size_t commonSuffix(std::string_view a, std::string_view b) {
 
 // The line feeds of the text, eight bytes at a time. Xor'd with line feeds, a word has a zero
 // byte for each of them; adding 0x7f to a byte's low seven bits sets its top bit unless the byte
-// is zero, and no sum carries into the next byte.
+// is zero, and no sum carries into the next byte. The ones are summed in the bytes of a word
+// (a popcount per word is a call where the processor's own instruction is not assumed) and the
+// bytes added up before any can pass 255.
 std::size_t lineFeeds(std::string_view text) {
     constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
     constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
+    constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
     std::size_t count = 0, at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        const std::uint64_t x = word ^ kFeeds;
-        count += static_cast<std::size_t>(std::popcount(~(((x & kLow7) + kLow7) | x) & ~kLow7));
+    while (at + 8 <= text.size()) {
+        std::uint64_t sums = 0;
+        for (int n = 0; n < 255 && at + 8 <= text.size(); ++n, at += 8) {
+            std::uint64_t word;
+            std::memcpy(&word, text.data() + at, 8);
+            const std::uint64_t x = word ^ kFeeds;
+            sums += (~(((x & kLow7) + kLow7) | x) & ~kLow7) >> 7;
+        }
+        const std::uint64_t pairs = (sums & kEvenBytes) + ((sums >> 8) & kEvenBytes);
+        count += static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
     }
     for (; at < text.size(); ++at) {
         count += text[at] == '\n';

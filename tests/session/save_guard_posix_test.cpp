@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "i18n/localize.h"
@@ -183,16 +184,25 @@ TEST(ServerLockFile, ThatCannotBeMadeIsAFailedWrite) {
     EXPECT_TRUE(s.editor().pendingChanges());
 }
 
-// The review says so before the save would ask.
+// The review says so before the save would ask: of the script the key goes into (read by the
+// writers), of one the save only stamps, and after either the diff is of the bytes now on disk.
 TEST(ChangedOnDisk, TheReviewNamesTheScripts) {
-    SampleSave s;
-    s.setKey(kMainMenuTab, "MENU_NEW", "9");
-    const auto stamp = [](const std::string&) { return 1; };
-    EXPECT_TRUE(reviewSave(s.form->ctx, stamp).changedOnDisk.empty());
-    putFile(s.scripts().messageScript, fileBytes(s.scripts().messageScript) + "; noon\r\n");
-    const SaveReview review = reviewSave(s.form->ctx, stamp);
-    EXPECT_EQ(review.changedOnDisk, std::vector<std::string>{s.scripts().messageScript});
-    EXPECT_EQ(changedOnDiskText(review), text(ids::kChangedOnDiskNote) + s.scripts().messageScript);
+    for (const bool menu : {true, false}) {
+        SCOPED_TRACE(menu ? "the script the key goes into" : "a script only stamped");
+        SampleSave s;
+        s.setKey(kMainMenuTab, "MENU_NEW", "9");
+        const auto stamp = [](const std::string&) { return 1; };
+        EXPECT_TRUE(reviewSave(s.form->ctx, stamp).changedOnDisk.empty());
+        const std::string path = menu ? s.scripts().menuScript : s.scripts().messageScript;
+        putFile(path, fileBytes(path) + "; noon\r\n");
+        const SaveReview review = reviewSave(s.form->ctx, stamp);
+        EXPECT_EQ(review.changedOnDisk, std::vector<std::string>{path});
+        EXPECT_EQ(changedOnDiskText(review), text(ids::kChangedOnDiskNote) + path);
+        const auto script = std::find_if(review.scripts.begin(), review.scripts.end(),
+                                         [&](const ScriptReview& r) { return r.path == path; });
+        ASSERT_NE(script, review.scripts.end());
+        EXPECT_EQ(script->before, fileBytes(path));
+    }
 }
 
 }  // namespace
