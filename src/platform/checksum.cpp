@@ -55,20 +55,27 @@ public:
             }
             char* out = m_piece.data() + m_used;
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
-            const auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+            auto cr = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
             if ((cr & (cr - 1)) == 0) {
                 const auto at = static_cast<unsigned>(std::countr_zero(cr | 0x10000u));  // 16: none
-                _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
                 _mm_storeu_si128(
                     reinterpret_cast<__m128i*>(out + at),
                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + at + 1)));
                 m_used += 16 - static_cast<unsigned>(cr != 0);
                 continue;
             }
-            for (std::size_t k = i; k < i + 16; ++k) {
-                *out = data[k];
-                out += data[k] != '\r';
+            // Short lines: the bytes after each CR stored again behind those kept before it.
+            unsigned from = 0;  // the first byte of the piece not yet in place
+            for (; cr != 0; cr &= cr - 1) {
+                const auto at = static_cast<unsigned>(std::countr_zero(cr));
+                out += at - from;
+                _mm_storeu_si128(
+                    reinterpret_cast<__m128i*>(out),
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i + at + 1)));
+                from = at + 1;
             }
+            out += 16 - from;
             m_used = static_cast<std::size_t>(out - m_piece.data());
         }
 #endif

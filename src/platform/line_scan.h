@@ -5,6 +5,10 @@
 #include <cstring>
 #include <string_view>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tessary {
 
 // Where the line that starts at `from` ends: its first CR or LF, or the end of the text. Found by
@@ -66,6 +70,20 @@ inline bool onlyCrLfLineEnds(std::string_view text) {
     // An LF exactly where a CR is before it, at every place from the second byte on.
     std::uint64_t apart = 0;
     std::size_t i = 1;
+#ifdef __SSE2__
+    {
+        const __m128i feeds = _mm_set1_epi8('\n');
+        const __m128i crs = _mm_set1_epi8('\r');
+        __m128i differ = _mm_setzero_si128();
+        for (; i + 16 <= size; i += 16) {
+            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+            const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+            differ = _mm_or_si128(
+                differ, _mm_xor_si128(_mm_cmpeq_epi8(here, feeds), _mm_cmpeq_epi8(before, crs)));
+        }
+        apart = static_cast<std::uint64_t>(_mm_movemask_epi8(differ));
+    }
+#endif
     for (; i + 8 <= size; i += 8) {
         std::uint64_t here;
         std::uint64_t before;
