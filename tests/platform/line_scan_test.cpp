@@ -35,5 +35,26 @@ TEST(LineScan, FindsTheFirstCrOrLfFromEveryPlace) {
     }
 }
 
+// A CR LF text of many short lines, and the same with one line end made a lone CR, a lone LF or
+// an LF CR at every place: sixteen bytes are looked at together, so each place of a piece counts.
+TEST(LineScan, TellsTextsWithOnlyCrLfLineEnds) {
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        text += std::string(static_cast<std::size_t>(i % 5), 'k') + "\r\n";
+    }
+    ASSERT_TRUE(onlyCrLfLineEnds(text));
+    EXPECT_TRUE(onlyCrLfLineEnds(""));
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\r') {
+            continue;
+        }
+        for (const char* replaced : {"\r", "\n", "\n\r", "x\n"}) {
+            std::string changed = text;
+            changed.replace(at, 2, replaced);
+            EXPECT_FALSE(onlyCrLfLineEnds(changed)) << at << " " << replaced;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tessary
