@@ -17,6 +17,9 @@
 
 #include "platform/windows_text.h"
 #endif
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace tessary::cli {
 
@@ -286,5 +289,12 @@ std::vector<std::string> arguments(int argc, char** argv) {
 }  // namespace tessary::cli
 
 int main(int argc, char** argv) {
+#ifdef __GLIBC__
+    // A run of the command line is short and holds its scripts a few times over: memory it frees
+    // is kept for its next allocations instead of handed back and faulted in afresh.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 1024 * 1024);
+#endif
     return tessary::cli::run(tessary::cli::arguments(argc, argv));
 }
