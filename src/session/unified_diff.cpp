@@ -9,6 +9,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace tessary {
 
 namespace {
@@ -59,16 +63,32 @@ std::size_t commonSuffix(std::string_view a, std::string_view b) {
     return n;
 }
 
-// The line feeds of the text, eight bytes at a time. Xor'd with line feeds, a word has a zero
-// byte for each of them; adding 0x7f to a byte's low seven bits sets its top bit unless the byte
-// is zero, and no sum carries into the next byte. The ones are summed in the bytes of a word
-// (a popcount per word is a call where the processor's own instruction is not assumed) and the
-// bytes added up before any can pass 255.
+// The line feeds of the text, sixteen bytes at a time where the vector instructions are there,
+// else eight: xor'd with line feeds, a word has a zero byte for each of them; adding 0x7f to a
+// byte's low seven bits sets its top bit unless the byte is zero, and no sum carries into the next
+// byte. The ones are summed in the bytes of a word (a popcount per word is a call where the
+// processor's own instruction is not assumed) and the bytes added up before any can pass 255.
 std::size_t lineFeeds(std::string_view text) {
+    std::size_t count = 0, at = 0;
+#ifdef __SSE2__
+    // Sixteen bytes at a time: each byte of the sums counts the LFs at its place, for at most 255
+    // blocks before the sums are added up.
+    const __m128i feeds = _mm_set1_epi8('\n');
+    while (at + 16 <= text.size()) {
+        __m128i sums = _mm_setzero_si128();
+        for (int n = 0; n < 255 && at + 16 <= text.size(); ++n, at += 16) {
+            const __m128i bytes =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+            sums = _mm_sub_epi8(sums, _mm_cmpeq_epi8(bytes, feeds));
+        }
+        const __m128i halves = _mm_sad_epu8(sums, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(halves)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
+    }
+#endif
     constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
     constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
     constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
-    std::size_t count = 0, at = 0;
     while (at + 8 <= text.size()) {
         std::uint64_t sums = 0;
         for (int n = 0; n < 255 && at + 8 <= text.size(); ++n, at += 8) {

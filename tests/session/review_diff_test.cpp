@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <new>
@@ -194,6 +195,31 @@ TEST(UnifiedDiff, OfAVeryLargeScriptNamesOnlyItsChangedLines) {
               "@@ -199999,5 +199999,5 @@\n"
               " Step17=Prompt_9999.wav\r\n Step18=Prompt_9999.wav\r\n Step19=Prompt_9999.wav\r\n"
               "-MENU_NEW= \"1\"\r\n+MENU_NEW= \"9\"\r\n END\r\n");
+}
+
+// The line numbers of a hunk count the lines before it, however their ends fall on the blocks the
+// count goes by: lines of every length, both line ends and bytes with the high bit set; and a run
+// of empty lines, an LF at every place of more blocks than a byte can count.
+TEST(UnifiedDiff, NumbersTheHunkByTheLinesBeforeIt) {
+    for (const int lines : {3, 4, 15, 16, 17, 200, 255, 256, 257, 1000, 5000, -5000}) {
+        std::mt19937 random(static_cast<unsigned>(lines));
+        std::string head;
+        for (int i = 0; i < std::abs(lines); ++i) {
+            if (lines < 0) {
+                head += "\n";
+                continue;
+            }
+            head += std::string(random() % 40, static_cast<char>(random() % 2 ? 'k' : '\x8a'));
+            head += random() % 3 == 0 ? "\n" : "\r\n";
+        }
+        const std::string tail = "t1\r\nt2\r\nt3\r\n";
+        const std::string diff =
+            unifiedDiff("s", "s", head + "MENU= \"1\"\r\n" + tail, head + "MENU= \"9\"\r\n" + tail);
+        const std::string from = std::to_string(std::abs(lines) - 2);
+        EXPECT_NE(diff.find("@@ -" + from + ",7 +" + from + ",7 @@\n"), std::string::npos)
+            << lines << " lines before:\n"
+            << diff.substr(0, 200);
+    }
 }
 
 // Texts that share little beyond a long moved block: the search is cut short, and the diff still
