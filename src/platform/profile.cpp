@@ -134,14 +134,20 @@ std::string lineEndOf(std::string_view text) {
     return (at + 1 < text.size() && text[at + 1] == '\n') ? "\r\n" : "\r";
 }
 
-bool hasAny(std::string_view s, std::string_view chars) {
-    return s.find_first_of(chars) != std::string_view::npos;
+// A byte at a time: find_first_of would look each byte up in the list by a call of its own, and
+// every key a save writes passes here.
+bool hasLineBreakOrNul(std::string_view s) {
+    for (const char c : s) {
+        if (c == '\r' || c == '\n' || c == '\0') {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Why a write would not read back as the key written, or would add lines; empty when it is fine.
 std::string refusal(std::string_view section, std::string_view key, std::string_view value) {
-    static constexpr std::string_view breaks("\r\n\0", 3);
-    if (hasAny(section, breaks) || hasAny(key, breaks) || hasAny(value, breaks)) {
+    if (hasLineBreakOrNul(section) || hasLineBreakOrNul(key) || hasLineBreakOrNul(value)) {
         return "a name or value holds a line break or NUL character";
     }
     if (section.find(']') != std::string_view::npos) {

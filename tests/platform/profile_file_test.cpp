@@ -107,6 +107,27 @@ TEST_F(ProfileFile, FailedWritesAreReportedAndChangeNothing) {
     EXPECT_EQ(entries(), std::vector<std::string>{"menu.cdh"});
 }
 
+// A line break or NUL anywhere in a section, key or value would not read back as written; a tab or
+// a byte with the high bit set would, and is written.
+TEST_F(ProfileFile, RefusesEveryLineBreakOrNulWhereverItStands) {
+    put("menu.cdh", "[MACROS]\r\nA=1\r\n");
+    const std::string breaks[] = {"\r", "\n", std::string(1, '\0')};
+    for (const std::string& b : breaks) {
+        for (const std::string& text : {b, "x" + b, b + "y", "long_name_" + b + "_and_more"}) {
+            SCOPED_TRACE(::testing::PrintToString(text));
+            EXPECT_EQ(writeProfileString(text, "A", "1", path("menu.cdh")).code,
+                      FileError::Refused);
+            EXPECT_EQ(writeProfileString("MACROS", text, "1", path("menu.cdh")).code,
+                      FileError::Refused);
+            EXPECT_EQ(writeProfileString("MACROS", "A", text, path("menu.cdh")).code,
+                      FileError::Refused);
+        }
+    }
+    EXPECT_EQ(bytesOf("menu.cdh"), "[MACROS]\r\nA=1\r\n");
+    ASSERT_TRUE(writeProfileString("MACROS", "A\tB", "x\t\x8a", path("menu.cdh")).ok);
+    EXPECT_EQ(bytesOf("menu.cdh"), "[MACROS]\r\nA=1\r\nA\tB=x\t\x8a\r\n");
+}
+
 // Applies the same writes to two copies of a file, one by one and through a session.
 class ProfileSession : public ProfileFile {
 protected:
