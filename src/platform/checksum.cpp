@@ -17,12 +17,6 @@ namespace tessary {
 
 namespace {
 
-bool isChecksumLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(' ');
-    return first != std::string_view::npos && line.size() - first >= 4 &&
-           equalsIgnoreCase(line.substr(first, 4), "#CRC");
-}
-
 // The bytes the checksum covers, gathered a piece at a time: one CRC over many lines runs much
 // faster than one per (short) line, and a small piece stays in the cache where a copy of the
 // whole script would not.

@@ -4,8 +4,19 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+
+#include "platform/text_case.h"
 
 namespace tessary {
+
+// Whether the line (without its end) is a checksum line: "#CRC" in any case after leading blanks.
+// The checksum leaves these lines out and the save stamps its value into them.
+inline bool isChecksumLine(std::string_view line) {
+    const std::size_t first = line.find_first_not_of(' ');
+    return first != std::string_view::npos && line.size() - first >= 4 &&
+           equalsIgnoreCase(line.substr(first, 4), "#CRC");
+}
 
 class ScriptChecksum {
 public:

@@ -99,8 +99,6 @@ int locateProgram(const std::string& name, std::string& path) {
     return ENOENT;
 }
 
-// The watched programs: our own children, so that their exit status can be had; each is reaped
-// by pollEnded() once it has ended.
 // In the child: into `folder` when given, then the program; what failed is written to `errorPipe`
 // for the parent to tell.
 [[noreturn]] void execInChild(const std::string& program, std::vector<char*>& argv,
@@ -116,6 +114,8 @@ int locateProgram(const std::string& name, std::string& path) {
     ::_exit(127);
 }
 
+// The watched programs: our own children, so that their exit status can be had; each is reaped
+// by pollEnded() once it has ended.
 std::map<pid_t, std::function<void(int)>>& watchedPrograms() {
     static std::map<pid_t, std::function<void(int)>> watched;
     return watched;

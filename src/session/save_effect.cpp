@@ -2,8 +2,8 @@
 
 #include <string_view>
 
+#include "platform/checksum.h"
 #include "platform/line_scan.h"
-#include "platform/text_case.h"
 #include "session/review_diff.h"
 
 namespace tessary {
@@ -23,12 +23,6 @@ std::string_view nextLine(std::string_view text, std::size_t& at) {
         ++at;
     }
     return text.substr(start, at - start);
-}
-
-bool isChecksumLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    return first != std::string_view::npos && line.size() - first >= 4 &&
-           equalsIgnoreCase(line.substr(first, 4), "#CRC");
 }
 
 std::string_view lineEnd(std::string_view line) {

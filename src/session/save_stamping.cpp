@@ -11,19 +11,12 @@
 #include "platform/failure.h"
 #include "platform/files.h"
 #include "platform/line_scan.h"
-#include "platform/text_case.h"
 
 namespace tessary {
 
 namespace {
 
 constexpr const char* kChecksumMark = "#CRC";
-
-bool isChecksumLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(' ');
-    return first != std::string_view::npos && line.size() - first >= 4 &&
-           equalsIgnoreCase(line.substr(first, 4), kChecksumMark);
-}
 
 // The end of the line that starts at `from`: the first CR or LF, or the end of the text.
 std::size_t lineEnd(const std::string& bytes, std::size_t from) {

@@ -13,6 +13,9 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/checksum.h"
+#include "platform/line_scan.h"
+
 namespace tessary {
 
 namespace {
@@ -38,18 +41,6 @@ std::vector<std::string_view> splitLines(std::string_view text) {
 // Compares a block at a time while whole blocks agree, then byte by byte.
 constexpr std::size_t kBlock = 256;
 
-std::size_t commonPrefix(std::string_view a, std::string_view b) {
-    const std::size_t room = std::min(a.size(), b.size());
-    std::size_t n = 0;
-    while (n + kBlock <= room && a.substr(n, kBlock) == b.substr(n, kBlock)) {
-        n += kBlock;
-    }
-    while (n < room && a[n] == b[n]) {
-        ++n;
-    }
-    return n;
-}
-
 std::size_t commonSuffix(std::string_view a, std::string_view b) {
     const std::size_t room = std::min(a.size(), b.size());
     std::size_t n = 0;
@@ -64,10 +55,9 @@ std::size_t commonSuffix(std::string_view a, std::string_view b) {
 }
 
 // The line feeds of the text, sixteen bytes at a time where the vector instructions are there,
-// else eight: xor'd with line feeds, a word has a zero byte for each of them; adding 0x7f to a
-// byte's low seven bits sets its top bit unless the byte is zero, and no sum carries into the next
-// byte. The ones are summed in the bytes of a word (a popcount per word is a call where the
-// processor's own instruction is not assumed) and the bytes added up before any can pass 255.
+// else eight: the line feeds' top bits of a word, shifted down, are summed in its bytes (a
+// popcount per word is a call where the processor's own instruction is not assumed) and the bytes
+// added up before any can pass 255.
 std::size_t lineFeeds(std::string_view text) {
     std::size_t count = 0, at = 0;
 #ifdef __SSE2__
@@ -86,16 +76,13 @@ std::size_t lineFeeds(std::string_view text) {
                  static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(halves, 8)));
     }
 #endif
-    constexpr std::uint64_t kFeeds = 0x0a0a0a0a0a0a0a0aULL;
-    constexpr std::uint64_t kLow7 = 0x7f7f7f7f7f7f7f7fULL;
     constexpr std::uint64_t kEvenBytes = 0x00ff00ff00ff00ffULL;
     while (at + 8 <= text.size()) {
         std::uint64_t sums = 0;
         for (int n = 0; n < 255 && at + 8 <= text.size(); ++n, at += 8) {
             std::uint64_t word;
             std::memcpy(&word, text.data() + at, 8);
-            const std::uint64_t x = word ^ kFeeds;
-            sums += (~(((x & kLow7) + kLow7) | x) & ~kLow7) >> 7;
+            sums += bytesEqualTo(word, '\n') >> 7;
         }
         const std::uint64_t pairs = (sums & kEvenBytes) + ((sums >> 8) & kEvenBytes);
         count += static_cast<std::size_t>((pairs * 0x0001000100010001ULL) >> 48);
@@ -111,16 +98,6 @@ struct Region {
     std::size_t oldBegin, oldEnd, newBegin, newEnd;  // bytes
     std::size_t oldLine, newLine;                    // the line numbers of the first lines
 };
-
-bool isChecksumLine(std::string_view line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string_view::npos || line.size() - first < 4) {
-        return false;
-    }
-    const std::string_view mark = line.substr(first, 4);
-    return mark[0] == '#' && (mark[1] | 0x20) == 'c' && (mark[2] | 0x20) == 'r' &&
-           (mark[3] | 0x20) == 'c';
-}
 
 bool occursAsLine(std::string_view text, std::string_view line) {
     for (std::size_t at = text.find(line); at != std::string_view::npos;
@@ -146,7 +123,7 @@ std::vector<Region> differingRegions(std::string_view a, std::string_view b) {
     std::vector<Region> regions;
     std::size_t a0 = 0, b0 = 0, line = 0;
     for (;;) {
-        const std::string_view same = a.substr(a0, commonPrefix(a.substr(a0), b.substr(b0)));
+        const std::string_view same = a.substr(a0, commonPrefixLength(a.substr(a0), b.substr(b0)));
         const std::size_t lastEnd = same.rfind('\n');
         const std::size_t common = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
         line += lineFeeds(same.substr(0, common));
