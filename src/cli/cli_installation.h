@@ -67,7 +67,6 @@ public:
     HostEnvironment& host() { return m_host; }
     SidePanels& panels() { return m_panels; }
     StreamDialogs& dialogs() { return m_dialogs; }
-    const InstallationOptions& options() const { return m_options; }
     SaveServices& saveServices() { return m_saveServices; }
     ScriptChecksum& checksum() { return *m_checksum; }
     const Clock& clock() const { return m_clock; }

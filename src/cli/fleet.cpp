@@ -1,6 +1,7 @@
 #include "cli/fleet.h"
 
 #include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -142,7 +143,9 @@ std::string ownProgram() {
 }
 
 // Starts the server's command with its result and messages going to files in its program folder.
-pid_t start(const std::string& program, const FleetOptions& options, Server& server) {
+// The child's pid, or -1 with `error` set to why it could not be started (its program or one of
+// the files it writes into).
+pid_t start(const std::string& program, const FleetOptions& options, Server& server, int& error) {
     std::vector<std::string> args = {
         program, "--registry", server.registry, "--program-folder", server.folder, "--json"};
     args.insert(args.end(), options.passed.begin(), options.passed.end());
@@ -160,7 +163,7 @@ pid_t start(const std::string& program, const FleetOptions& options, Server& ser
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
-    const int error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    error = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     return error == 0 ? pid : -1;
 }
@@ -186,9 +189,11 @@ void runAll(const FleetOptions& options, std::vector<Server>& servers) {
         }
         while (running.size() >= jobs && reapOne()) {
         }
-        const pid_t pid = start(program, options, server);
+        int error = 0;
+        const pid_t pid = start(program, options, server, error);
         if (pid < 0) {
-            server.problem = mymyLoadString(ids::kFleetNotStarted);
+            server.problem = mymyLoadString(ids::kFleetNotStarted) + ": " + program + ": " +
+                             std::strerror(error);
             continue;
         }
         running[pid] = &server;

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/host_environment.h"
+#include "host/host_version.h"
 #include "i18n/localize.h"
 #include "i18n/string_ids.h"
 #include "keymap/key_map_row.h"
@@ -48,7 +49,7 @@ bool isUnvoicedOrder(const std::string& order) {
 
 KeyMapFile captureKeyMap(const KeyMapEditor& editor, const HostEnvironment& host) {
     KeyMapFile file;
-    file.hostEdition = host.hostVersion().IsSarvik ? "Orlune Sarvik" : "Orlune";
+    file.hostEdition = editionName(host.hostVersion());
     file.hostVersion = host.hostVersion().VersionText;
     file.conversation = editor.selectedConversation();
     for (int t = 0; t < kGridCount; ++t) {

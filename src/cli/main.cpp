@@ -221,7 +221,7 @@ int run(std::vector<std::string> args) {
     Installation inst(options, std::cerr);
     const bool opened = inst.open();
     result.scriptFolder = inst.host().strGetScriptPath();
-    result.edition = inst.host().hostVersion().IsSarvik ? "Orlune Sarvik" : "Orlune";
+    result.edition = editionName(inst.host().hostVersion());
     result.version = inst.host().hostVersion().VersionText;
     result.conversation = options.conversation;
     if (!opened) {

@@ -142,9 +142,7 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
         return;
     }
     const std::string scripts = inst.host().strGetScriptPath();
-    if (holdsTemporaryFiles(scripts)) {
-        removeStaleTemporaryFiles(inst.host().files(), scripts);
-    }
+    removeStaleTemporaryFiles(inst.host().files(), scripts);
     const std::string program = inst.context().programFolder;
     const std::string backups = backupFolder(inst.context());
     if (!holdsTemporaryFiles(program) && !holdsTemporaryFiles(backups)) {
@@ -152,14 +150,8 @@ void leaveUnchanged(Installation& inst, bool dryRun) {
     }
     // Another server's save may be writing into a program folder they share: not while it does.
     ServerLock lock(inst.host().files());
-    const auto bare = [](std::string folder) {
-        while (folder.size() > 1 && folder.back() == pathSeparator().back()) {
-            folder.pop_back();
-        }
-        return folder;
-    };
-    if (bare(program) != bare(scripts) &&
-        !lock.acquire(bare(program), std::chrono::milliseconds(0))) {
+    if (folderWithoutSeparator(program) != folderWithoutSeparator(scripts) &&
+        !lock.acquire(folderWithoutSeparator(program), std::chrono::milliseconds(0))) {
         return;
     }
     for (const std::string& folder : {program, backups}) {

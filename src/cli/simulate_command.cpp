@@ -6,6 +6,7 @@
 #include "i18n/localize.h"
 #include "i18n/string_ids.h"
 #include "keymap/conflict_texts.h"
+#include "keymap/key_rules.h"
 #include "keymap/menu_rules.h"
 #include "keymap/subscriber_walk.h"
 #include "keymap/walk_speech.h"
@@ -36,7 +37,7 @@ const char* outcomeName(StepOutcome outcome) {
 }
 
 bool keypadKeys(const std::string& entry) {
-    return entry.find_first_not_of("0123456789*#") == std::string::npos;
+    return entry.find_first_not_of(kKeyAlphabet) == std::string::npos;
 }
 
 int writeSpeech(Installation& inst, const std::string& path) {

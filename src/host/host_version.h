@@ -17,6 +17,10 @@ struct HostVersion {
 
 // "4.0(4.101)" for 4.0.4.101.
 std::string versionText(const HostVersion& version);
+// "Orlune" or "Orlune Sarvik", as the command line's results and key map files name the edition.
+inline const char* editionName(const HostVersion& version) {
+    return version.IsSarvik ? "Orlune Sarvik" : "Orlune";
+}
 
 // A version a.b.c.d; the text is filled in too.
 HostVersion makeHostVersion(std::int16_t major, std::int16_t minor, std::int16_t release,
