@@ -20,11 +20,6 @@ std::string withLineFeeds(const std::string& text) {
     return out;
 }
 
-bool endsWith(const std::string& text, const std::string& end) {
-    return !end.empty() && text.size() >= end.size() &&
-           text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 }  // namespace
 
 void StreamDialogs::inform(const std::string& text, const std::string& /*title*/) {
@@ -33,14 +28,16 @@ void StreamDialogs::inform(const std::string& text, const std::string& /*title*/
     *m_out << withLineFeeds(text) << '\n' << std::flush;
 }
 
+bool StreamDialogs::askToView(const std::string& text) {
+    ++m_shown;
+    m_last = text;
+    *m_out << withLineFeeds(text) << (m_openViewer ? " [--open]" : " [no]") << '\n' << std::flush;
+    return m_openViewer;
+}
+
 bool StreamDialogs::ask(const std::string& text, const std::string& /*title*/) {
     ++m_shown;
     m_last = text;
-    if (endsWith(text, mymyLoadString(ids::kViewHtmlNow))) {
-        *m_out << withLineFeeds(text) << (m_openViewer ? " [--open]" : " [no]") << '\n'
-               << std::flush;
-        return m_openViewer;
-    }
     *m_out << withLineFeeds(text) << (m_answerYes ? " [--yes]" : " [no]") << '\n';
     if (!m_answerYes) {
         ++m_declined;

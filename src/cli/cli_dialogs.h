@@ -18,6 +18,7 @@ public:
 
     void inform(const std::string& text, const std::string& title = kApplicationTitle) override;
     bool ask(const std::string& text, const std::string& title = kApplicationTitle) override;
+    bool askToView(const std::string& text) override;
 
     // How many messages and questions were shown so far.
     int shownCount() const { return m_shown; }

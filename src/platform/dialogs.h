@@ -18,6 +18,9 @@ public:
     virtual void inform(const std::string& text, const std::string& title = kApplicationTitle) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool ask(const std::string& text, const std::string& title = kApplicationTitle) = 0;
+    // Whether to open a document just written in its viewer: a question like the others in the
+    // window; the command line answers it by --open rather than --yes.
+    virtual bool askToView(const std::string& text) { return ask(text); }
     // A message with an OK button, of a kind; where the kind shows nothing it is inform.
     virtual void showMessage(MessageKind kind, const std::string& text) {
         (void)kind;

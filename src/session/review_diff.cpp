@@ -48,6 +48,7 @@ public:
     bool ask(const std::string& text, const std::string& title) override {
         return m_shown.ask(text, title);
     }
+    bool askToView(const std::string& text) override { return m_shown.askToView(text); }
 
 private:
     Dialogs& m_shown;

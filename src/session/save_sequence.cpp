@@ -90,9 +90,9 @@ void reportOutcome(FormContext& ctx, SaveServices& services, const KeyDocumentWr
     if (!viewable && (help || !pdf || !notes.empty())) {
         ctx.dialogs.inform(mymyLoadString(ids::kKeyMapsUpdated) + notes);
     }
-    if (viewable && ctx.dialogs.ask(notes.empty() ? mymyLoadString(ids::kViewHtmlNow)
-                                                  : notes.substr(2) + "\r\n" +
-                                                        mymyLoadString(ids::kViewHtmlNow))) {
+    if (viewable && ctx.dialogs.askToView(notes.empty() ? mymyLoadString(ids::kViewHtmlNow)
+                                                        : notes.substr(2) + "\r\n" +
+                                                              mymyLoadString(ids::kViewHtmlNow))) {
         report.run([&] {
             StartRequest request;
             request.argv = desktopOpenCommand(html);
