@@ -10,6 +10,7 @@
 #include "keymap/conflict_texts.h"
 #include "keymap/key_map_editor.h"
 #include "keymap/key_map_grid.h"
+#include "keymap/key_rules.h"
 #include "keymap/keypad_picture.h"
 #include "keymap/menu_rules.h"
 #include "keymap/spoken_menu.h"
@@ -19,7 +20,6 @@ namespace tessary {
 
 namespace {
 
-constexpr std::string_view kKeypadKeys = "0123456789*#";
 constexpr const char* kArrow = " \xE2\x86\x92 ";  // →
 
 // Where an action leads.
@@ -320,7 +320,7 @@ const WalkStep& SubscriberWalk::press(const KeyMapEditor& editor, char key) {
         step.what = text(ids::kWalkOver);
         return record(std::move(step));
     }
-    if (kKeypadKeys.find(key) == std::string_view::npos) {
+    if (std::string_view(kKeyAlphabet).find(key) == std::string_view::npos) {
         m_pending.clear();
         step.outcome = StepOutcome::NotAKey;
         step.what = text(ids::kWalkNotAKey);

@@ -268,11 +268,6 @@ void KeyMapTabPage::buildControls() {
     QWidget::setTabOrder(c.txtKeyAssignment, c.UpDownMenuOrder);
     QWidget::setTabOrder(c.UpDownMenuOrder, c.chkDontVoiceAction);
     QWidget::setTabOrder(c.chkDontVoiceAction, c.txtDescription);
-    // Then what stands beside the grid: its tab bar before the page it shows.
-    const QList<QWidget*> chain = tabChain();
-    for (qsizetype i = 5; i < chain.size(); ++i) {
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-    }
     showChildren(this);
 }
 
